@@ -11,7 +11,10 @@ std::uint64_t splitmix64(std::uint64_t& x)
     return z ^ (z >> 31);
 }
 
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t rotl(std::uint64_t x, int k)
+{
+    return (x << k) | (x >> (64 - k));
+}
 } // namespace
 
 void Random::reseed(std::uint64_t seed)
@@ -32,7 +35,10 @@ std::uint64_t Random::nextU64()
     return result;
 }
 
-double Random::next() { return static_cast<double>(nextU64() >> 11) * 0x1.0p-53; }
+double Random::next()
+{
+    return static_cast<double>(nextU64() >> 11) * 0x1.0p-53;
+}
 
 long long Random::range(long long lo, long long hi)
 {

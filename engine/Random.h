@@ -6,7 +6,8 @@ namespace engine {
 
 // The game's one random source. A fixed algorithm (xoshiro256**, seeded through splitmix64)
 // so that a seed gives the same sequence on every machine and standard library.
-class Random {
+class Random
+{
 public:
     explicit Random(std::uint64_t seed = 1) { reseed(seed); }
 

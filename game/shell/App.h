@@ -8,7 +8,8 @@ namespace game {
 
 // The application context: everything the game keeps as globals lives here, so a test can
 // build a fresh one. Each subsystem adds its own member next to the others.
-struct App {
+struct App
+{
     std::filesystem::path resourcesDir;
     std::filesystem::path documentsDir;
     engine::Random random;
