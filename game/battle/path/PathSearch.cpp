@@ -73,10 +73,11 @@ void PathSearch::loadEdges(int slot)
     info.edgeCount = static_cast<int>(edges_.size()) - info.firstEdge;
 }
 
-void PathSearch::markChain(int step, int stamp)
+bool PathSearch::isOnPath(int step, int slot) const
 {
     for (int s = step; s >= 0; s = steps_[static_cast<std::size_t>(s)].parent)
-        marks_[static_cast<std::size_t>(steps_[static_cast<std::size_t>(s)].node)] = stamp;
+        if (steps_[static_cast<std::size_t>(s)].node == slot) return true;
+    return false;
 }
 
 void PathSearch::takeRoute(int lastStep)
@@ -91,7 +92,6 @@ void PathSearch::takeRoute(int lastStep)
 bool PathSearch::runBounded(std::size_t maxExpansions)
 {
     std::vector<double> best(info_.size(), kNone);
-    marks_.assign(info_.size(), 0);
     std::priority_queue<Open, std::vector<Open>, ExpandsLater> open;
     steps_.push_back({start_, -1, 0.0});
     open.push({0.0, 0});
@@ -106,10 +106,10 @@ bool PathSearch::runBounded(std::size_t maxExpansions)
         const Step path = steps_[static_cast<std::size_t>(from)];
         loadEdges(path.node);
         const NodeInfo& node = info_[static_cast<std::size_t>(path.node)];
-        const int stamp = static_cast<int>(expansions_);
-        bool marked = false;
-        // Last neighbour first. Rejected and already-visited neighbours both leave no trace, so
-        // the cheap tests run before the walk along the path that finds its nodes.
+        // Last neighbour first. A neighbour already on the path and a rejected one both leave no
+        // trace, so the cheap tests come first. A node on the path other than the start has a
+        // best length no greater than the path's, so it passes them only over a hop that adds
+        // nothing to the length; only then is the path walked.
         for (int e = node.firstEdge + node.edgeCount - 1; e >= node.firstEdge; --e) {
             const Edge edge = edges_[static_cast<std::size_t>(e)];
             const std::size_t to = static_cast<std::size_t>(edge.to);
@@ -117,8 +117,7 @@ bool PathSearch::runBounded(std::size_t maxExpansions)
             const double estimate = length + info_[to].rest;
             if (!(length <= best[to])) continue; // an equal length still passes
             if (result >= 0 && !(estimate < resultLength)) continue;
-            if (!marked) markChain(from, stamp), marked = true;
-            if (marks_[to] == stamp) continue;
+            if (edge.to == start_ || (length == path.length && isOnPath(from, edge.to))) continue;
             best[to] = length;
             const int step = static_cast<int>(steps_.size());
             steps_.push_back({edge.to, from, length});

@@ -55,7 +55,7 @@ private:
 
     bool load(int slot);
     void loadEdges(int slot);
-    void markChain(int step, int stamp);
+    bool isOnPath(int step, int slot) const;
     void takeRoute(int lastStep);
 
     const std::vector<std::weak_ptr<PathNode>>& slots_;
@@ -65,7 +65,6 @@ private:
     std::vector<NodeInfo> info_;
     std::vector<Edge> edges_;
     std::vector<Step> steps_;
-    std::vector<int> marks_; // nodes of the path being expanded, stamped with its expansion number
     std::size_t expansions_ = 0;
     std::vector<int> route_;
     double length_ = -1;
