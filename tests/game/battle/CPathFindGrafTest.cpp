@@ -134,7 +134,7 @@ TEST_P(PathFindRouteTest, FindsTheRouteOfTheRules)
         EXPECT_DOUBLE_EQ(path.getLength(), c.length);
         EXPECT_EQ(path.hasLength(), c.length >= 0);
     }
-    if (c.map.size() > 0 && c.ids.size() > 0) {
+    if (!c.ids.empty()) {
         const ReferenceAnswer reference = referenceFindPath(nodes, c.start, c.goal);
         EXPECT_EQ(reference.ids, c.ids) << "the reference search disagrees with the expected route";
     }
