@@ -24,7 +24,14 @@ void fillWonMaps(game::LoginObj& profile, int maps, int seconds)
     }
 }
 
-// Arguments: won maps, seconds of snapshots per map (a ten-minute battle is 600).
+// Arguments: won maps, seconds of snapshots per map.
+void prepare(game::App& app, const benchmark::State& state, const char* tag)
+{
+    app.documentsDir = std::filesystem::temp_directory_path() / (tag + std::to_string(::getpid()));
+    fillWonMaps(app.login_obj, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
+// A ten-minute battle keeps 600 snapshots.
 void BM_SaveDataWithBattleRecords(benchmark::State& state)
 {
     engine::QuietLog quiet;

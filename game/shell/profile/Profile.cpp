@@ -27,20 +27,24 @@ double* resourceField(LoginObj& profile, std::string_view kind)
     return nullptr;
 }
 
-void blink(App& app, std::string_view kind)
+// The profile field of a resource kind, after blinking its counter; nullptr (logged) for an
+// unknown kind.
+double* blinkedField(App& app, std::string_view kind, const char* operation)
 {
+    double* field = resourceField(app.login_obj, kind);
+    if (!field) {
+        engine::log(std::string(operation) + ": unknown resource " + std::string(kind));
+        return nullptr;
+    }
     if (app.resourceHooks.blink) app.resourceHooks.blink(std::string(kind));
+    return field;
 }
 
 // The payment of login_remove_resource without its save.
 bool pay(App& app, std::string_view kind, double amount)
 {
-    double* field = resourceField(app.login_obj, kind);
-    if (!field) {
-        engine::log("login_remove_resource: unknown resource " + std::string(kind));
-        return false;
-    }
-    blink(app, kind);
+    double* field = blinkedField(app, kind, "login_remove_resource");
+    if (!field) return false;
     LoginObj& p = app.login_obj;
     // Regeneration counts from the moment energy drops below the cap.
     if (p.energy >= p.energymax) p.energy_date = app.clockSeconds();
@@ -85,12 +89,8 @@ void login_obj_reset(App& app)
 
 bool login_add_resource(App& app, std::string_view kind, double amount)
 {
-    double* field = resourceField(app.login_obj, kind);
-    if (!field) {
-        engine::log("login_add_resource: unknown resource " + std::string(kind));
-        return false;
-    }
-    blink(app, kind);
+    double* field = blinkedField(app, kind, "login_add_resource");
+    if (!field) return false;
     LoginObj& p = app.login_obj;
     *field += amount;
     p.energymax = 200;
