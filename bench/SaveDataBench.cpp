@@ -36,9 +36,7 @@ void BM_SaveDataWithBattleRecords(benchmark::State& state)
 {
     engine::QuietLog quiet;
     game::App app;
-    app.documentsDir =
-        std::filesystem::temp_directory_path() / ("od-bench-save-" + std::to_string(::getpid()));
-    fillWonMaps(app.login_obj, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    prepare(app, state, "od-bench-save-");
     for (auto _ : state) benchmark::DoNotOptimize(game::saveData(app));
     state.counters["file_bytes"] =
         static_cast<double>(std::filesystem::file_size(app.documentsDir / "save04.json"));
@@ -50,9 +48,7 @@ void BM_LoadDataWithBattleRecords(benchmark::State& state)
 {
     engine::QuietLog quiet;
     game::App app;
-    app.documentsDir =
-        std::filesystem::temp_directory_path() / ("od-bench-load-" + std::to_string(::getpid()));
-    fillWonMaps(app.login_obj, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    prepare(app, state, "od-bench-load-");
     game::saveData(app);
     for (auto _ : state) {
         game::App loaded;
