@@ -21,9 +21,11 @@ std::string encode(const json& value)
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// An App without a documents folder (a test that never set one) writes nowhere rather than into
+// the working directory.
 bool writeLogged(const App& app, const std::string& name, const std::string& text)
 {
-    const bool ok = engine::writeFileAtomic(app.documentsDir / name, text);
+    const bool ok = !app.documentsDir.empty() && engine::writeFileAtomic(app.documentsDir / name, text);
     engine::log("Saving(" + name + (ok ? "): ok!" : "): fail!"));
     return ok;
 }
@@ -42,6 +44,7 @@ void keepAside(const fs::path& file, const std::string& name)
 // The stored record of a documents file; nothing when missing, empty or broken.
 std::optional<json> readStoredRecord(const App& app, const std::string& name)
 {
+    if (app.documentsDir.empty()) return std::nullopt;
     const fs::path file = app.documentsDir / name;
     std::error_code error;
     if (!fs::exists(file, error)) return std::nullopt;

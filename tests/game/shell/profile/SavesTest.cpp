@@ -243,6 +243,11 @@ TEST_F(SavesTest, AFailedWriteIsLoggedAndKeepsTheProfile)
     EXPECT_TRUE(log.contains("Saving(save04.json): fail!"));
     EXPECT_TRUE(log.contains("Saving(settings.json): fail!"));
     EXPECT_EQ(app.login_obj.gold, 3);
+
+    log.clear();
+    app.documentsDir.clear();
+    EXPECT_FALSE(saveData(app));
+    EXPECT_TRUE(log.contains("Saving(save04.json): fail!")) << "no documents folder: nothing is written";
 }
 
 TEST_F(SavesTest, MapDocumentsComeFromTheDocumentsFolderFirst)
