@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/Random.h"
+#include "game/lib/ombrelLang.h"
+#include "game/lib/ombrelXML.h"
 
 #include <filesystem>
 
@@ -13,6 +15,8 @@ struct App
     std::filesystem::path resourcesDir;
     std::filesystem::path documentsDir;
     engine::Random random;
+    XmlParser xml; // built before the language object, which reads through it
+    Language language;
 };
 
 } // namespace game
