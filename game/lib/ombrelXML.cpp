@@ -234,8 +234,6 @@ XmlResult XmlParser::ParseXmlText(std::string_view text) const
 std::map<std::string, std::string> XmlParser::ParseArgs(std::string_view text) const
 {
     std::map<std::string, std::string> args;
-    // Once a quote character has no further occurrence, no later value can close with it.
-    bool quoteExhausted[2] = {false, false};
     std::size_t i = 0;
     while (i < text.size()) {
         if (!isArgNameChar(text[i])) {
@@ -244,15 +242,10 @@ std::map<std::string, std::string> XmlParser::ParseArgs(std::string_view text) c
         }
         std::size_t j = i;
         while (j < text.size() && isArgNameChar(text[j])) ++j;
-        // A shorter start inside the same run fails or succeeds alike, so the run is skipped whole.
+        // A later start inside the same run fails or succeeds alike, so the run is taken whole.
+        // A value whose quote never closes fails; no later value can use that quote character.
         if (j + 1 < text.size() && text[j] == '=' && (text[j + 1] == '"' || text[j + 1] == '\'')) {
-            const char quote = text[j + 1];
-            const int q = quote == '"' ? 0 : 1;
-            std::size_t close = std::string_view::npos;
-            if (!quoteExhausted[q]) {
-                close = text.find(quote, j + 2);
-                if (close == std::string_view::npos) quoteExhausted[q] = true;
-            }
+            const std::size_t close = text.find(text[j + 1], j + 2);
             if (close != std::string_view::npos) {
                 args[std::string(text.substr(i, j - i))] = FromXmlString(text.substr(j + 2, close - j - 2));
                 i = close + 1;
