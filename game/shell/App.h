@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/Random.h"
+#include "game/lib/ombrelLang.h"
+#include "game/lib/ombrelXML.h"
 #include "game/shell/profile/LoginObj.h"
 #include "game/shell/rules/Rules.h"
 
@@ -26,6 +28,8 @@ struct App
     ResourceHooks resourceHooks;
     // Clock time in whole seconds; tests replace it.
     std::function<double()> clockSeconds = wallClockSeconds;
+    XmlParser xml; // built before the language object, which reads through it
+    Language language;
 };
 
 } // namespace game
