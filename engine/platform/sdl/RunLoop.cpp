@@ -9,8 +9,66 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+#include <algorithm>
+#include <csignal>
 
 namespace engine::sdl {
+
+namespace {
+volatile std::sig_atomic_t continued = 0;
+void onContinue(int)
+{
+    continued = 1;
+}
+
+// While alive, SIGCONT (the process runs again after a stop) raises `continued`.
+class ContinueWatch
+{
+public:
+    ContinueWatch()
+    {
+        struct sigaction action = {};
+        action.sa_handler = onContinue;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        installed_ = sigaction(SIGCONT, &action, &previous_) == 0;
+        continued = 0;
+    }
+    ~ContinueWatch()
+    {
+        if (installed_) sigaction(SIGCONT, &previous_, nullptr);
+    }
+
+private:
+    struct sigaction previous_ = {};
+    bool installed_ = false;
+};
+
+// Marks points of the loop. After a stop, the span since the last mark (less what that span
+// was expected to take, e.g. a requested delay) is dropped from the clock.
+class StopDiscarder
+{
+public:
+    explicit StopDiscarder(RealClock& clock) : clock_(clock), mark_(clock.milliseconds()) {}
+    // Returns the milliseconds dropped.
+    double mark(double expectedMs = 0)
+    {
+        double dropped = 0;
+        if (continued) {
+            continued = 0;
+            dropped = std::max(0.0, clock_.milliseconds() - mark_ - expected_);
+            clock_.discard(dropped);
+        }
+        mark_ = clock_.milliseconds();
+        expected_ = expectedMs;
+        return dropped;
+    }
+
+private:
+    RealClock& clock_;
+    double mark_, expected_ = 0;
+};
+} // namespace
 
 // Everything SDL that lives for one run(), released in reverse order.
 struct RunLoop::Session
@@ -68,6 +126,7 @@ int RunLoop::run(const std::function<void(Runtime&)>& entry)
         clock = s.realClock;
     }
     runtime_ = std::make_unique<Runtime>(clock, options_.width, options_.height);
+    runtime_->setEnvironment(options_.environment);
     quit_ = false;
     entry(*runtime_);
 
@@ -91,33 +150,52 @@ void RunLoop::runHeadless()
     for (long long n = 0; !quit_ && (options_.frames <= 0 || n < options_.frames); ++n) runtime_->step();
 }
 
-bool RunLoop::runWindowed(Session& s)
+void RunLoop::runWindowed(Session& s)
 {
     SdlInput input(*runtime_);
+    ContinueWatch watch;
+    StopDiscarder stops(*s.realClock);
     double nextFrame = s.realClock->milliseconds();
-    for (long long n = 0; !quit_ && (options_.frames <= 0 || n < options_.frames); ++n) {
+    auto mark = [&](double expectedMs = 0) { nextFrame -= stops.mark(expectedMs); };
+    bool minimised = false;
+    for (long long n = 0; !quit_ && (options_.frames <= 0 || n < options_.frames);) {
+        mark();
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        // While minimised no frames run and the clock stands still; wait for events instead.
+        while (minimised ? SDL_WaitEventTimeout(&event, 100) : SDL_PollEvent(&event)) {
             if (!input.handle(event)) quit_ = true;
-            if (event.type == SDL_WINDOWEVENT) {
-                // Time while minimised does not count on the game's clock.
-                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) s.realClock->pause();
-                if (event.window.event == SDL_WINDOWEVENT_RESTORED) s.realClock->resume();
+            if (event.type != SDL_WINDOWEVENT) continue;
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                minimised = true;
+                s.realClock->pause();
+            } else if (minimised && (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                                     event.window.event == SDL_WINDOWEVENT_SHOWN)) {
+                minimised = false;
+                s.realClock->resume();
+                nextFrame = s.realClock->milliseconds();
             }
+            if (quit_) break;
         }
         if (quit_) break;
+        if (minimised) continue;
+
         runtime_->step();
+        ++n;
+        mark();
         s.painter->renderFrame(runtime_->stage(), options_.background);
         SDL_RenderPresent(s.renderer);
+        mark();
 
         nextFrame += kFrameMs;
         const double now = s.realClock->milliseconds();
-        if (nextFrame > now)
-            SDL_Delay(static_cast<Uint32>(nextFrame - now));
-        else if (now - nextFrame > 4 * kFrameMs)
+        if (nextFrame > now) {
+            const auto delay = static_cast<Uint32>(nextFrame - now);
+            mark(delay);
+            SDL_Delay(delay);
+        } else if (now - nextFrame > 4 * kFrameMs) {
             nextFrame = now; // too far behind: do not race to catch up
+        }
     }
-    return true;
 }
 
 } // namespace engine::sdl

@@ -11,7 +11,8 @@
 // backed text measurer; makes a RealClock in a window or a VirtualClock headless; builds the
 // Runtime; calls `entry` once; then runs frames — events, Runtime::step(), drawing — until
 // `frames` frames ran (0 = no limit), the window closes or requestQuit() is called. A window
-// is paced to 24 frames a second; headless frames run back to back and are not drawn (only
+// is paced to 24 frames a second (time while minimised or while the process was stopped does
+// not count on its clock); headless frames run back to back and are not drawn (only
 // the screenshot is). At the end the stage is drawn with the software renderer and saved as
 // PNG when `screenshot` is set. Returns 0, or 1 when start-up or the screenshot failed.
 
@@ -33,6 +34,7 @@ struct RunOptions
     int width = 1280, height = 720;
     std::string title = "Ombrel Domains";
     Color background{0, 0, 0, 1};
+    std::string environment = "device"; // Runtime::environment(); "simulator" with --simulator
 };
 
 class RunLoop
@@ -52,7 +54,7 @@ public:
 
 private:
     struct Session;
-    bool runWindowed(Session& s);
+    void runWindowed(Session& s);
     void runHeadless();
 
     RunOptions options_;

@@ -3,8 +3,11 @@
 #include "engine/display/Rect.h"
 
 #include <SDL2/SDL_image.h>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace engine;
 
@@ -83,4 +86,34 @@ TEST(RunLoopTest, UnwritableScreenshotFailsTheRun)
     options.screenshot = "/proc/no-such-dir/shot.png";
     sdl::RunLoop loop(options);
     EXPECT_EQ(loop.run([](Runtime&) {}), 1);
+}
+
+TEST(RunLoopTest, WindowClockLeavesOutTheTimeTheProcessWasStopped)
+{
+    // The dummy video driver still gives a window and a renderer, so the real-time path runs.
+    sdl::RunOptions options;
+    options.frames = 4;
+    options.width = 64;
+    options.height = 64;
+    options.environment = "simulator";
+    sdl::RunLoop loop(options);
+    std::string environment;
+    double clockAtEnd = 0;
+    const auto wallStart = std::chrono::steady_clock::now();
+    const int rc = loop.run([&](Runtime& rt) {
+        environment = rt.environment();
+        rt.addFrameListener([&](const FrameEvent& e) {
+            clockAtEnd = rt.systemTimer();
+            if (e.frame != 1) return;
+            // As if stopped (SIGSTOP) for 400 ms and continued.
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            std::raise(SIGCONT);
+        });
+    });
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    ASSERT_EQ(rc, 0) << "no window with the dummy driver?";
+    EXPECT_EQ(environment, "simulator");
+    EXPECT_LE(clockAtEnd, wall - 350) << "the stopped span should not count on the game clock";
+    EXPECT_GT(clockAtEnd, 0);
 }
