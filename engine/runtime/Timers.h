@@ -13,6 +13,7 @@
 // silently once the owner is destroyed or removed.
 
 #include "engine/runtime/Clock.h"
+#include "engine/runtime/Scheduled.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,11 +55,9 @@ private:
         double delay, due;
         int iterations, fired = 0;
         std::function<void(const TimerEvent&)> fn;
-        std::weak_ptr<DisplayObject> owner;
-        bool hasOwner = false, cancelled = false;
+        OwnerRef owner;
+        bool cancelled = false;
     };
-    bool ownerGone(const Entry& e) const;
-    void erase(TimerId id);
 
     const Clock& clock_;
     std::vector<std::shared_ptr<Entry>> timers_; // in creation order
