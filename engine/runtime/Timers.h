@@ -41,6 +41,13 @@ public:
     // iterations: 1 = once, n = n times, 0 (or negative) = until cancelled.
     TimerId start(double delayMs, std::function<void(const TimerEvent&)> fn, int iterations = 1,
                   const std::shared_ptr<DisplayObject>& owner = nullptr);
+    // The same for callbacks that need no event.
+    TimerId start(double delayMs, std::function<void()> fn, int iterations = 1,
+                  const std::shared_ptr<DisplayObject>& owner = nullptr)
+    {
+        return start(
+            delayMs, [fn = std::move(fn)](const TimerEvent&) { fn(); }, iterations, owner);
+    }
     // False when the timer already ended or was cancelled.
     bool cancel(TimerId id);
     bool isActive(TimerId id) const;
