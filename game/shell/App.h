@@ -20,6 +20,8 @@ class Runtime;
 
 namespace game {
 
+class Loader;
+
 // Whole seconds of the wall clock (the energy regeneration's time base).
 double wallClockSeconds();
 
@@ -50,6 +52,7 @@ struct App
     Director director;
     // Set while a fade curtain fades in; switches asked meanwhile are dropped.
     bool changingscene = false;
+    std::shared_ptr<Loader> loader;
     Rules rules;
     LoginObj login_obj;
     SettingsObj settings_obj;

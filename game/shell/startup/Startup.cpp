@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "game/shell/App.h"
+#include "game/shell/loader/Loader.h"
 #include "game/shell/profile/Profile.h"
 
 namespace game {
@@ -41,6 +42,9 @@ void startGame(App& app)
 
     login_obj_reset(app);
     app.rules = Rules{};
+
+    app.loader = std::make_shared<Loader>(app);
+    app.loader->start();
 
     if (app.simulator)
         show_msg(app, "options: " + app.options.optionsBuild + ", " + app.options.optionsPublisher + ", " +

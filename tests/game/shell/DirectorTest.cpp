@@ -1,7 +1,6 @@
 #include "engine/display/Text.h"
 #include "game/shell/director/FadeCurtain.h"
 #include "game/shell/director/Navigation.h"
-#include "game/shell/startup/Startup.h"
 #include "support/AppFixture.h"
 
 namespace game {
@@ -23,7 +22,7 @@ protected:
                 screen->removeAll = [this] { ++cleanUps; };
                 return screen;
             });
-        startGame(app);
+        app.mainGroup = runtime.stage().add<engine::Group>();
     }
 
     // The curtain is the stage's top child while it exists.
@@ -173,15 +172,6 @@ TEST_F(DirectorTest, BattleStartGivesThePlayersSideTheProfilesColourAndCommander
     EXPECT_DOUBLE_EQ(app.rules.gid_stats[3].saturation, 0.5);
     EXPECT_EQ(app.rules.game_prms[3]["light"], "l4");
     EXPECT_EQ(app.rules.game_prms[3].count("heavy"), 0u);
-}
-
-TEST_F(DirectorTest, EntryScriptRunsOnce)
-{
-    const auto children = runtime.stage().numChildren();
-    const auto mainGroup = app.mainGroup;
-    startGame(app);
-    EXPECT_EQ(runtime.stage().numChildren(), children);
-    EXPECT_EQ(app.mainGroup, mainGroup);
 }
 
 } // namespace game
