@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <functional>
 
 namespace engine {
@@ -53,6 +55,11 @@ struct App
     // Set while a fade curtain fades in; switches asked meanwhile are dropped.
     bool changingscene = false;
     std::shared_ptr<Loader> loader;
+    // Set once the stored profile was read; only then does quitting save it.
+    bool profileLoaded = false;
+    // From the command line: the battle to open after loading, and the computer playing side 1.
+    std::optional<std::string> startMap;
+    bool autoplay = false;
     Rules rules;
     LoginObj login_obj;
     SettingsObj settings_obj;

@@ -85,7 +85,11 @@ std::vector<Loader::Step> Loader::buildSteps()
                 app.director.changeScene(app, "src.screenGame");
             } else {
                 loadData(app);
-                show_menu(app);
+                app.profileLoaded = true;
+                if (app.startMap)
+                    show_game(app, app.startMap);
+                else
+                    show_menu(app);
             }
             return true;
         },
