@@ -1,7 +1,44 @@
+#include "engine/Log.h"
+#include "engine/platform/sdl/RunLoop.h"
+#include "game/screens/Screens.h"
+#include "game/shell/App.h"
+#include "game/shell/profile/Saves.h"
+#include "game/shell/startup/CommandLine.h"
+#include "game/shell/startup/Startup.h"
+
 #include <cstdio>
 
-int main()
+int main(int argc, char** argv)
 {
-    std::puts("Ombrel Domains");
-    return 0;
+    std::string error;
+    const auto launch = game::parseCommandLine({argv + 1, argv + argc}, error);
+    if (!launch) {
+        std::fprintf(stderr, "ombrel-domains: %s\n%s", error.c_str(), game::usageText());
+        return 2;
+    }
+    if (!launch->log.empty()) engine::setLogFile(launch->log);
+
+    game::App app;
+    app.resourcesDir = launch->resources;
+    app.documentsDir = launch->documents;
+    app.random.reseed(launch->seed);
+    app.simulator = launch->simulator;
+    app.options.optionsBuild = launch->build;
+    app.startMap = launch->map;
+    app.autoplay = launch->autoplay;
+
+    engine::sdl::RunOptions run;
+    run.headless = launch->headless;
+    run.frames = launch->frames;
+    run.screenshot = launch->screenshot;
+    engine::sdl::RunLoop loop(run);
+    const int status = loop.run([&](engine::Runtime& runtime) {
+        app.runtime = &runtime;
+        game::registerScreens(app);
+        game::startGame(app);
+    });
+
+    // A profile that was never loaded is not written over the stored one.
+    if (app.profileLoaded) game::saveData(app);
+    return status;
 }

@@ -3,13 +3,26 @@
 #include "engine/Random.h"
 #include "game/lib/ombrelLang.h"
 #include "game/lib/ombrelXML.h"
+#include "game/shell/director/Director.h"
+#include "game/shell/director/ScreenRegistry.h"
 #include "game/shell/profile/LoginObj.h"
 #include "game/shell/rules/Rules.h"
+#include "game/shell/startup/BuildOptions.h"
 
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
 #include <functional>
 
+namespace engine {
+class Group;
+class Runtime;
+} // namespace engine
+
 namespace game {
+
+class Loader;
 
 // Whole seconds of the wall clock (the energy regeneration's time base).
 double wallClockSeconds();
@@ -21,7 +34,32 @@ struct App
     std::filesystem::path resourcesDir;
     std::filesystem::path documentsDir;
     engine::Random random;
+    // The engine the game runs on; owned by main or by the test.
+    engine::Runtime* runtime = nullptr;
+    // Set by the simulator flag: the run environment reports "simulator".
+    bool simulator = false;
+
+    // Screen globals: W and H are the content size in units (window pixels).
+    double W = 1280, H = 720;
+    std::string fontMain;
     double scaleGraphics = 2;
+    double gameScale = 1;
+    double leadersScale = 2;
+    BuildOptions options;
+
+    bool app_started = false;
+    // The root group above the current screen: hint bar, shop and energy windows.
+    std::shared_ptr<engine::Group> mainGroup;
+    ScreenRegistry screens;
+    Director director;
+    // Set while a fade curtain fades in; switches asked meanwhile are dropped.
+    bool changingscene = false;
+    std::shared_ptr<Loader> loader;
+    // Set once the stored profile was read; only then does quitting save it.
+    bool profileLoaded = false;
+    // From the command line: the battle to open after loading, and the computer playing side 1.
+    std::optional<std::string> startMap;
+    bool autoplay = false;
     Rules rules;
     LoginObj login_obj;
     SettingsObj settings_obj;

@@ -1,5 +1,7 @@
 #include "game/shell/profile/Profile.h"
 
+#include "game/lib/NumberText.h"
+
 #include "engine/Log.h"
 #include "game/shell/App.h"
 #include "game/shell/profile/Saves.h"
@@ -11,13 +13,6 @@
 namespace game {
 
 namespace {
-
-std::string formatNumber(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.14g", value);
-    return text;
-}
 
 double* resourceField(LoginObj& profile, std::string_view kind)
 {

@@ -1,0 +1,14 @@
+#include "game/lib/NumberText.h"
+
+#include <cstdio>
+
+namespace game {
+
+std::string formatNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.14g", value);
+    return text;
+}
+
+} // namespace game

@@ -1,0 +1,39 @@
+#include "game/shell/director/Director.h"
+
+#include "engine/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "game/shell/App.h"
+#include "game/shell/startup/Startup.h"
+
+namespace game {
+
+bool Director::changeScene(App& app, const ScreenParams* params, const std::string& module)
+{
+    const ScreenConstructor* construct = app.screens.find(module);
+    if (!construct) {
+        engine::log("director: no screen module " + module);
+        return false;
+    }
+    if (current_) {
+        // The clean-up runs once, even if it triggers another switch.
+        if (auto removeAll = std::move(current_->removeAll)) {
+            current_->removeAll = nullptr;
+            removeAll();
+        }
+        current_->dead = true;
+        current_->removeSelf();
+        current_.reset();
+    }
+    hideHintBar(app);
+
+    auto screen = (*construct)(app, params);
+    if (!screen) {
+        engine::log("director: " + module + " built no screen");
+        return false;
+    }
+    app.runtime->stage().insert(0, screen);
+    current_ = std::move(screen);
+    return true;
+}
+
+} // namespace game

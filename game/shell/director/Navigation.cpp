@@ -1,0 +1,191 @@
+#include "game/shell/director/Navigation.h"
+
+#include "game/shell/App.h"
+#include "game/shell/director/FadeCurtain.h"
+#include "game/shell/profile/Saves.h"
+
+namespace game {
+
+namespace {
+
+// INTEGRATION: replaced by the sound and asset modules.
+void playMusic(App&, const std::string&) {}
+void checkSprite(App&, const std::string&) {}
+WaitState checkedSprites(App&)
+{
+    return {};
+}
+
+void playMenuTrack(App& app)
+{
+    playMusic(app, kMenuTrack);
+}
+
+// Switches behind the curtain; the params live until the switch.
+void fadeTo(App& app, const std::string& module, ScreenParams params, std::function<void()> after = {},
+            std::function<WaitState()> wait = {})
+{
+    show_fade_gfx(
+        app,
+        [&app, module, params = std::move(params), after = std::move(after)] {
+            app.director.changeScene(app, &params, module);
+            if (after) after();
+        },
+        std::move(wait));
+}
+
+void checkUnitSheetsOfDomain(App& app, const std::string& domainId)
+{
+    if (const Domain* d = findDomain(app.rules, domainId)) {
+        checkSprite(app, d->light);
+        checkSprite(app, d->heavy);
+    }
+}
+
+// The player's colours and commanders go into the rows of the profile's side for the battle.
+void applyPlayerSide(App& app)
+{
+    const LoginObj& p = app.login_obj;
+    if (p.gid < 0 || p.gid >= static_cast<int>(app.rules.gid_stats.size())) return;
+    GidStats& side = app.rules.gid_stats[static_cast<std::size_t>(p.gid)];
+    side.hue = p.hue;
+    side.saturation = p.saturate;
+    auto& prms = app.rules.game_prms[p.gid];
+    prms["light"] = p.light;
+    if (p.heavy)
+        prms["heavy"] = *p.heavy;
+    else
+        prms.erase("heavy");
+}
+
+} // namespace
+
+void show_menu(App& app, std::optional<bool> options)
+{
+    ScreenParams params;
+    params.options = options;
+    fadeTo(app, "src.screenMenu", std::move(params), [&app] { playMenuTrack(app); });
+}
+
+void show_map(App& app)
+{
+    fadeTo(app, "src.screenMap", {}, [&app] { playMenuTrack(app); });
+}
+
+void show_domain(App& app, std::optional<std::string> domain)
+{
+    playMenuTrack(app);
+    ScreenParams params;
+    params.domain = std::move(domain);
+    const ScreenObj* current = app.director.getCurrHandler();
+    if (current && current->name == "map")
+        app.director.changeScene(app, &params, "src.screenDomain");
+    else
+        fadeTo(app, "src.screenDomain", std::move(params));
+}
+
+void show_game(App& app, std::optional<std::string> map_name, std::optional<int> player_gid,
+               std::optional<bool> multiplayer)
+{
+    checkUnitSheetsOfDomain(app, app.login_obj.domain);
+    checkSprite(app, app.login_obj.light);
+    if (app.login_obj.heavy) checkSprite(app, *app.login_obj.heavy);
+    if (map_name)
+        if (auto doc = load_map_obj(app, *map_name);
+            doc && doc->contains("domain") && (*doc)["domain"].is_string())
+            checkUnitSheetsOfDomain(app, (*doc)["domain"].get<std::string>());
+
+    ScreenParams params;
+    params.map_name = std::move(map_name);
+    params.player_gid = player_gid;
+    params.multiplayer = multiplayer;
+    show_fade_gfx(
+        app,
+        [&app, params = std::move(params)] {
+            applyPlayerSide(app);
+            app.director.changeScene(app, &params, "src.screenGame");
+        },
+        [&app] { return checkedSprites(app); });
+}
+
+void show_lobby(App& app)
+{
+    fadeTo(app, "src.screenLobby", {});
+}
+
+void show_armory(App& app)
+{
+    for (const char* sheet : {"l5", "cyclope100", "cyclope140"}) checkSprite(app, sheet);
+    fadeTo(app, "src.screenArmory", {}, {}, [&app] { return checkedSprites(app); });
+}
+
+void show_barrack(App& app, std::optional<std::string> commander)
+{
+    ScreenParams params;
+    params.commander = std::move(commander);
+    fadeTo(app, "src.screenBarrack", std::move(params));
+}
+
+void show_hq(App& app, std::optional<std::string> commander)
+{
+    ScreenParams params;
+    params.commander = std::move(commander);
+    fadeTo(app, "src.screenHQ", std::move(params));
+}
+
+void show_intro(App& app, const std::string& domain)
+{
+    ScreenParams params;
+    params.domain = domain;
+    const Domain* d = findDomain(app.rules, domain);
+    if (d && !d->maps.empty()) {
+        const std::string map = "map" + std::to_string(d->maps.front());
+        params.act = [&app, map] {
+            ScreenParams story;
+            story.map_name = map;
+            story.act = [&app, map] { show_game(app, map); };
+            fadeTo(app, "src.screenStory", std::move(story));
+        };
+    } else {
+        // A domain with no missions plays its intro and then opens its screen.
+        params.act = [&app, domain] { show_domain(app, domain); };
+    }
+    fadeTo(app, "src.screenStory", std::move(params));
+}
+
+void show_story(App& app, const std::string& map_name, std::function<void()> act)
+{
+    ScreenParams params;
+    params.map_name = map_name;
+    params.act = std::move(act);
+    fadeTo(app, "src.screenStory", std::move(params));
+}
+
+void show_new_commander(App& app, const std::string& commander, std::function<void()> act)
+{
+    ScreenParams params;
+    params.commander = commander;
+    params.act = std::move(act);
+    fadeTo(app, "src.screenStory", std::move(params));
+}
+
+void show_story_id(App& app, const std::string& story_id, std::function<void()> act)
+{
+    ScreenParams params;
+    params.story_id = story_id;
+    params.act = std::move(act);
+    fadeTo(app, "src.screenStory", std::move(params));
+}
+
+void show_scene(App& app, const std::string& image_name, const std::string& image_ext,
+                const std::string& utype, const std::string& sid)
+{
+    ScreenParams params;
+    params.image_name = image_name;
+    params.image_ext = image_ext;
+    params.utype = utype;
+    params.sid = sid;
+    fadeTo(app, "src.screenScene", std::move(params));
+}
+
+} // namespace game

@@ -1,0 +1,108 @@
+#include "game/shell/startup/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace game {
+
+namespace {
+
+std::filesystem::path defaultDocuments()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "ombrel-domains";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".local/share/ombrel-domains";
+}
+
+std::filesystem::path defaultResources()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path("resources") : exe.parent_path() / "resources";
+}
+
+template <class Number> bool parseNumber(const std::string& text, Number& out)
+{
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+} // namespace
+
+bool isSafeMapName(const std::string& name)
+{
+    if (name.size() < 4 || name.size() > 6 || name.compare(0, 3, "map") != 0) return false;
+    for (std::size_t i = 3; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+}
+
+std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error)
+{
+    LaunchOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = flag + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (flag == "--headless")
+            o.headless = true;
+        else if (flag == "--simulator")
+            o.simulator = true;
+        else if (flag == "--autoplay")
+            o.autoplay = true;
+        else if (flag == "--resources" || flag == "--documents" || flag == "--screenshot" ||
+                 flag == "--log" || flag == "--build" || flag == "--map" || flag == "--frames" ||
+                 flag == "--seed") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            if (flag == "--resources")
+                o.resources = *v;
+            else if (flag == "--documents")
+                o.documents = *v;
+            else if (flag == "--screenshot")
+                o.screenshot = *v;
+            else if (flag == "--log")
+                o.log = *v;
+            else if (flag == "--build")
+                o.build = *v;
+            else if (flag == "--map") {
+                if (!isSafeMapName(*v)) {
+                    error = "--map takes a name like map37, not " + *v;
+                    return std::nullopt;
+                }
+                o.map = *v;
+            } else if (flag == "--frames") {
+                if (!parseNumber(*v, o.frames) || o.frames < 0) {
+                    error = "--frames takes a whole number, not " + *v;
+                    return std::nullopt;
+                }
+            } else if (!parseNumber(*v, o.seed)) {
+                error = "--seed takes a whole number, not " + *v;
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option " + flag;
+            return std::nullopt;
+        }
+    }
+    if (o.resources.empty()) o.resources = defaultResources();
+    if (o.documents.empty()) o.documents = defaultDocuments();
+    return o;
+}
+
+const char* usageText()
+{
+    return "usage: ombrel-domains [--headless] [--frames N] [--screenshot FILE] [--seed N] [--simulator]\n"
+           "                      [--build NAME] [--map NAME] [--autoplay] [--resources DIR]\n"
+           "                      [--documents DIR] [--log FILE]\n";
+}
+
+} // namespace game

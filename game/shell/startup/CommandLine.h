@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// What the command line asks of a run.
+struct LaunchOptions
+{
+    std::filesystem::path resources;
+    std::filesystem::path documents;
+    bool headless = false;
+    long long frames = 0; // 0: until the window closes
+    std::filesystem::path screenshot;
+    std::uint64_t seed = 1;
+    bool simulator = false;
+    std::string build = "android";
+    std::optional<std::string> map; // opens that battle after loading
+    bool autoplay = false;
+    std::filesystem::path log;
+};
+
+// Parses the flags; unknown flags, missing or bad values fill `error` and give nothing.
+// Folders left unset get their defaults.
+std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+// "map" followed by 1 to 3 digits: the only map names taken from outside.
+bool isSafeMapName(const std::string& name);
+
+const char* usageText();
+
+} // namespace game

@@ -1,0 +1,72 @@
+#include "game/shell/startup/Startup.h"
+
+#include "engine/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "game/shell/App.h"
+#include "game/shell/loader/Loader.h"
+#include "game/shell/profile/Profile.h"
+
+namespace game {
+
+namespace {
+
+void startLanguages(App& app)
+{
+    app.xml.resourcesDir = app.resourcesDir;
+    app.language.init(app.xml, {app.resourcesDir, app.documentsDir, app.options.options_debug});
+    app.language.setDefLangFiles(app.fontMain, std::nullopt);
+    for (const char* id : {"en", "ko", "jp", "ru"}) app.language.add_lang_xml(id);
+    app.language.loadSettings(deviceLanguageCode());
+}
+
+} // namespace
+
+void startGame(App& app)
+{
+    if (app.app_started) return;
+    app.app_started = true;
+
+    engine::Runtime& rt = *app.runtime;
+    app.W = rt.width();
+    app.H = rt.height();
+    app.fontMain = ""; // the engine's system font
+    app.scaleGraphics = 2;
+    app.gameScale = 1;
+    app.leadersScale = 2;
+
+    deriveBuildFlags(app.options, app.simulator);
+    app.mainGroup = rt.stage().add<engine::Group>();
+
+    startLanguages(app);
+    resizeHandler(app);
+
+    login_obj_reset(app);
+    app.rules = Rules{};
+
+    app.loader = std::make_shared<Loader>(app);
+    app.loader->start();
+
+    if (app.simulator)
+        show_msg(app, "options: " + app.options.optionsBuild + ", " + app.options.optionsPublisher + ", " +
+                          app.options.optionsVersion);
+}
+
+void resizeHandler(App& app)
+{
+    app.W = app.runtime->width();
+    app.H = app.runtime->height();
+    if (app.options.options_mobile) app.scaleGraphics = scaleFromLadder(app.W, app.H, app.scaleGraphics);
+}
+
+void show_msg(App& app, const std::string& text)
+{
+    engine::log("msg: " + text);
+    (void)app;
+}
+
+void hideHintBar(App& app)
+{
+    (void)app;
+}
+
+} // namespace game

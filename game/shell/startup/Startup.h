@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace game {
+
+struct App;
+
+// The entry script: builds every global in its fixed order and starts the staged loader.
+// Runs once; a second call changes nothing. Needs app.runtime, the two folders and the
+// build name and simulator flag set by the caller.
+void startGame(App& app);
+
+// Re-reads the content size and, on a mobile build, picks scaleGraphics from the ladder.
+void resizeHandler(App& app);
+
+// A short message in the message stack, placed below the safe margin.
+void show_msg(App& app, const std::string& text);
+
+// Hides the hint bar whatever its owner.
+void hideHintBar(App& app);
+
+} // namespace game

@@ -1,0 +1,177 @@
+#include "engine/display/Text.h"
+#include "game/shell/director/FadeCurtain.h"
+#include "game/shell/director/Navigation.h"
+#include "support/AppFixture.h"
+
+namespace game {
+
+namespace {
+
+class DirectorTest : public test::AppFixture
+{
+protected:
+    DirectorTest()
+    {
+        for (const char* module : {"src.screenMenu", "src.screenMap", "src.screenDomain", "src.screenGame"})
+            app.screens.add(module, [this, module](App&, const ScreenParams* params) {
+                built.push_back(module);
+                lastParams = params ? std::optional<ScreenParams>(*params) : std::nullopt;
+                auto screen = std::make_shared<ScreenObj>();
+                screen->name = std::string(module).substr(10);
+                for (auto& c : screen->name) c = static_cast<char>(std::tolower(c));
+                screen->removeAll = [this] { ++cleanUps; };
+                return screen;
+            });
+        app.mainGroup = runtime.stage().add<engine::Group>();
+    }
+
+    // The curtain is the stage's top child while it exists.
+    engine::DisplayObject* curtain()
+    {
+        auto& stage = runtime.stage();
+        auto top = stage.child(stage.numChildren() - 1);
+        return top && top != app.mainGroup ? top.get() : nullptr;
+    }
+
+    static std::string allText(const engine::DisplayObject& object)
+    {
+        if (auto* t = dynamic_cast<const engine::Text*>(&object)) return t->text() + "|";
+        std::string out;
+        if (auto* g = dynamic_cast<const engine::Group*>(&object))
+            for (const auto& c : g->children()) out += allText(*c);
+        return out;
+    }
+
+    std::vector<std::string> built;
+    std::optional<ScreenParams> lastParams;
+    int cleanUps = 0;
+};
+
+} // namespace
+
+TEST_F(DirectorTest, CurtainIsFullOnFrameSeventeenAndGoneThirtySixFramesAfterTheSwitch)
+{
+    show_map(app);
+    ASSERT_NE(curtain(), nullptr);
+    EXPECT_TRUE(app.changingscene);
+    frames(16);
+    EXPECT_LT(curtain()->alpha, 1);
+    EXPECT_TRUE(built.empty());
+    frames(1);
+    EXPECT_EQ(built, std::vector<std::string>{"src.screenMap"});
+    EXPECT_DOUBLE_EQ(curtain()->alpha, 1);
+    EXPECT_FALSE(app.changingscene);
+    frames(35);
+    ASSERT_NE(curtain(), nullptr);
+    EXPECT_GT(curtain()->alpha, 0);
+    frames(1);
+    EXPECT_EQ(curtain(), nullptr) << "the fade-out takes 36 frames";
+}
+
+TEST_F(DirectorTest, SwitchAskedDuringTheFadeInIsDropped)
+{
+    show_map(app);
+    show_map(app);
+    frames(5);
+    show_menu(app);
+    frames(60);
+    EXPECT_EQ(built, std::vector<std::string>{"src.screenMap"});
+    // Once the curtain fades out a new switch may start.
+    show_menu(app);
+    frames(17);
+    EXPECT_EQ(built.back(), "src.screenMenu");
+}
+
+TEST_F(DirectorTest, CurtainHoldsWhileTheWaitIsBusyAndShowsTheCounts)
+{
+    int done = 0;
+    bool busy = true;
+    show_fade_gfx(
+        app, [&] { app.director.changeScene(app, "src.screenMap"); },
+        [&] {
+            return WaitState{busy, done, 2};
+        });
+    engine::DisplayObject* c = curtain();
+    frames(17);
+    EXPECT_TRUE(built.empty());
+    EXPECT_NE(allText(*c).find("0/2"), std::string::npos) << allText(*c);
+    done = 1;
+    frames(3);
+    EXPECT_NE(allText(*c).find("1/2"), std::string::npos);
+    EXPECT_DOUBLE_EQ(c->alpha, 1);
+    busy = false;
+    frames(1);
+    EXPECT_EQ(built.size(), 1u) << "the screen is built on the first frame after the wait ends";
+}
+
+TEST_F(DirectorTest, ChangeSceneCleansUpTheOldScreenAndPutsTheNewOneAtTheBottom)
+{
+    ASSERT_TRUE(app.director.changeScene(app, "src.screenMenu"));
+    EXPECT_FALSE(lastParams.has_value()) << "a switch by module name alone gives no params";
+    auto* first = app.director.getCurrHandler();
+    ASSERT_NE(first, nullptr);
+    std::weak_ptr<engine::DisplayObject> weakFirst = first->shared_from_this();
+
+    ScreenParams params;
+    params.domain = "toxic";
+    ASSERT_TRUE(app.director.changeScene(app, &params, "src.screenDomain"));
+    EXPECT_EQ(cleanUps, 1);
+    EXPECT_EQ(lastParams->domain, "toxic");
+    EXPECT_TRUE(weakFirst.expired()) << "the old screen is released";
+    EXPECT_EQ(runtime.stage().child(0).get(), app.director.getCurrHandler());
+    EXPECT_EQ(runtime.stage().indexOf(app.mainGroup.get()), 1);
+
+    engine::LogCapture log;
+    EXPECT_FALSE(app.director.changeScene(app, "src.screenNowhere"));
+    EXPECT_TRUE(log.contains("src.screenNowhere"));
+    EXPECT_EQ(app.director.getCurrHandler()->name, "domain") << "an unknown module switches nothing";
+}
+
+TEST_F(DirectorTest, DomainFromTheWorldMapSwitchesAtOnceElsewhereItFades)
+{
+    app.director.changeScene(app, "src.screenMap");
+    show_domain(app, std::string("tech"));
+    EXPECT_EQ(built.back(), "src.screenDomain");
+    EXPECT_EQ(curtain(), nullptr);
+    EXPECT_EQ(allText(*app.director.getCurrHandler()), "") << "no caption without the curtain";
+
+    show_domain(app);
+    EXPECT_EQ(built.size(), 2u);
+    EXPECT_NE(curtain(), nullptr);
+    frames(17);
+    EXPECT_EQ(built.size(), 3u);
+}
+
+TEST_F(DirectorTest, CaptionNamesTheScreenTheVersionAndTheScale)
+{
+    app.screens.add("src.screenGame", [](App&, const ScreenParams*) {
+        auto screen = std::make_shared<ScreenObj>();
+        screen->name = "game";
+        screen->ai = true;
+        screen->ai_skills_level = 2;
+        return screen;
+    });
+    show_game(app, std::string("map37"));
+    frames(17);
+    const std::string text = allText(*app.director.getCurrHandler());
+    EXPECT_NE(text.find("game/AI:true/Skills:2/|"), std::string::npos) << text;
+    EXPECT_NE(text.find("v0.907a|"), std::string::npos) << text;
+    EXPECT_NE(text.find("200%|"), std::string::npos) << text;
+}
+
+TEST_F(DirectorTest, BattleStartGivesThePlayersSideTheProfilesColourAndCommanders)
+{
+    app.login_obj.gid = 3;
+    app.login_obj.hue = 140;
+    app.login_obj.saturate = 0.5;
+    app.login_obj.light = "l4";
+    show_game(app, std::string("map37"), 2);
+    frames(17);
+    EXPECT_EQ(lastParams->player_gid, 2);
+    EXPECT_DOUBLE_EQ(app.rules.gid_stats[3].hue, 140);
+    EXPECT_DOUBLE_EQ(app.rules.gid_stats[3].saturation, 0.5);
+    EXPECT_EQ(app.rules.game_prms[3]["light"], "l4");
+    EXPECT_EQ(app.rules.game_prms[3].count("heavy"), 0u);
+}
+
+} // namespace game
