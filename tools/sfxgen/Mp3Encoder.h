@@ -1,0 +1,21 @@
+// Encodes rendered PCM to an mp3 file with LAME, with the gapless (LAME/Info) header so that
+// decoders that honour it return exactly the samples given, which a seamless music loop needs.
+#pragma once
+
+#include "tools/sfxgen/Dsp.h"
+
+#include <string>
+
+namespace sfxgen {
+
+struct Mp3Settings
+{
+    int kbps = 128;
+    int quality = 5; // LAME's algorithm quality, 0 (slowest) to 9 (fastest)
+};
+
+// Writes `path` (through a temporary file renamed at the end); throws std::runtime_error on
+// any failure.
+void encodeMp3(const Pcm& pcm, const Mp3Settings& settings, const std::string& path);
+
+} // namespace sfxgen
