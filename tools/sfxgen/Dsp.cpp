@@ -83,9 +83,15 @@ double OnePole::tick(double in, double cutoff)
     return y_;
 }
 
-double midiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double midiToHz(double note)
+{
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
-double dbToGain(double db) { return std::pow(10.0, db / 20.0); }
+double dbToGain(double db)
+{
+    return std::pow(10.0, db / 20.0);
+}
 
 void normalise(Pcm& pcm, double peakDb)
 {

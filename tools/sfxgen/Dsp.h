@@ -35,7 +35,13 @@ private:
     std::uint64_t state_;
 };
 
-enum class Wave { Sine, Triangle, Saw, Square };
+enum class Wave
+{
+    Sine,
+    Triangle,
+    Saw,
+    Square
+};
 
 // Phase-accumulating oscillator; the frequency may change every sample without a jump.
 class Osc

@@ -43,7 +43,8 @@ private:
 
 void reverbChannel(const std::vector<float>& in, std::vector<float>& out, std::size_t spread)
 {
-    std::array<Comb, 4> combs{Comb(1116 + spread), Comb(1188 + spread), Comb(1277 + spread), Comb(1356 + spread)};
+    std::array<Comb, 4> combs{Comb(1116 + spread), Comb(1188 + spread), Comb(1277 + spread),
+                              Comb(1356 + spread)};
     std::array<AllPass, 2> passes{AllPass(556 + spread), AllPass(441 + spread)};
     for (std::size_t i = 0; i < in.size(); ++i) {
         const float x = in[i] * 0.25f;

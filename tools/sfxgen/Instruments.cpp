@@ -6,7 +6,10 @@
 namespace sfxgen {
 namespace {
 
-std::size_t framesOf(double seconds) { return static_cast<std::size_t>(seconds * kRate); }
+std::size_t framesOf(double seconds)
+{
+    return static_cast<std::size_t>(seconds * kRate);
+}
 
 void renderPluck(Buffer& buf, std::size_t start, const Note& n)
 {
@@ -123,13 +126,20 @@ void renderOrgan(Buffer& buf, std::size_t start, const Note& n)
 void addNote(Buffer& buf, std::size_t start, const Note& note, Patch patch)
 {
     switch (patch) {
-    case Patch::Pluck: return renderPluck(buf, start, note);
-    case Patch::Bell: return renderBell(buf, start, note);
-    case Patch::Brass: return renderBrass(buf, start, note);
-    case Patch::Pad: return renderPad(buf, start, note);
-    case Patch::Bass: return renderBass(buf, start, note);
-    case Patch::Lead: return renderLead(buf, start, note);
-    case Patch::Organ: return renderOrgan(buf, start, note);
+    case Patch::Pluck:
+        return renderPluck(buf, start, note);
+    case Patch::Bell:
+        return renderBell(buf, start, note);
+    case Patch::Brass:
+        return renderBrass(buf, start, note);
+    case Patch::Pad:
+        return renderPad(buf, start, note);
+    case Patch::Bass:
+        return renderBass(buf, start, note);
+    case Patch::Lead:
+        return renderLead(buf, start, note);
+    case Patch::Organ:
+        return renderOrgan(buf, start, note);
     }
 }
 

@@ -12,7 +12,8 @@ namespace sfxgen {
 
 using Buffer = std::vector<float>;
 
-enum class Patch {
+enum class Patch
+{
     Pluck, // filtered square with a fast decay: arpeggios
     Bell,  // two-operator FM: chimes, upgrade
     Brass, // saw with a swelling filter: fanfares, stabs

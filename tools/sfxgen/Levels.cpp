@@ -28,8 +28,8 @@ Levels measure(const Pcm& pcm)
 std::string describe(const std::string& name, const Levels& l)
 {
     char line[256];
-    std::snprintf(line, sizeof line, "%-30s %7.3f s  peak %6.1f dBFS  rms %6.1f dBFS  seam %5.2f", name.c_str(),
-                  l.seconds, l.peakDb, l.rmsDb, l.seamRatio);
+    std::snprintf(line, sizeof line, "%-30s %7.3f s  peak %6.1f dBFS  rms %6.1f dBFS  seam %5.2f",
+                  name.c_str(), l.seconds, l.peakDb, l.rmsDb, l.seamRatio);
     return line;
 }
 

@@ -12,6 +12,10 @@ struct Mp3Settings
 {
     int kbps = 128;
     int quality = 5; // LAME's algorithm quality, 0 (slowest) to 9 (fastest)
+    // For loops: the encoder also sees the loop's own end before its start and its start after
+    // its end, and the header tells the decoder to drop that context, so the coding noise at the
+    // file's edges matches the rest of the file and the join does not click.
+    bool loop = false;
 };
 
 // Writes `path` (through a temporary file renamed at the end); throws std::runtime_error on

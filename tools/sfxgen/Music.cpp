@@ -17,21 +17,42 @@ struct Chord
     bool minor;
 };
 
-enum class Groove { None, Pulse, Backbeat, HalfTime, Drive, Sparse };
-enum class BassLine { Roots, Eighths, Octaves, Sixteenths, Syncopated };
-enum class Top { BellArp, PluckArp, BrassStabs, PluckSixteenths };
+enum class Groove
+{
+    None,
+    Pulse,
+    Backbeat,
+    HalfTime,
+    Drive,
+    Sparse
+};
+enum class BassLine
+{
+    Roots,
+    Eighths,
+    Octaves,
+    Sixteenths,
+    Syncopated
+};
+enum class Top
+{
+    BellArp,
+    PluckArp,
+    BrassStabs,
+    PluckSixteenths
+};
 
 struct Style
 {
-    int bpm;           // chosen so that a beat is a whole number of frames
-    int bars;          // length of the loop
-    int key;           // MIDI note of the key, around octave 3
+    int bpm;                        // chosen so that a beat is a whole number of frames
+    int bars;                       // length of the loop
+    int key;                        // MIDI note of the key, around octave 3
     std::vector<Chord> progression; // one chord per bar, cycled
     Groove groove;
     BassLine bass;
     Top top;
-    Patch chords;      // patch holding the chords
-    bool lead;         // a melody on the second half of every 16 bars
+    Patch chords; // patch holding the chords
+    bool lead;    // a melody on the second half of every 16 bars
     std::uint64_t seed;
 };
 
@@ -39,23 +60,66 @@ Style styleOf(int number)
 {
     switch (number) {
     case 1: // calm: D major, organ chords, slow bell arpeggio, no drums
-        return {84, 32, 50, {{0, false}, {7, false}, {9, true}, {5, false}}, Groove::None,
-                BassLine::Roots, Top::BellArp, Patch::Organ, true, 11};
+        return {84,           32,
+                50,           {{0, false}, {7, false}, {9, true}, {5, false}},
+                Groove::None, BassLine::Roots,
+                Top::BellArp, Patch::Organ,
+                true,         11};
     case 2: // advance: A minor, driving bass, steady beat
-        return {120, 48, 45, {{0, true}, {8, false}, {3, false}, {10, false}}, Groove::Drive,
-                BassLine::Eighths, Top::PluckSixteenths, Patch::Pad, true, 22};
+        return {120,
+                48,
+                45,
+                {{0, true}, {8, false}, {3, false}, {10, false}},
+                Groove::Drive,
+                BassLine::Eighths,
+                Top::PluckSixteenths,
+                Patch::Pad,
+                true,
+                22};
     case 3: // siege: E minor, heavy half-time with brass
-        return {105, 40, 40, {{0, true}, {5, true}, {0, true}, {7, false}}, Groove::HalfTime,
-                BassLine::Octaves, Top::BrassStabs, Patch::Pad, false, 33};
+        return {105,
+                40,
+                40,
+                {{0, true}, {5, true}, {0, true}, {7, false}},
+                Groove::HalfTime,
+                BassLine::Octaves,
+                Top::BrassStabs,
+                Patch::Pad,
+                false,
+                33};
     case 4: // skirmish: D minor, fast
-        return {140, 56, 50, {{0, true}, {10, false}, {8, false}, {10, false}}, Groove::Backbeat,
-                BassLine::Sixteenths, Top::PluckArp, Patch::Pad, true, 44};
+        return {140,
+                56,
+                50,
+                {{0, true}, {10, false}, {8, false}, {10, false}},
+                Groove::Backbeat,
+                BassLine::Sixteenths,
+                Top::PluckArp,
+                Patch::Pad,
+                true,
+                44};
     case 5: // assault: C minor, syncopated
-        return {126, 48, 48, {{0, true}, {8, false}, {5, true}, {7, false}}, Groove::Pulse,
-                BassLine::Syncopated, Top::BrassStabs, Patch::Brass, true, 55};
+        return {126,
+                48,
+                48,
+                {{0, true}, {8, false}, {5, true}, {7, false}},
+                Groove::Pulse,
+                BassLine::Syncopated,
+                Top::BrassStabs,
+                Patch::Brass,
+                true,
+                55};
     default: // tension: F# minor, sparse toms and a dark pad
-        return {90, 32, 42, {{0, true}, {8, false}, {0, true}, {1, false}}, Groove::Sparse,
-                BassLine::Eighths, Top::BellArp, Patch::Pad, false, 66};
+        return {90,
+                32,
+                42,
+                {{0, true}, {8, false}, {0, true}, {1, false}},
+                Groove::Sparse,
+                BassLine::Eighths,
+                Top::BellArp,
+                Patch::Pad,
+                false,
+                66};
     }
 }
 
@@ -101,7 +165,8 @@ void writeChords(const Style& s, const Grid& g, Layers& out)
         const double vel = arrangementOf(bar).breakdown ? 0.22 : 0.17;
         if (s.chords == Patch::Brass) {
             for (double beat : {0.0, 2.5})
-                for (int p : t) addNote(out.chords, g.at(bar, beat), {p + 12.0, g.seconds(0.9), vel * 1.3}, Patch::Brass);
+                for (int p : t)
+                    addNote(out.chords, g.at(bar, beat), {p + 12.0, g.seconds(0.9), vel * 1.3}, Patch::Brass);
             continue;
         }
         for (int p : t) addNote(out.chords, g.at(bar, 0), {p + 12.0, g.seconds(3.9), vel}, s.chords);
@@ -122,7 +187,8 @@ void writeBass(const Style& s, const Grid& g, Layers& out)
             break;
         case BassLine::Eighths:
             for (int k = 0; k < 8; ++k)
-                addNote(out.bass, g.at(bar, k * 0.5), {root, g.seconds(0.4), v * (k % 2 ? 0.75 : 1.0)}, Patch::Bass);
+                addNote(out.bass, g.at(bar, k * 0.5), {root, g.seconds(0.4), v * (k % 2 ? 0.75 : 1.0)},
+                        Patch::Bass);
             break;
         case BassLine::Octaves:
             for (int k = 0; k < 4; ++k)
@@ -130,7 +196,8 @@ void writeBass(const Style& s, const Grid& g, Layers& out)
             break;
         case BassLine::Sixteenths:
             for (int k = 0; k < 16; ++k)
-                addNote(out.bass, g.at(bar, k * 0.25), {k == 14 ? fifth : root, g.seconds(0.2), v * (k % 4 ? 0.7 : 1.0)}, Patch::Bass);
+                addNote(out.bass, g.at(bar, k * 0.25),
+                        {k == 14 ? fifth : root, g.seconds(0.2), v * (k % 4 ? 0.7 : 1.0)}, Patch::Bass);
             break;
         case BassLine::Syncopated:
             for (double b : {0.0, 0.75, 1.5, 2.5, 3.0, 3.5})
@@ -150,7 +217,8 @@ void writeTop(const Style& s, const Grid& g, Layers& out)
         case Top::BellArp:
             for (int k = 0; k < 8; ++k) {
                 const int idx[] = {0, 2, 4, 3, 1, 3, 2, 4};
-                addNote(out.top, g.at(bar, k * 0.5), {double(ladder[idx[k]]), g.seconds(0.3), quiet ? 0.12 : 0.16}, Patch::Bell);
+                addNote(out.top, g.at(bar, k * 0.5),
+                        {double(ladder[idx[k]]), g.seconds(0.3), quiet ? 0.12 : 0.16}, Patch::Bell);
             }
             break;
         case Top::PluckArp:
@@ -158,13 +226,16 @@ void writeTop(const Style& s, const Grid& g, Layers& out)
             const int steps = s.top == Top::PluckArp ? 8 : 16;
             for (int k = 0; k < steps; ++k) {
                 const int idx = (k % 6 < 4) ? k % 6 : 6 - k % 6;
-                addNote(out.top, g.at(bar, k * 4.0 / steps), {double(ladder[idx]), g.seconds(2.0 / steps), quiet ? 0.12 : 0.18}, Patch::Pluck);
+                addNote(out.top, g.at(bar, k * 4.0 / steps),
+                        {double(ladder[idx]), g.seconds(2.0 / steps), quiet ? 0.12 : 0.18}, Patch::Pluck);
             }
             break;
         }
         case Top::BrassStabs:
             for (double b : {0.5, 1.5, 2.75})
-                for (int p : t) addNote(out.top, g.at(bar, b), {p + 12.0, g.seconds(0.3), quiet ? 0.1 : 0.15}, Patch::Brass);
+                for (int p : t)
+                    addNote(out.top, g.at(bar, b), {p + 12.0, g.seconds(0.3), quiet ? 0.1 : 0.15},
+                            Patch::Brass);
             break;
         }
     }
@@ -193,7 +264,8 @@ void writeLead(const Style& s, const Grid& g, Layers& out)
         for (int k = 0; k < 8; ++k) {
             const int step = motif[static_cast<std::size_t>((bar % 2) * 8 + k)];
             if (step < 0) continue;
-            const double held = (k + 1 < 8 && motif[static_cast<std::size_t>((bar % 2) * 8 + k + 1)] < 0) ? 0.9 : 0.42;
+            const double held =
+                (k + 1 < 8 && motif[static_cast<std::size_t>((bar % 2) * 8 + k + 1)] < 0) ? 0.9 : 0.42;
             addNote(out.lead, g.at(bar, k * 0.5), {double(ladder[step]), g.seconds(held), 0.16}, Patch::Lead);
         }
     }
@@ -288,7 +360,10 @@ Pcm mix(const Layers& in, std::size_t loop, std::size_t total, const Grid& g)
 
 } // namespace
 
-std::string trackId(int number) { return "Ombrel Games " + std::to_string(number) + " master"; }
+std::string trackId(int number)
+{
+    return "Ombrel Games " + std::to_string(number) + " master";
+}
 
 Pcm makeTrack(int number)
 {
@@ -306,6 +381,10 @@ Pcm makeTrack(int number)
     writeLead(s, g, layers);
     writeDrums(s, g, layers);
     Pcm pcm = mix(layers, loop, total, g);
+    // Start the file a 32nd note before the downbeat, so the join lies between note onsets and
+    // the first downbeat lands just after the fade-in begins.
+    const std::size_t lead = 2 * (g.beat / 8);
+    std::rotate(pcm.samples.begin(), pcm.samples.end() - static_cast<long>(lead), pcm.samples.end());
     normalise(pcm, -2.0);
     return pcm;
 }

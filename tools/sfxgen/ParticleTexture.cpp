@@ -1,7 +1,6 @@
 #include "tools/sfxgen/ParticleTexture.h"
 
 #include <cairo.h>
-
 #include <filesystem>
 #include <stdexcept>
 

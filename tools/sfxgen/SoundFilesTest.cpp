@@ -3,13 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,10 @@ struct Decoded
 
     std::size_t frames() const { return samples.size() / static_cast<std::size_t>(channels); }
     double seconds() const { return double(frames()) / rate; }
-    double at(std::size_t frame, int ch) const { return samples[frame * static_cast<std::size_t>(channels) + ch]; }
+    double at(std::size_t frame, int ch) const
+    {
+        return samples[frame * static_cast<std::size_t>(channels) + ch];
+    }
 };
 
 class SoundFiles : public ::testing::Test
@@ -73,12 +75,30 @@ protected:
     }
 };
 
-const std::vector<std::string> kSounds = {
-    "bridge_on", "bridge_off", "infantry_upgrade", "win_false", "win_true1", "win_true2",
-    "ui_button_simple_click_01", "ui_button_simple_click_02", "ui_button_simple_click_03",
-    "explosion1", "explosion2", "explosion3", "explosion4", "explosion5",
-    "dying1", "dying2", "dying3", "dying4", "dying5", "dying6", "dying7",
-    "shooting2", "shooting3", "shooting4"};
+const std::vector<std::string> kSounds = {"bridge_on",
+                                          "bridge_off",
+                                          "infantry_upgrade",
+                                          "win_false",
+                                          "win_true1",
+                                          "win_true2",
+                                          "ui_button_simple_click_01",
+                                          "ui_button_simple_click_02",
+                                          "ui_button_simple_click_03",
+                                          "explosion1",
+                                          "explosion2",
+                                          "explosion3",
+                                          "explosion4",
+                                          "explosion5",
+                                          "dying1",
+                                          "dying2",
+                                          "dying3",
+                                          "dying4",
+                                          "dying5",
+                                          "dying6",
+                                          "dying7",
+                                          "shooting2",
+                                          "shooting3",
+                                          "shooting4"};
 
 std::vector<std::string> trackIds()
 {
@@ -131,23 +151,29 @@ TEST_F(SoundFiles, TracksOpenAsStreamsAndLastOneToTwoMinutes)
     }
 }
 
-// A loop clicks when its last frame and its first differ by much more than neighbouring frames
-// usually do, or when the decoder adds a silent lead-in or tail (a gap at every repeat).
+// A loop clicks when the join of its last frames to its first holds a jump the music around
+// it does not: the second difference across the join is compared with its typical size in the
+// 50 ms on either side. A silent lead-in or tail added by the decoder would be a gap instead.
 TEST_F(SoundFiles, TracksJoinEndToStartWithoutAStep)
 {
+    const std::size_t side = 2205; // 50 ms
     for (const std::string& id : trackIds()) {
         const Decoded d = decode(id);
-        ASSERT_GT(d.frames(), 44100u) << id;
-        const std::size_t last = d.frames() - 1;
+        ASSERT_GT(d.frames(), 4 * side) << id;
         for (int ch = 0; ch < d.channels; ++ch) {
-            std::vector<double> steps;
-            steps.reserve(d.frames());
-            for (std::size_t i = 1; i < d.frames(); ++i) steps.push_back(std::fabs(d.at(i, ch) - d.at(i - 1, ch)));
-            std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 99 / 100), steps.end());
-            const double p99 = steps[steps.size() * 99 / 100];
-            const double seam = std::fabs(d.at(0, ch) - d.at(last, ch));
-            std::printf("%-28s ch%d seam step %.5f, 99th percentile step %.5f\n", id.c_str(), ch, seam, p99);
-            EXPECT_LE(seam, p99) << id << " channel " << ch;
+            std::vector<double> joined; // the last frames, then the first ones
+            for (std::size_t i = d.frames() - side; i < d.frames(); ++i) joined.push_back(d.at(i, ch));
+            for (std::size_t i = 0; i < side; ++i) joined.push_back(d.at(i, ch));
+            double sum = 0, atJoin = 0;
+            for (std::size_t i = 1; i + 1 < joined.size(); ++i) {
+                const double d2 = std::fabs(joined[i + 1] - 2 * joined[i] + joined[i - 1]);
+                sum += d2 * d2;
+                if (i == side - 1 || i == side) atJoin = std::max(atJoin, d2);
+            }
+            const double typical = std::sqrt(sum / double(joined.size() - 2));
+            std::printf("%-28s ch%d jump at the join %.5f, typical %.5f (x%.2f)\n", id.c_str(), ch, atJoin,
+                        typical, atJoin / typical);
+            EXPECT_LE(atJoin, 4 * typical) << id << " channel " << ch;
         }
         const std::size_t edge = 441; // 10 ms
         const double body = rms(d, 0, d.frames());
@@ -161,14 +187,37 @@ TEST(FlameParticles, FileHasTheEmitterFieldsAndASoftTexture)
     std::ifstream in(kResources + "/big_orange_flame.json");
     ASSERT_TRUE(in) << "missing big_orange_flame.json";
     const nlohmann::json doc = nlohmann::json::parse(in);
-    for (const char* key :
-         {"maxParticles", "particleLifespan", "particleLifespanVariance", "angle", "angleVariance", "speed",
-          "speedVariance", "sourcePositionVariancex", "sourcePositionVariancey", "gravityx", "gravityy",
-          "startColorRed", "startColorGreen", "startColorBlue", "startColorAlpha", "startColorVarianceRed",
-          "startColorVarianceGreen", "startColorVarianceBlue", "startColorVarianceAlpha", "finishColorRed",
-          "finishColorGreen", "finishColorBlue", "finishColorAlpha", "finishColorVarianceRed",
-          "finishColorVarianceGreen", "finishColorVarianceBlue", "finishColorVarianceAlpha", "startParticleSize",
-          "startParticleSizeVariance", "finishParticleSize", "finishParticleSizeVariance"})
+    for (const char* key : {"maxParticles",
+                            "particleLifespan",
+                            "particleLifespanVariance",
+                            "angle",
+                            "angleVariance",
+                            "speed",
+                            "speedVariance",
+                            "sourcePositionVariancex",
+                            "sourcePositionVariancey",
+                            "gravityx",
+                            "gravityy",
+                            "startColorRed",
+                            "startColorGreen",
+                            "startColorBlue",
+                            "startColorAlpha",
+                            "startColorVarianceRed",
+                            "startColorVarianceGreen",
+                            "startColorVarianceBlue",
+                            "startColorVarianceAlpha",
+                            "finishColorRed",
+                            "finishColorGreen",
+                            "finishColorBlue",
+                            "finishColorAlpha",
+                            "finishColorVarianceRed",
+                            "finishColorVarianceGreen",
+                            "finishColorVarianceBlue",
+                            "finishColorVarianceAlpha",
+                            "startParticleSize",
+                            "startParticleSizeVariance",
+                            "finishParticleSize",
+                            "finishParticleSizeVariance"})
         EXPECT_TRUE(doc.contains(key) && doc[key].is_number()) << key;
     EXPECT_GT(doc.value("maxParticles", 0), 0);
 
@@ -183,8 +232,8 @@ TEST(FlameParticles, FileHasTheEmitterFieldsAndASoftTexture)
         return static_cast<const Uint8*>(image->pixels)[y * image->pitch + x * 4 + 3];
     };
     const int c = image->w / 2;
-    EXPECT_GT(alpha(c, c), 200);         // solid centre
-    EXPECT_EQ(alpha(0, 0), 0);           // transparent corner
+    EXPECT_GT(alpha(c, c), 200);                 // solid centre
+    EXPECT_EQ(alpha(0, 0), 0);                   // transparent corner
     EXPECT_GT(alpha(c, c), alpha(c + c / 2, c)); // falling off towards the rim
     EXPECT_GT(alpha(c + c / 2, c), 0);
     SDL_FreeSurface(image);

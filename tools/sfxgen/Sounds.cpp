@@ -10,7 +10,10 @@ namespace {
 
 constexpr double kEffectPeakDb = -1.5;
 
-std::size_t at(double seconds) { return static_cast<std::size_t>(seconds * kRate); }
+std::size_t at(double seconds)
+{
+    return static_cast<std::size_t>(seconds * kRate);
+}
 
 // Renders `seconds` of a per-sample function of time.
 Buffer synth(double seconds, const std::function<double(double)>& f)
@@ -44,7 +47,8 @@ Clip click(int variant)
         const double tick = bp.tick(noise.white(), 4500, 1.5).band * pluck(t, 0.0003, 0.002);
         return body * pluck(t, 0.0008, 0.009 + 0.003 * variant) + 0.8 * tick;
     });
-    const char* ids[] = {"ui_button_simple_click_01", "ui_button_simple_click_02", "ui_button_simple_click_03"};
+    const char* ids[] = {"ui_button_simple_click_01", "ui_button_simple_click_02",
+                         "ui_button_simple_click_03"};
     return finish(ids[variant], std::move(buf), 0.07);
 }
 

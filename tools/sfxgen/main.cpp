@@ -24,7 +24,8 @@ int run(const std::filesystem::path& out, bool report)
         if (report) std::printf("%s\n", sfxgen::describe(id, sfxgen::measure(pcm)).c_str());
     };
     for (const sfxgen::Clip& clip : sfxgen::makeSounds()) write(clip.id, clip.pcm, {96, 2});
-    for (int n = 1; n <= sfxgen::kTrackCount; ++n) write(sfxgen::trackId(n), sfxgen::makeTrack(n), {128, 7});
+    for (int n = 1; n <= sfxgen::kTrackCount; ++n)
+        write(sfxgen::trackId(n), sfxgen::makeTrack(n), {128, 7, true});
     sfxgen::writeParticleTexture((out / sfxgen::kParticleTexture).string());
     return 0;
 }
@@ -37,8 +38,10 @@ int main(int argc, char** argv)
     bool report = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--report") report = true;
-        else dirs.push_back(arg);
+        if (arg == "--report")
+            report = true;
+        else
+            dirs.push_back(arg);
     }
     if (dirs.size() != 1) {
         std::fprintf(stderr, "usage: sfxgen OUTPUT_DIR [--report]\n");
