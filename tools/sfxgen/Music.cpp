@@ -56,72 +56,75 @@ struct Style
     std::uint64_t seed;
 };
 
-Style styleOf(int number)
-{
-    switch (number) {
-    case 1: // calm: D major, organ chords, slow bell arpeggio, no drums
-        return {84,           32,
-                50,           {{0, false}, {7, false}, {9, true}, {5, false}},
-                Groove::None, BassLine::Roots,
-                Top::BellArp, Patch::Organ,
-                true,         11};
-    case 2: // advance: A minor, driving bass, steady beat
-        return {120,
-                48,
-                45,
-                {{0, true}, {8, false}, {3, false}, {10, false}},
-                Groove::Drive,
-                BassLine::Eighths,
-                Top::PluckSixteenths,
-                Patch::Pad,
-                true,
-                22};
-    case 3: // siege: E minor, heavy half-time with brass
-        return {105,
-                40,
-                40,
-                {{0, true}, {5, true}, {0, true}, {7, false}},
-                Groove::HalfTime,
-                BassLine::Octaves,
-                Top::BrassStabs,
-                Patch::Pad,
-                false,
-                33};
-    case 4: // skirmish: D minor, fast
-        return {140,
-                56,
-                50,
-                {{0, true}, {10, false}, {8, false}, {10, false}},
-                Groove::Backbeat,
-                BassLine::Sixteenths,
-                Top::PluckArp,
-                Patch::Pad,
-                true,
-                44};
-    case 5: // assault: C minor, syncopated
-        return {126,
-                48,
-                48,
-                {{0, true}, {8, false}, {5, true}, {7, false}},
-                Groove::Pulse,
-                BassLine::Syncopated,
-                Top::BrassStabs,
-                Patch::Brass,
-                true,
-                55};
-    default: // tension: F# minor, sparse toms and a dark pad
-        return {90,
-                32,
-                42,
-                {{0, true}, {8, false}, {0, true}, {1, false}},
-                Groove::Sparse,
-                BassLine::Eighths,
-                Top::BellArp,
-                Patch::Pad,
-                false,
-                66};
-    }
-}
+// Track 1 is the calm menu theme, 2 to 6 the battle moods.
+const Style kStyles[kTrackCount] = {
+    // calm: D major, organ chords, slow bell arpeggio, no drums
+    {84,
+     32,
+     50,
+     {{0, false}, {7, false}, {9, true}, {5, false}},
+     Groove::None,
+     BassLine::Roots,
+     Top::BellArp,
+     Patch::Organ,
+     true,
+     11},
+    // advance: A minor, driving bass, steady beat
+    {120,
+     48,
+     45,
+     {{0, true}, {8, false}, {3, false}, {10, false}},
+     Groove::Drive,
+     BassLine::Eighths,
+     Top::PluckSixteenths,
+     Patch::Pad,
+     true,
+     22},
+    // siege: E minor, heavy half-time with brass
+    {105,
+     40,
+     40,
+     {{0, true}, {5, true}, {0, true}, {7, false}},
+     Groove::HalfTime,
+     BassLine::Octaves,
+     Top::BrassStabs,
+     Patch::Pad,
+     false,
+     33},
+    // skirmish: D minor, fast
+    {140,
+     56,
+     50,
+     {{0, true}, {10, false}, {8, false}, {10, false}},
+     Groove::Backbeat,
+     BassLine::Sixteenths,
+     Top::PluckArp,
+     Patch::Pad,
+     true,
+     44},
+    // assault: C minor, syncopated
+    {126,
+     48,
+     48,
+     {{0, true}, {8, false}, {5, true}, {7, false}},
+     Groove::Pulse,
+     BassLine::Syncopated,
+     Top::BrassStabs,
+     Patch::Brass,
+     true,
+     55},
+    // tension: F# minor, sparse toms and a dark pad
+    {90,
+     32,
+     42,
+     {{0, true}, {8, false}, {0, true}, {1, false}},
+     Groove::Sparse,
+     BassLine::Eighths,
+     Top::BellArp,
+     Patch::Pad,
+     false,
+     66},
+};
 
 // The mono layers of a track before mixing.
 struct Layers
@@ -367,7 +370,7 @@ std::string trackId(int number)
 
 Pcm makeTrack(int number)
 {
-    const Style s = styleOf(number);
+    const Style& s = kStyles[std::clamp(number, 1, kTrackCount) - 1];
     const Grid g{static_cast<std::size_t>(60 * kRate / s.bpm)};
     const std::size_t loop = g.at(s.bars, 0);
     const std::size_t total = loop + static_cast<std::size_t>(6 * kRate); // room for every tail
