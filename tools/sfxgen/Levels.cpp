@@ -25,11 +25,13 @@ Levels measure(const Pcm& pcm)
             meanStep > 0 ? seam / meanStep : 0};
 }
 
-std::string describe(const std::string& name, const Levels& l)
+std::string describe(const std::string& name, const Levels& l, bool loop)
 {
     char line[256];
-    std::snprintf(line, sizeof line, "%-30s %7.3f s  peak %6.1f dBFS  rms %6.1f dBFS  seam %5.2f",
-                  name.c_str(), l.seconds, l.peakDb, l.rmsDb, l.seamRatio);
+    int n = std::snprintf(line, sizeof line, "%-30s %7.3f s  peak %6.1f dBFS  rms %6.1f dBFS", name.c_str(),
+                          l.seconds, l.peakDb, l.rmsDb);
+    if (loop && n > 0 && n < int(sizeof line))
+        std::snprintf(line + n, sizeof line - std::size_t(n), "  seam %5.2f", l.seamRatio);
     return line;
 }
 

@@ -18,6 +18,7 @@ struct Levels
 };
 
 Levels measure(const Pcm& pcm);
-std::string describe(const std::string& name, const Levels& levels);
+// One report line; the seam figure only for loops.
+std::string describe(const std::string& name, const Levels& levels, bool loop);
 
 } // namespace sfxgen

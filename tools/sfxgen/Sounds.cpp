@@ -52,23 +52,34 @@ Clip click(int variant)
     return finish(ids[variant], std::move(buf), 0.07);
 }
 
+// Five blasts of one family, each with its own weight: a deep boom, a crackling burst, a long
+// rumble, a metallic clang, scattering debris.
 Clip explosion(int n)
 {
+    struct Character
+    {
+        double boom, rumble, crackle, clang;
+    };
+    const Character kinds[] = {
+        {1.3, 2.0, 0, 0}, {0.6, 1.5, 1.0, 0}, {0.9, 3.5, 0, 0}, {0.5, 1.2, 0, 1.0}, {0.9, 2.5, 1.6, 0}};
+    const Character& k = kinds[n - 1];
     const double length = 0.9 + 0.16 * n;
     const double tau = 0.18 + 0.06 * n;
     const double top = 6000 - 600 * n;
     Noise noise(200 + n), sparks(300 + n);
-    Svf lp, low;
+    Svf lp, low, ring;
     Osc thump(Wave::Sine);
     Buffer buf = synth(length, [&](double t) {
         const double cutoff = 150 + top * std::exp(-t / (0.12 + 0.03 * n));
-        const double roar = lp.tick(noise.white(), cutoff, 0.9).low * pluck(t, 0.003, tau);
-        const double rumble = low.tick(noise.white(), 90, 1.0).low * 2.5 * pluck(t, 0.02, tau * 1.8);
+        const double white = noise.white();
+        const double roar = lp.tick(white, cutoff, 0.9).low * pluck(t, 0.003, tau);
+        const double rumble = low.tick(white, 90, 1.0).low * k.rumble * pluck(t, 0.02, tau * 1.8);
         const double boom = thump.tick(38 + 90 * std::exp(-t / 0.07)) * pluck(t, 0.001, 0.16);
-        // Crackle: sparse hot samples in the first part on the odd variants.
-        double crackle = 0;
-        if (n % 2 == 1 && t < 0.5 && sparks.uniform() < 0.004) crackle = sparks.white() * (0.5 - t);
-        return std::tanh(1.6 * (roar + rumble + 0.9 * boom + crackle));
+        const double clang = ring.tick(white, 820, 14).band * k.clang * pluck(t, 0.002, 0.3);
+        double crackle = 0; // sparse hot samples, thinning out
+        if (k.crackle > 0 && t > 0.005 && t < 0.7 && sparks.uniform() < 0.004)
+            crackle = sparks.white() * k.crackle * (0.7 - t);
+        return std::tanh(1.6 * (roar + rumble + 0.9 * k.boom * boom + clang + crackle));
     });
     return finish("explosion" + std::to_string(n), std::move(buf), length);
 }

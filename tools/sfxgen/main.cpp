@@ -21,7 +21,7 @@ int run(const std::filesystem::path& out, bool report)
     std::filesystem::create_directories(sounds);
     auto write = [&](const std::string& id, const sfxgen::Pcm& pcm, const sfxgen::Mp3Settings& settings) {
         sfxgen::encodeMp3(pcm, settings, (sounds / (id + ".mp3")).string());
-        if (report) std::printf("%s\n", sfxgen::describe(id, sfxgen::measure(pcm)).c_str());
+        if (report) std::printf("%s\n", sfxgen::describe(id, sfxgen::measure(pcm), settings.loop).c_str());
     };
     for (const sfxgen::Clip& clip : sfxgen::makeSounds()) write(clip.id, clip.pcm, {96, 2});
     for (int n = 1; n <= sfxgen::kTrackCount; ++n)
