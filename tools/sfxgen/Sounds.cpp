@@ -8,7 +8,7 @@
 namespace sfxgen {
 namespace {
 
-constexpr double kEffectPeakDb = -1.5;
+constexpr double kEffectPeakDb = -2.5; // leaves room for the codec's overshoot on noisy blasts
 
 std::size_t at(double seconds)
 {
