@@ -1,8 +1,11 @@
 #pragma once
 
 #include "engine/Random.h"
+#include "engine/audio/Audio.h"
+#include "game/lib/SFX.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace game {
 
@@ -13,6 +16,9 @@ struct App
     std::filesystem::path resourcesDir;
     std::filesystem::path documentsDir;
     engine::Random random;
+    // Built by newSFX; the audio outlives the sound object that plays on it.
+    std::unique_ptr<engine::Audio> audio;
+    std::unique_ptr<SFX> sfx;
 };
 
 } // namespace game
