@@ -1,6 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/Log.h"
+#include "engine/runtime/Runtime.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -108,6 +109,7 @@ Audio::Audio(bool headless, int channels) : session_(std::make_shared<MixerSessi
 
 Audio::~Audio()
 {
+    if (runtime_) runtime_->removeListener(frameListener_);
     if (device_) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -258,6 +260,13 @@ void Audio::update(double ms)
     for (PlayId id : ended)
         if (auto callback = finish(id, false)) callbacks.push_back(std::move(callback));
     for (auto& callback : callbacks) callback();
+}
+
+void Audio::followFrames(Runtime& runtime)
+{
+    if (runtime_) runtime_->removeListener(frameListener_);
+    runtime_ = &runtime;
+    frameListener_ = runtime.addFrameListener([this](const FrameEvent& e) { update(e.dt); });
 }
 
 int Audio::freeSilentChannel() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/runtime/ListenerList.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,6 +13,7 @@ struct _Mix_Music;
 
 namespace engine {
 
+class Runtime;
 struct MixerSession;
 
 // A loaded sound: a short sound decoded whole, or a music stream decoded as it plays.
@@ -93,6 +96,9 @@ public:
 
     // Advances silent plays by ms, notices plays that ended on the device, runs their callbacks.
     void update(double ms);
+    // From now on update() runs in every frame of the runtime, with the frame's dt. The runtime
+    // must outlive this object.
+    void followFrames(Runtime& runtime);
 
 private:
     struct Play
@@ -124,6 +130,8 @@ private:
     PlayId nextId_ = 1;
     std::vector<Play> plays_;
     std::vector<std::function<void()>> pending_;
+    Runtime* runtime_ = nullptr;
+    ListenerId frameListener_ = 0;
 };
 
 } // namespace engine

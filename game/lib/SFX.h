@@ -55,6 +55,8 @@ public:
     const std::string& musicTrack() const { return musicTrack_; }
     engine::PlayId musicChannel() const { return musicChannel_; }
     const std::vector<std::string>* pack(const std::string& id) const;
+    // Loaded sounds, packs and playing marks: what the debug overlay counts as this object's state.
+    std::size_t entryCount() const { return sounds_.size() + packs_.size() + marks_.size(); }
 
     // The 1-based member index a pack of n members plays for a uniform r in [0, 1).
     static std::size_t packIndex(std::size_t n, double r);

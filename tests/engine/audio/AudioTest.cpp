@@ -1,6 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/Log.h"
+#include "engine/runtime/Runtime.h"
 #include "tests/engine/audio/WavFixture.h"
 
 #include <SDL_timer.h>
@@ -130,6 +131,26 @@ TEST_F(AudioTest, MissingOrBrokenFilesLoadAsNothingWithALogLine)
 
     EXPECT_EQ(audio.play(nullptr), 0);
     EXPECT_EQ(audio.playCount(), 0u);
+}
+
+TEST_F(AudioTest, FollowingTheRuntimeTimesPlaysByItsFrames)
+{
+    engine::Runtime runtime(std::make_shared<engine::VirtualClock>());
+    int frames = 0;
+    bool done = false;
+    {
+        engine::Audio audio(true);
+        audio.followFrames(runtime);
+        audio.play(audio.loadSound(tone("frames.wav", 250)), {}, [&] { done = true; });
+        while (!done && frames < 100) {
+            runtime.step();
+            ++frames;
+        }
+    }
+    EXPECT_TRUE(done);
+    EXPECT_GE(frames, 6) << "250 ms are six frames of 1000/24 ms";
+    EXPECT_LE(frames, 7);
+    EXPECT_EQ(runtime.listenerCount(), 0u) << "the audio's frame listener goes with it";
 }
 
 // On a real device (SDL's dummy driver under CTest) the end of a play is noticed through the
