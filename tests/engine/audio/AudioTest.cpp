@@ -7,7 +7,6 @@
 #include <SDL_timer.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -16,14 +15,6 @@ namespace {
 class AudioTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("od-audio-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     fs::path tone(const std::string& name, int ms)
     {
         const fs::path file = dir / name;
@@ -31,7 +22,8 @@ protected:
         return file;
     }
 
-    fs::path dir;
+    testfixture::TempFolder folder{"od-audio"};
+    const fs::path& dir = folder.path;
 };
 
 TEST_F(AudioTest, SilentPlayEndsAfterItsLengthTimesItsPasses)

@@ -4,8 +4,23 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace testfixture {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+struct TempFolder
+{
+    explicit TempFolder(const std::string& prefix)
+        : path(std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid())))
+    {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+    const std::filesystem::path path;
+};
 
 // Writes a 16-bit mono PCM WAV of a quiet sine tone through SDL's RWops, so tests own their
 // sound files and know their exact length.

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -20,8 +19,6 @@ class SFXTest : public testing::Test
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("od-sfx-" + std::to_string(::getpid()));
-        fs::remove_all(root);
         fs::create_directories(root / "res" / "sounds");
         fs::create_directories(root / "docs");
         app.resourcesDir = root / "res";
@@ -32,7 +29,6 @@ protected:
     {
         app.sfx.reset();
         app.audio.reset();
-        fs::remove_all(root);
     }
 
     void addTone(const std::string& id, int ms)
@@ -54,7 +50,8 @@ protected:
         return nlohmann::json::parse(engine::readWholeFile(settingsPath()).value_or("null"), nullptr, false);
     }
 
-    fs::path root;
+    testfixture::TempFolder folder{"od-sfx"};
+    const fs::path& root = folder.path;
     game::App app;
 };
 
