@@ -163,6 +163,21 @@ TEST_F(AudioTest, DevicePlayCompletesThroughTheMixer)
     EXPECT_EQ(completions, 1) << "the mixer never reported the end of a 60 ms sound within 3 s";
     EXPECT_FALSE(audio.isPlaying(id));
 
+    // The mixer reports where a stopped stream was, and the next play goes on from there.
+    engine::SoundPtr music = audio.loadStream(tone("device-music.wav", 2000));
+    ASSERT_TRUE(music);
+    const engine::PlayId track = audio.play(music, {-1, 2000});
+    for (int i = 0; i < 20; ++i) {
+        SDL_Delay(10);
+        audio.update(10);
+    }
+    audio.stop(track);
+    EXPECT_GT(music->positionMs(), 0);
+    EXPECT_LT(music->positionMs(), 2000);
+    const engine::PlayId resumed = audio.play(music, {-1, 0});
+    EXPECT_DOUBLE_EQ(audio.startOf(resumed), music->positionMs());
+    EXPECT_TRUE(audio.isPlaying(resumed));
+
     engine::Audio second(false);
     EXPECT_TRUE(second.silent()) << "a second audio object must not share the device's channels";
 }
