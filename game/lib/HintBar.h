@@ -46,7 +46,7 @@ private:
 
     engine::Runtime& runtime_;
     std::shared_ptr<engine::Group> mainGroup_;
-    const OverlaySettings& settings_;
+    OverlaySettings settings_;
 };
 
 } // namespace game

@@ -51,7 +51,7 @@ private:
 
     engine::Runtime& runtime_;
     std::shared_ptr<engine::Group> host_;
-    const OverlaySettings& settings_;
+    OverlaySettings settings_;
     engine::ListenerId keyListener_ = 0;
     engine::ListenerId touchListener_ = 0;
     // Timers and fades may end after this object is gone; they check this first.

@@ -48,7 +48,7 @@ private:
     void step();
 
     engine::Runtime& runtime_;
-    const OverlaySettings& settings_;
+    OverlaySettings settings_;
     std::shared_ptr<engine::Group> group_;
     std::vector<Toast> toasts_; // oldest first
     double lastStep_ = 0;

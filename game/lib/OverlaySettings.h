@@ -6,15 +6,15 @@
 
 namespace game {
 
-// What the screen overlays read from the application at the moment they build something. The
-// application owns one and updates it (scale, font after a language switch); the overlays keep a
-// reference to it.
+// The application values the screen overlays read whenever they build something. The fields
+// refer to the application's own values (scale, font after a language switch ...), so the
+// overlays always see the current ones; they must outlive the overlays.
 struct OverlaySettings
 {
-    double scaleGraphics = 2;
-    double options_txt_offset = 0;
-    std::string fontMain; // empty: the system font
-    bool options_console = false;
+    const double& scaleGraphics;
+    const double& options_txt_offset;
+    const std::string& fontMain; // empty: the system font
+    const bool& options_console;
     // The current language's text of a key; unset, the key itself shows.
     std::function<std::string(std::string_view)> get_txt;
 

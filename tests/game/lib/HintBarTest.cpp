@@ -4,14 +4,15 @@
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
 #include "tests/engine/runtime/RuntimeFixture.h"
+#include "tests/game/lib/OverlayValues.h"
 
 namespace {
 
 class HintBarTest : public RuntimeFixture
 {
 protected:
-    game::OverlaySettings settings;
-    game::HintBar hints{rt, nullptr, settings};
+    OverlayValues values;
+    game::HintBar hints{rt, nullptr, values.settings()};
 };
 
 TEST_F(HintBarTest, OwnerTagsDecideWhoMayHideTheHint)

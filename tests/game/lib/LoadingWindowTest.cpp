@@ -2,17 +2,14 @@
 
 #include "engine/display/Text.h"
 #include "tests/engine/runtime/RuntimeFixture.h"
+#include "tests/game/lib/OverlayValues.h"
 
 namespace {
 
 class LoadingWindowTest : public RuntimeFixture
 {
 protected:
-    void SetUp() override
-    {
-        settings.get_txt = [](std::string_view key) { return "<" + std::string(key) + ">"; };
-        rt.stage().insert(mainGroup);
-    }
+    void SetUp() override { rt.stage().insert(mainGroup); }
     void runFor(double ms)
     {
         for (double t = 0; t < ms; t += engine::kFrameMs) frame();
@@ -31,9 +28,9 @@ protected:
         return out;
     }
 
-    game::OverlaySettings settings;
+    OverlayValues values{2, 0, "", false, [](std::string_view key) { return "<" + std::string(key) + ">"; }};
     std::shared_ptr<engine::Group> mainGroup = std::make_shared<engine::Group>();
-    game::LoadingWindow loading{rt, mainGroup, settings};
+    game::LoadingWindow loading{rt, mainGroup, values.settings()};
 };
 
 TEST_F(LoadingWindowTest, TimeOutTurnsIntoANoticeThatTheFirstKeyOrTouchDismisses)
@@ -46,7 +43,7 @@ TEST_F(LoadingWindowTest, TimeOutTurnsIntoANoticeThatTheFirstKeyOrTouchDismisses
     };
     for (const Case c : {Case{false, false, "<tap_to_close>"}, Case{true, true, "<press_any_to_continue>"},
                          Case{false, true, "<tap_to_close>"}}) {
-        settings.options_console = c.console;
+        values.console = c.console;
         const std::size_t listenersBefore = rt.listenerCount();
         loading.show_loading();
         const auto window = loading.loading_wnd;

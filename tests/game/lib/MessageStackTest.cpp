@@ -3,14 +3,15 @@
 #include "engine/display/Group.h"
 #include "engine/display/Text.h"
 #include "tests/engine/runtime/RuntimeFixture.h"
+#include "tests/game/lib/OverlayValues.h"
 
 namespace {
 
 class MessageStackTest : public RuntimeFixture
 {
 protected:
-    game::OverlaySettings settings;
-    game::MessageStack stack{rt, settings};
+    OverlayValues values;
+    game::MessageStack stack{rt, values.settings()};
 
     std::vector<double> ys() const
     {
