@@ -150,7 +150,12 @@ SoundPtr Audio::load(const std::filesystem::path& file, bool stream)
         return sound;
     }
     if (stream) {
+        // The decoder is picked by the file's extension, and failing that by its content.
         sound->music_ = Mix_LoadMUS(file.c_str());
+        if (!sound->music_) {
+            if (SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb"))
+                sound->music_ = Mix_LoadMUSType_RW(in, MUS_NONE, 1);
+        }
         if (sound->music_) sound->lengthMs_ = std::max(0.0, Mix_MusicDuration(sound->music_) * 1000.0);
     } else {
         sound->chunk_ = Mix_LoadWAV(file.c_str());

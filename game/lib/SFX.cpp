@@ -203,6 +203,35 @@ void SFX::loadSettings()
     musicOn_ = readSwitch(record, "_musics_on");
 }
 
+void addStartupSounds(SFX& sfx)
+{
+    for (const char* id : {"bridge_on", "bridge_off", "infantry_upgrade", "win_false"}) sfx.add_sound(id);
+    struct Pack
+    {
+        const char* id;
+        std::vector<std::string> members;
+    };
+    const Pack packs[] = {
+        {"click", {"ui_button_simple_click_01", "ui_button_simple_click_02", "ui_button_simple_click_03"}},
+        {"explosion", {"explosion1", "explosion2", "explosion3", "explosion4", "explosion5"}},
+        {"dying", {"dying1", "dying2", "dying3", "dying4", "dying5", "dying6", "dying7"}},
+        {"shooting", {"shooting2", "shooting3", "shooting4"}},
+        {"win_true", {"win_true1", "win_true2"}},
+    };
+    for (const Pack& pack : packs)
+        for (const std::string& member : pack.members) sfx.add_sound(member, false, pack.id);
+}
+
+std::string musicTrackId(int n)
+{
+    return "Ombrel Games " + std::to_string(n) + " master";
+}
+
+void addStartupMusic(SFX& sfx)
+{
+    for (int n = 1; n <= 6; ++n) sfx.add_sound(musicTrackId(n), true);
+}
+
 void newSFX(App& app, bool headless, const std::string& optionsBuild)
 {
     app.sfx.reset();

@@ -81,6 +81,13 @@ private:
     std::shared_ptr<SFX*> self_;
 };
 
+// The game's sounds, packs and music tracks, loaded from "sounds/<id>.mp3" (the staged loader's
+// sound and music steps).
+void addStartupSounds(SFX& sfx);
+void addStartupMusic(SFX& sfx);
+// The id of music track n (1..6): 1 plays on the menus, 2 to 6 in battles.
+std::string musicTrackId(int n);
+
 // Builds the audio and the sound object of the application (headless: silent playback).
 void newSFX(App& app, bool headless, const std::string& optionsBuild);
 

@@ -275,3 +275,60 @@ TEST_F(SFXTest, MissingSoundsLoadAsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The loader's sound set: every id of the game's sound folder, packs in their order, and the
+// music tracks (whose file names hold blanks) as streams. The fixture files are WAV data under
+// the game's .mp3 names; the decoder goes by content.
+TEST_F(SFXTest, StartupSetLoadsEverySoundPackAndTrack)
+{
+    const char* ids[] = {"bridge_on",
+                         "bridge_off",
+                         "infantry_upgrade",
+                         "win_false",
+                         "ui_button_simple_click_01",
+                         "ui_button_simple_click_02",
+                         "ui_button_simple_click_03",
+                         "explosion1",
+                         "explosion2",
+                         "explosion3",
+                         "explosion4",
+                         "explosion5",
+                         "dying1",
+                         "dying2",
+                         "dying3",
+                         "dying4",
+                         "dying5",
+                         "dying6",
+                         "dying7",
+                         "shooting2",
+                         "shooting3",
+                         "shooting4",
+                         "win_true1",
+                         "win_true2"};
+    for (const char* id : ids)
+        ASSERT_TRUE(testfixture::writeToneWav(root / "res" / "sounds" / (std::string(id) + ".mp3"), 50));
+    for (int n = 1; n <= 6; ++n)
+        ASSERT_TRUE(
+            testfixture::writeToneWav(root / "res" / "sounds" / (game::musicTrackId(n) + ".mp3"), 300));
+
+    game::SFX& sfx = start();
+    engine::LogCapture capture;
+    game::addStartupSounds(sfx);
+    game::addStartupMusic(sfx);
+    EXPECT_EQ(capture.count("audio:"), 0u) << "some file of the set did not load";
+    EXPECT_EQ(sfx.entryCount(), 24u + 6u + 5u) << "sounds, tracks and packs";
+    EXPECT_EQ(*sfx.pack("dying"), (std::vector<std::string>{"dying1", "dying2", "dying3", "dying4", "dying5",
+                                                            "dying6", "dying7"}));
+    EXPECT_EQ(*sfx.pack("win_true"), (std::vector<std::string>{"win_true1", "win_true2"}));
+    EXPECT_FALSE(sfx.pack("bridge_on"));
+
+    sfx.sound_play("win_true");
+    EXPECT_TRUE(sfx.isPlaying("win_true1") || sfx.isPlaying("win_true2"));
+    sfx.music_play(game::musicTrackId(1));
+    EXPECT_TRUE(sfx.musicActive());
+    EXPECT_EQ(sfx.musicTrack(), "Ombrel Games 1 master");
+}
+
+} // namespace
