@@ -88,6 +88,12 @@ public:
     }
     // Removes a runtime-level listener of any kind.
     bool removeListener(ListenerId id);
+    // Runtime-level listeners of every kind, summed (the debug overlay shows it).
+    std::size_t listenerCount() const
+    {
+        return frame_listeners_.size() + touch_.size() + tap_.size() + mouse_.size() + key_.size() +
+               resize_.size();
+    }
 
     // Input. touch() returns whether some listener claimed the event.
     bool touch(TouchPhase phase, double x, double y, int id = 0);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/Random.h"
+#include "engine/audio/Audio.h"
+#include "game/lib/SFX.h"
 #include "game/lib/ombrelLang.h"
 #include "game/lib/ombrelXML.h"
 #include "game/shell/director/Director.h"
@@ -68,6 +70,9 @@ struct App
     std::function<double()> clockSeconds = wallClockSeconds;
     XmlParser xml; // built before the language object, which reads through it
     Language language;
+    // Built by newSFX; the audio outlives the sound object that plays on it.
+    std::unique_ptr<engine::Audio> audio;
+    std::unique_ptr<SFX> sfx;
 };
 
 } // namespace game

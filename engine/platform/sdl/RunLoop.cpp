@@ -114,6 +114,7 @@ int RunLoop::run(const std::function<void(Runtime&)>& entry)
     if (options_.headless) {
         clock = std::make_shared<VirtualClock>();
     } else {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"); // scaled texts stay smooth
         s.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     options_.width, options_.height, SDL_WINDOW_RESIZABLE);
         s.renderer = s.window ? SDL_CreateRenderer(s.window, -1, 0) : nullptr;
@@ -131,7 +132,7 @@ int RunLoop::run(const std::function<void(Runtime&)>& entry)
     entry(*runtime_);
 
     if (options_.headless)
-        runHeadless();
+        runHeadless(*s.text);
     else
         runWindowed(s);
 
@@ -145,9 +146,12 @@ int RunLoop::run(const std::function<void(Runtime&)>& entry)
     return ok ? 0 : 1;
 }
 
-void RunLoop::runHeadless()
+void RunLoop::runHeadless(TextRasterizer& text)
 {
-    for (long long n = 0; !quit_ && (options_.frames <= 0 || n < options_.frames); ++n) runtime_->step();
+    for (long long n = 0; !quit_ && (options_.frames <= 0 || n < options_.frames); ++n) {
+        runtime_->step();
+        text.endFrame(); // texts measured but never drawn still age out of the cache
+    }
 }
 
 void RunLoop::runWindowed(Session& s)

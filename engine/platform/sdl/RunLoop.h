@@ -26,6 +26,8 @@
 
 namespace engine::sdl {
 
+class TextRasterizer;
+
 struct RunOptions
 {
     bool headless = false;
@@ -55,7 +57,7 @@ public:
 private:
     struct Session;
     void runWindowed(Session& s);
-    void runHeadless();
+    void runHeadless(TextRasterizer& text);
 
     RunOptions options_;
     std::unique_ptr<Runtime> runtime_;

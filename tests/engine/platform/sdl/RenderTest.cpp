@@ -153,3 +153,17 @@ TEST_F(RenderTest, WrapWidthBreaksLinesAndAlignmentPlacesThem)
     EXPECT_EQ(litPixels(10, 80, 150, 120), 0) << "right-aligned glyphs sit at the box's right end";
     EXPECT_GT(litPixels(150, 80, 212, 120), 10);
 }
+
+TEST_F(RenderTest, UnusedTextSurfacesAgeOutOfTheCache)
+{
+    sdl::TextRasterizer cache(2);
+    TextStyle style;
+    for (int frame = 0; frame < 10; ++frame) {
+        cache.measure("score " + std::to_string(frame), style); // a counter changing every frame
+        cache.measure("title", style);
+        cache.endFrame();
+    }
+    EXPECT_EQ(cache.cachedCount(), 3u) << "the title and the counter values of the last two frames";
+    const auto& again = cache.render("title", style);
+    EXPECT_NE(again.surface, nullptr);
+}
