@@ -23,6 +23,7 @@ int main(int argc, char** argv)
     app.documentsDir = launch->documents;
     app.random.reseed(launch->seed);
     app.simulator = launch->simulator;
+    app.headless = launch->headless;
     app.options.optionsBuild = launch->build;
     app.startMap = launch->map;
     app.autoplay = launch->autoplay;

@@ -48,8 +48,16 @@ std::unique_ptr<DebugOverlay> newProfiling(bool options_debug, engine::Runtime& 
 
 long long countAppState(const App& app)
 {
-    long long n = 5; // resourcesDir, documentsDir, random, audio, sfx
-    if (app.sfx) n += app.sfx->entryCount();
+    // The context's members, each one entry, plus what the collection members hold.
+    constexpr long long kMembers = 37;
+    long long n = kMembers;
+    if (app.sfx) n += static_cast<long long>(app.sfx->entryCount());
+    const Rules& r = app.rules;
+    n += static_cast<long long>(r.gid_stats.size() + r.domains.size() + r.commanders.size() +
+                                r.commanders_arr.size() + r.unit_types.size() + r.unit_offsets.size() +
+                                r.unit_stats.size() + r.spells_list.size() + r.game_prms.size() +
+                                r.easing_arr.size() + r.shopGoldItems.size() + r.showDiamondsitems.size());
+    n += static_cast<long long>(app.login_obj.items.size() + app.login_obj.maps_stats.size());
     return n;
 }
 

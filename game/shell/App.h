@@ -2,6 +2,10 @@
 
 #include "engine/Random.h"
 #include "engine/audio/Audio.h"
+#include "game/lib/DebugOverlay.h"
+#include "game/lib/HintBar.h"
+#include "game/lib/LoadingWindow.h"
+#include "game/lib/MessageStack.h"
 #include "game/lib/SFX.h"
 #include "game/lib/ombrelLang.h"
 #include "game/lib/ombrelXML.h"
@@ -12,10 +16,10 @@
 #include "game/shell/startup/BuildOptions.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <functional>
 
 namespace engine {
 class Group;
@@ -40,6 +44,8 @@ struct App
     engine::Runtime* runtime = nullptr;
     // Set by the simulator flag: the run environment reports "simulator".
     bool simulator = false;
+    // No window and no audio device.
+    bool headless = false;
 
     // Screen globals: W and H are the content size in units (window pixels).
     double W = 1280, H = 720;
@@ -47,6 +53,8 @@ struct App
     double scaleGraphics = 2;
     double gameScale = 1;
     double leadersScale = 2;
+    // A vertical nudge some texts add to their y.
+    double options_txt_offset = 0;
     BuildOptions options;
 
     bool app_started = false;
@@ -73,6 +81,13 @@ struct App
     // Built by newSFX; the audio outlives the sound object that plays on it.
     std::unique_ptr<engine::Audio> audio;
     std::unique_ptr<SFX> sfx;
+
+    // Screen overlays: the loading window, the hint bar (ombrelHints), the message stack and
+    // the debug panel (profiling, only with options_debug).
+    std::unique_ptr<LoadingWindow> loading;
+    std::unique_ptr<HintBar> hints;
+    std::unique_ptr<MessageStack> messages;
+    std::unique_ptr<DebugOverlay> profiling;
 };
 
 } // namespace game

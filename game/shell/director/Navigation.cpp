@@ -8,8 +8,7 @@ namespace game {
 
 namespace {
 
-// INTEGRATION: replaced by the sound and asset modules.
-void playMusic(App&, const std::string&) {}
+// INTEGRATION: replaced by the asset module.
 void checkSprite(App&, const std::string&) {}
 WaitState checkedSprites(App&)
 {
@@ -18,7 +17,7 @@ WaitState checkedSprites(App&)
 
 void playMenuTrack(App& app)
 {
-    playMusic(app, kMenuTrack);
+    music_play(app, kMenuTrack);
 }
 
 // Switches behind the curtain; the params live until the switch.

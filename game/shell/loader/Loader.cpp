@@ -1,6 +1,7 @@
 #include "game/shell/loader/Loader.h"
 
 #include "engine/Log.h"
+#include "engine/display/Text.h"
 #include "engine/runtime/Runtime.h"
 #include "game/lib/NumberText.h"
 #include "game/shell/App.h"
@@ -16,13 +17,45 @@ namespace {
 
 constexpr int kStepCount = 10;
 
-// INTEGRATION: replaced by the overlay, sound and art modules.
-void loaderShow(App&) {}
-void loaderClose(App&) {}
-void bringLoaderToFront(App&) {}
-void setLoaderText(App&, const std::string&) {}
-void loadSounds(App&) {}
-void loadMusic(App&) {}
+void loaderShow(App& app)
+{
+    if (app.loading) app.loading->loaderShow();
+}
+
+void loaderClose(App& app)
+{
+    if (app.loading) app.loading->loaderClose({});
+}
+
+// The live loading window, if one is shown.
+LoadingWindow::Window* shownLoadingWindow(App& app)
+{
+    if (!app.loading || !app.loading->loading_wnd) return nullptr;
+    LoadingWindow::Window* window = app.loading->loading_wnd.get();
+    return window->removed() || !window->parent() ? nullptr : window;
+}
+
+void bringLoaderToFront(App& app)
+{
+    if (auto* window = shownLoadingWindow(app)) window->parent()->toFront(window);
+}
+
+void setLoaderText(App& app, const std::string& text)
+{
+    if (auto* window = shownLoadingWindow(app); window && window->dtxt) window->dtxt->setText(text);
+}
+
+void loadSounds(App& app)
+{
+    if (app.sfx) addStartupSounds(*app.sfx);
+}
+
+void loadMusic(App& app)
+{
+    if (app.sfx) addStartupMusic(*app.sfx);
+}
+
+// INTEGRATION: replaced by the art modules.
 void addSheet(App&, const char*, const char*, int) {}
 void registerCustomColourEffect(App&) {}
 

@@ -10,12 +10,21 @@ namespace game {
 
 namespace {
 
+OverlaySettings overlaySettings(App& app)
+{
+    return {app.scaleGraphics, app.options_txt_offset, app.fontMain, app.options.options_console,
+            [&app](std::string_view key) { return get_txt(app.language, key); }};
+}
+
 void startLanguages(App& app)
 {
     app.xml.resourcesDir = app.resourcesDir;
     app.language.init(app.xml, {app.resourcesDir, app.documentsDir, app.options.options_debug});
     app.language.setDefLangFiles(app.fontMain, std::nullopt);
     for (const char* id : {"en", "ko", "jp", "ru"}) app.language.add_lang_xml(id);
+    app.language.resetHintBar = [&app] {
+        if (app.hints) app.hints->reset();
+    };
     app.language.loadSettings(deviceLanguageCode());
 }
 
@@ -37,7 +46,14 @@ void startGame(App& app)
     deriveBuildFlags(app.options, app.simulator);
     app.mainGroup = rt.stage().add<engine::Group>();
 
+    newSFX(app, app.headless, app.options.optionsBuild);
+    app.audio->followFrames(rt);
+    app.loading = std::make_unique<LoadingWindow>(rt, app.mainGroup, overlaySettings(app));
     startLanguages(app);
+    app.profiling =
+        newProfiling(app.options.options_debug, rt, rt.stage(), {{}, [&app] { return countAppState(app); }});
+    app.hints = std::make_unique<HintBar>(rt, app.mainGroup, overlaySettings(app));
+    app.messages = std::make_unique<MessageStack>(rt, overlaySettings(app));
     resizeHandler(app);
 
     login_obj_reset(app);

@@ -26,6 +26,7 @@ protected:
         app.documentsDir = documents;
         app.resourcesDir = OD_RESOURCES;
         app.runtime = &runtime;
+        app.headless = true;
     }
     ~AppFixture() override { std::filesystem::remove_all(documents); }
 
