@@ -28,7 +28,8 @@ TEST_F(DebugOverlayTest, ExistsOnlyWithTheDebugOptionAndCountsListenersAndState)
     frames(25);
     EXPECT_EQ(overlay->line(0).text().rfind("fps: ", 0), 0u);
     EXPECT_EQ(overlay->line(2).text(), "tex: 0/0") << "the renderer reports no texture memory yet";
-    EXPECT_EQ(overlay->line(3).text(), "G: 5/5");
+    const auto g = std::to_string(game::countAppState(app));
+    EXPECT_EQ(overlay->line(3).text(), "G: " + g + "/" + g);
     EXPECT_EQ(overlay->line(4).text(), "L: 4/4") << "three key listeners and the panel's own";
     EXPECT_NE(overlay->line(1).text().find("core: "), std::string::npos);
 
@@ -36,6 +37,10 @@ TEST_F(DebugOverlayTest, ExistsOnlyWithTheDebugOptionAndCountsListenersAndState)
     rt.removeListener(extra[1]);
     frames(24);
     EXPECT_EQ(overlay->line(4).text(), "L: 2/4");
+
+    const long long before = game::countAppState(app);
+    app.login_obj.items["commander_l3"] = 1;
+    EXPECT_EQ(game::countAppState(app), before + 1) << "a profile counter is an entry of the shared state";
 
     overlay.reset();
     EXPECT_EQ(rt.listenerCount(), 1u) << "the panel's frame listener goes with it";
