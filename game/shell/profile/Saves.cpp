@@ -94,10 +94,13 @@ bool saveData(App& app)
 
 void loadData(App& app)
 {
-    if (const std::optional<json> stored = readStoredRecord(app, kSaveFile))
+    if (const std::optional<json> stored = readStoredRecord(app, kSaveFile)) {
         app.login_obj = profileFromJson(*stored, app.rules);
+        engine::log(std::string("Loading(") + kSaveFile + "): ok!");
+    }
     if (const std::optional<json> stored = readStoredRecord(app, kSettingsFile)) {
         app.settings_obj = settingsFromJson(*stored);
+        engine::log(std::string("Loading(") + kSettingsFile + "): ok!");
         if (app.settings_obj.scale) app.scaleGraphics = *app.settings_obj.scale;
     }
 }

@@ -76,6 +76,7 @@ TEST_F(SavesTest, AFullProfileReadsBackTheSame)
     loadData(loaded);
     expectSameProfile(loaded.login_obj, app.login_obj);
     EXPECT_EQ(loaded.scaleGraphics, 2.7);
+    EXPECT_TRUE(log.contains("Loading(save04.json): ok!"));
     EXPECT_FALSE(log.contains("loadData:")) << "a file the game wrote needs no repair";
 
     // Snapshots keep their numbered keys as written.
