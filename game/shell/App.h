@@ -1,10 +1,16 @@
 #pragma once
 
 #include "engine/Random.h"
+#include "game/shell/profile/LoginObj.h"
+#include "game/shell/rules/Rules.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace game {
+
+// Whole seconds of the wall clock (the energy regeneration's time base).
+double wallClockSeconds();
 
 // The application context: everything the game keeps as globals lives here, so a test can
 // build a fresh one. Each subsystem adds its own member next to the others.
@@ -13,6 +19,13 @@ struct App
     std::filesystem::path resourcesDir;
     std::filesystem::path documentsDir;
     engine::Random random;
+    double scaleGraphics = 2;
+    Rules rules;
+    LoginObj login_obj;
+    SettingsObj settings_obj;
+    ResourceHooks resourceHooks;
+    // Clock time in whole seconds; tests replace it.
+    std::function<double()> clockSeconds = wallClockSeconds;
 };
 
 } // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/Log.h"
+#include "engine/files/AtomicFile.h"
+#include "game/shell/App.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace game {
+
+// A fresh application with its own empty documents folder and a clock the test sets.
+class ProfileFixture : public testing::Test
+{
+protected:
+    ProfileFixture()
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& ch : name)
+            if (ch == '/') ch = '-';
+        root = std::filesystem::temp_directory_path() / ("od-profile-" + std::to_string(::getpid())) / name;
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "documents");
+        std::filesystem::create_directories(root / "resources" / "maps");
+        app.documentsDir = root / "documents";
+        app.resourcesDir = root / "resources";
+        app.clockSeconds = [this] { return now; };
+    }
+    ~ProfileFixture() override { std::filesystem::remove_all(root); }
+
+    std::filesystem::path documentsFile(const std::string& name) const { return app.documentsDir / name; }
+    void writeDocument(const std::string& name, const std::string& text)
+    {
+        ASSERT_TRUE(engine::writeFileAtomic(documentsFile(name), text));
+    }
+    nlohmann::json readDocument(const std::string& name) const
+    {
+        return nlohmann::json::parse(engine::readWholeFile(documentsFile(name)).value_or("null"), nullptr,
+                                     false);
+    }
+
+    std::filesystem::path root;
+    double now = 1000;
+    App app;
+    engine::LogCapture log;
+};
+
+} // namespace game
