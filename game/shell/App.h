@@ -20,6 +20,7 @@ struct App
     std::filesystem::path documentsDir;
     engine::Random random;
     double scaleGraphics = 2;
+    double gameScale = 1; // zoom of the battle world
     Rules rules;
     LoginObj login_obj;
     SettingsObj settings_obj;

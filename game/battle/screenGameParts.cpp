@@ -1,0 +1,24 @@
+#include "game/battle/screenGameParts.h"
+
+#include "engine/Log.h"
+#include "game/battle/screenGame.h"
+
+namespace game {
+
+void installBattleParts(screenGame& battle)
+{
+    BattleParts& parts = battle.parts;
+    // Texts: until the language system is wired, a key shows as itself.
+    parts.get_txt = [](const std::string& key) { return key; };
+    // Messages: until the message stack is wired, they go to the log.
+    parts.show_msg = [](const std::string& text) { engine::log("show_msg: " + text); };
+
+    // Not installed yet, each by its own change: hives and squads (placeStartingSquad,
+    // forgetNode, isDeadSquad, removeSquadsAndMovers), input (addKeyboard, addWorldInput), the AI
+    // and the frame loop (frameLoop), spells (iniSpells), the top bar (showTopBar, hideTopBar),
+    // the editor (markEditorDomain), scenery and scripted maps (addStuff, addParticles,
+    // startAmbient, runMapEvents), the tint cache (tintSideUnits, tintSideHives), the loading
+    // window and sounds (showLoading ... closeLoading, playSound, playMusic).
+}
+
+} // namespace game
