@@ -83,12 +83,13 @@ bool gfxGroup::step(engine::DisplayObject& child, EffectLife& life, double dt)
 
 void gfxGroup::turn(double dt)
 {
-    // A child's own step may add or remove children: re-read the size and hold the child.
-    for (std::size_t i = numChildren(); i-- > 0;) {
-        if (i >= numChildren()) continue;
-        std::shared_ptr<engine::DisplayObject> child = this->child(i);
-        EffectLife& entry = life(*child);
-        if (step(*child, entry, dt) && child->parent() == this) remove(child.get());
+    // A child's own step may add or remove children: walk the children as they were when the turn
+    // began, skip those that left meanwhile, and step new ones from the next turn on.
+    const Children children = this->children();
+    for (std::size_t i = children.size(); i-- > 0;) {
+        const std::shared_ptr<engine::DisplayObject>& child = children[i];
+        if (child->parent() != this) continue;
+        if (step(*child, life(*child), dt) && child->parent() == this) remove(child.get());
     }
     forgetLeftChildren();
 }
