@@ -42,6 +42,8 @@ struct BattleParts
     std::function<void(const std::string& track)> playMusic;
     std::function<void(const std::string& text)> show_msg;
     std::function<std::string(const std::string& key)> get_txt;
+    // A brightness flash of the object's fill.
+    std::function<void(engine::DisplayObject& object)> transitionBlink;
 
     // Art tinted per side before the battle: the side's unit sheets and flag, then the side's
     // hive images and stuff sheet.
@@ -53,6 +55,13 @@ struct BattleParts
     std::function<double()> loadingAlpha;
     std::function<void(const std::string& text)> setLoadingText;
     std::function<void(std::function<void()> onClosed)> closeLoading;
+
+    // Construction: the spell operations and spell bar (hidden in the editor), the editor object,
+    // the online event handler, and handing `buttons` to the pointer navigation.
+    std::function<void(screenGame& battle)> addSpells;
+    std::function<void(screenGame& battle)> makeEditor;
+    std::function<void(screenGame& battle)> connectOnline;
+    std::function<void(screenGame& battle)> inject;
 
     // Input (touch on the world layer, mouse; keyboard at construction), the frame loop, the top
     // bar, spells and the editor.

@@ -61,15 +61,21 @@ void screenGame::build(const GameParams* params)
     map_name = mapNameFrom(params);
     player_gid = playerSideFrom(params);
 
+    // The parts only register their seams here; each is called at its place below.
+    installBattleParts(*this);
+
     game_players = makeGamePlayers(app_, ai, player_gid);
     makeHudCounters();
     makeLayers();
+    if (parts.addSpells) parts.addSpells(*this);
     placeWorldLayer();
     loadMapObj();
 
-    installBattleParts(*this);
+    if (parts.makeEditor) parts.makeEditor(*this);
     if (parts.addKeyboard) parts.addKeyboard(*this);
+    if (parts.connectOnline) parts.connectOnline(*this);
     startLoading();
+    if (parts.inject) parts.inject(*this);
 }
 
 double screenGame::getSkill(int side, const std::string& skill) const

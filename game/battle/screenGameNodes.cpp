@@ -252,7 +252,10 @@ void screenGame::updateBridges(BattleNode& hive)
 {
     if (hive.bridges.empty()) return;
     const bool owned = hive.gid != 0;
-    if (hive.bridgeIcon) hive.bridgeIcon->alpha = owned ? 1 : 0.5;
+    if (hive.bridgeIcon) {
+        hive.bridgeIcon->alpha = owned ? 1 : 0.5;
+        if (parts.transitionBlink) parts.transitionBlink(*hive.bridgeIcon);
+    }
     for (const BridgePair& pair : hive.bridges) {
         BattleNode* a = node(pair.first);
         BattleNode* b = node(pair.second);

@@ -6,8 +6,8 @@ class screenGame;
 
 // The one place where the parts of the battle are installed into a new battle screen (its
 // `parts` seams): hives, squads, input, AI, the frame loop, spells, HUD options, the editor,
-// scenery, scripted maps, the loading window, sounds and texts. Runs while the screen is built,
-// after its map document is read and before its loading queue starts.
+// scenery, scripted maps, the loading window, sounds and texts. Runs first while the screen is
+// built; the screen calls each seam at its own step.
 void installBattleParts(screenGame& battle);
 
 } // namespace game

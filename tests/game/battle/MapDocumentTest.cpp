@@ -42,7 +42,8 @@ TEST_P(BadMapTest, SkipsTheBadRecordWithOneLineAndKeepsTheRest)
     c.check(doc);
 }
 
-const char* const kTwoNodes = R"("nodes": [{"id": "1", "x": 10, "y": 20, "utype": "point", "neighbors": ["2"]},
+const char* const kTwoNodes =
+    R"("nodes": [{"id": "1", "x": 10, "y": 20, "utype": "point", "neighbors": ["2"]},
                                           {"id": "2", "x": 30, "y": 40, "utype": "hive", "neighbors": ["1"]}])";
 
 std::string withNodes(const std::string& rest)
@@ -60,8 +61,10 @@ const std::string kBadUnits = withNodes(R"("units": [
     {"utype": "l1", "gid": 2, "val": 5, "point_id": 1},
     {"utype": "l1", "gid": 3, "point_id": "2"}])");
 const std::string kBadRooms = withNodes(R"("rooms": {"points": ["1"]})");
-const std::string kBadRoom = withNodes(R"("rooms": [{"points": "1,2"}, 7, {"points": ["1", 2], "lights": "x"}])");
-const std::string kBadStuff = withNodes(R"("stuff": [{"utype": "cannon", "x": "left", "y": 3}, {"x": 1, "y": 1},
+const std::string kBadRoom =
+    withNodes(R"("rooms": [{"points": "1,2"}, 7, {"points": ["1", 2], "lights": "x"}])");
+const std::string kBadStuff =
+    withNodes(R"("stuff": [{"utype": "cannon", "x": "left", "y": 3}, {"x": 1, "y": 1},
                                                       {"utype": "fan", "x": 5, "y": 6, "scale": "big"}])");
 const std::string kBadTop = withNodes(R"("tag": 5, "domain": ["tech"], "domainX": "far",
                                          "editor": {"gameScale": 0, "x": 1, "y": 2})");
@@ -89,28 +92,31 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(d.nodes[0].x, 300) << "a text holding a number is that number";
                        EXPECT_EQ(d.nodes[0].y, 12.5);
                    }},
-        BadMapCase{"UnusableIdsAndTypes",
-                   R"({"nodes": [{"x": 1, "y": 1, "utype": "point"}, {"id": true, "x": 1, "y": 1, "utype": "point"},
+        BadMapCase{
+            "UnusableIdsAndTypes",
+            R"({"nodes": [{"x": 1, "y": 1, "utype": "point"}, {"id": true, "x": 1, "y": 1, "utype": "point"},
                                  {"id": "", "x": 1, "y": 1, "utype": "point"}, {"id": 7, "x": 1, "y": 1, "utype": "point"},
                                  {"id": "8", "x": 1, "y": 1, "utype": 3}, "node", null]})",
-                   6, [](const map_obj& d) { EXPECT_EQ(idsOf(d), (std::vector<std::string>{"7"})); }},
-        BadMapCase{"NeighboursThatAreNotTexts",
-                   R"({"nodes": [{"id": "1", "x": 1, "y": 1, "utype": "point", "neighbors": ["2", 2, null, "3"]},
+            6, [](const map_obj& d) { EXPECT_EQ(idsOf(d), (std::vector<std::string>{"7"})); }},
+        BadMapCase{
+            "NeighboursThatAreNotTexts",
+            R"({"nodes": [{"id": "1", "x": 1, "y": 1, "utype": "point", "neighbors": ["2", 2, null, "3"]},
                                  {"id": "2", "x": 1, "y": 1, "utype": "point", "neighbors": "1"}]})",
-                   3,
-                   [](const map_obj& d) {
-                       EXPECT_THAT(d.nodes[0].neighbors, ElementsAre("2", "3"));
-                       EXPECT_TRUE(d.nodes[1].neighbors.empty());
-                   }},
-        BadMapCase{"DuplicateIdsKeepTheLater",
-                   R"({"nodes": [{"id": "1", "x": 1, "y": 1, "utype": "point"}, {"id": "2", "x": 2, "y": 2, "utype": "point"},
+            3,
+            [](const map_obj& d) {
+                EXPECT_THAT(d.nodes[0].neighbors, ElementsAre("2", "3"));
+                EXPECT_TRUE(d.nodes[1].neighbors.empty());
+            }},
+        BadMapCase{
+            "DuplicateIdsKeepTheLater",
+            R"({"nodes": [{"id": "1", "x": 1, "y": 1, "utype": "point"}, {"id": "2", "x": 2, "y": 2, "utype": "point"},
                                  {"id": "1", "x": 9, "y": 9, "utype": "hive"}]})",
-                   1,
-                   [](const map_obj& d) {
-                       EXPECT_EQ(idsOf(d), (std::vector<std::string>{"2", "1"}));
-                       EXPECT_EQ(d.nodes[1].utype, "hive");
-                       EXPECT_EQ(d.nodes[1].x, 9);
-                   }},
+            1,
+            [](const map_obj& d) {
+                EXPECT_EQ(idsOf(d), (std::vector<std::string>{"2", "1"}));
+                EXPECT_EQ(d.nodes[1].utype, "hive");
+                EXPECT_EQ(d.nodes[1].x, 9);
+            }},
         BadMapCase{"BadHiveAndPointFields",
                    R"({"nodes": [{"id": "1", "x": 1, "y": 1, "utype": "hive", "htype": 4,
                                   "bridges": [["2", "3"], ["2"], [2, 3], "2-3"]},
@@ -172,7 +178,9 @@ TEST_F(MapDocumentTest, MalformedMapBuildsWhatIsSoundInIt)
                   {"utype": "l1", "gid": 1, "point_id": "4"}]})");
     auto battle = open("map70");
     std::vector<std::string> placed;
-    battle->parts.placeStartingSquad = [&](BattleNode& n, const MapUnit&, double) { placed.push_back(n._id); };
+    battle->parts.placeStartingSquad = [&](BattleNode& n, const MapUnit&, double) {
+        placed.push_back(n._id);
+    };
     load(*battle);
     std::vector<std::string> ids;
     for (const auto& n : battle->nodes) ids.push_back(n->_id);
@@ -234,13 +242,16 @@ TEST_F(MapDocumentTest, SavingWithAnOwnedBridgeWritesNoBridgeRoad)
 
     ASSERT_TRUE(battle->saveMap());
     EXPECT_THAT(battle->node("4")->neighbors, ElementsAre("2")) << "the live lists lose the link too";
-    EXPECT_TRUE(battle->pathGraf.findPath("4", "5").ids.empty()) << "the path cache is cleared after the drop";
+    EXPECT_TRUE(battle->pathGraf.findPath("4", "5").ids.empty())
+        << "the path cache is cleared after the drop";
 
-    const map_obj saved = *parseMapDocument(engine::readWholeFile(app.documentsDir / "map72.json").value_or(""), "s");
+    const map_obj saved =
+        *parseMapDocument(engine::readWholeFile(app.documentsDir / "map72.json").value_or(""), "s");
     EXPECT_THAT(saved.nodes[3].neighbors, ElementsAre("2"));
     EXPECT_THAT(saved.nodes[4].neighbors, ElementsAre("6"));
     auto reloaded = openLoaded("map72");
-    EXPECT_TRUE(reloaded->pathGraf.findPath("4", "5").ids.empty()) << "the bridge waits for its hive's capture";
+    EXPECT_TRUE(reloaded->pathGraf.findPath("4", "5").ids.empty())
+        << "the bridge waits for its hive's capture";
 }
 
 TEST_F(MapDocumentTest, DocumentsCopyWinsAndItsEditorViewApplies)

@@ -17,10 +17,13 @@ protected:
         shipText("map60", R"({"nodes": [
             {"id": "1", "x": 500, "y": 500, "utype": "hive", "neighbors": [], "bridges": [["2", "3"]]},
             {"id": "2", "x": 1000, "y": 400, "utype": "point", "neighbors": []},
-            {"id": "3", "x": )" + std::to_string(1000 + gap) +
-                             R"(, "y": 400, "utype": "point", "neighbors": []}]})");
+            {"id": "3", "x": )" +
+                              std::to_string(1000 + gap) +
+                              R"(, "y": 400, "utype": "point", "neighbors": []}]})");
         auto battle = openLoaded("map60");
         battle->parts.playSound = [this](const std::string& id) { sounds.push_back(id); };
+        battle->parts.transitionBlink = [this, icon = battle->node("1")->bridgeIcon.get()](
+                                            engine::DisplayObject& o) { blinks += &o == icon; };
         return battle;
     }
     // The dot rows on top of the world layer: every child above the ambient layer.
@@ -40,6 +43,7 @@ protected:
     }
 
     std::vector<std::string> sounds;
+    int blinks = 0; // of hive 1's bridge icon
 };
 
 TEST_F(NodesTest, LoadTidiesNeighbourLists)
@@ -64,6 +68,11 @@ struct BridgeCase
     double gap;
     int dots;
 };
+
+void PrintTo(const BridgeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BridgeTest : public NodesTest, public testing::WithParamInterface<BridgeCase>
 {
@@ -97,6 +106,7 @@ TEST_P(BridgeTest, OwnedHiveLinksItsBridgeWithARowOfDots)
     EXPECT_THAT(a.neighbors, ElementsAre("3")) << "a second capture links nothing more";
     EXPECT_EQ(dotRows(*battle).size(), 1u);
     EXPECT_THAT(sounds, ElementsAre("bridge_on"));
+    EXPECT_EQ(blinks, 2) << "the icon blinks at every capture";
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, BridgeTest,

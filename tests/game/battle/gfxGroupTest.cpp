@@ -13,6 +13,11 @@ struct LifeCase
     double alphaAtRemoval;
 };
 
+void PrintTo(const LifeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 EffectLife ageing(int ttl)
 {
     EffectLife life;

@@ -1,5 +1,4 @@
 #include "BattleFixture.h"
-
 #include "game/shell/profile/Profile.h"
 
 #include <gmock/gmock.h>
@@ -68,9 +67,9 @@ TEST_F(BattleScreenTest, WorldLayersStackInTheirOrder)
 {
     auto battle = screenGame::create(app, rt, nullptr);
     const std::vector<engine::DisplayObject*> expected = {
-        battle->background.get(), battle->propsLayer.get(),   battle->rainLayer.get(),
-        battle->overlayLayer.get(), battle->front.get(),      battle->fogLayer.get(),
-        battle->markersLayer.get(), battle->gfxLower.get(),   battle->nodesLayer.get(),
+        battle->background.get(),   battle->propsLayer.get(),  battle->rainLayer.get(),
+        battle->overlayLayer.get(), battle->front.get(),       battle->fogLayer.get(),
+        battle->markersLayer.get(), battle->gfxLower.get(),    battle->nodesLayer.get(),
         battle->previewLayer.get(), battle->squadsLayer.get(), battle->gfxmc.get(),
         battle->ambientLayer.get()};
     std::vector<engine::DisplayObject*> actual;
@@ -99,7 +98,8 @@ TEST_F(BattleScreenTest, WorldLayersStackInTheirOrder)
     EXPECT_EQ(battle->rainLayer->numChildren(), 0u);
     EXPECT_EQ(battle->fogLayer->numChildren(), 0u);
     EXPECT_EQ(battle->gfxmc->numChildren(), 0u);
-    EXPECT_EQ(battle->markersLayer->numChildren(), 1u) << "the markers layer is emptied by the redraw, not here";
+    EXPECT_EQ(battle->markersLayer->numChildren(), 1u)
+        << "the markers layer is emptied by the redraw, not here";
 }
 
 TEST_F(BattleScreenTest, TechDomainAfterTwoWinsSetsUpSidesTwoAndThree)
@@ -110,7 +110,7 @@ TEST_F(BattleScreenTest, TechDomainAfterTwoWinsSetsUpSidesTwoAndThree)
     auto battle = open("map3");
     ASSERT_EQ(battle->ai_skills_level, 7);
 
-    const Skills expected = {{"nanoadd", 7},       {"dmg_crit_c", 7},   {"dmg_crit_v", 14},
+    const Skills expected = {{"nanoadd", 7},        {"dmg_crit_c", 7},   {"dmg_crit_v", 14},
                              {"starting_nano", 35}, {"tesla_reload", 7}, {"barrier_home", 21},
                              {"tesla_dmg", 105},    {"squad_size", 21},  {"dmg_light", 60},
                              {"dmg_heavy", 60}};
@@ -140,9 +140,12 @@ TEST_F(BattleScreenTest, DoomDomainTakesComputerSkillsAtItsLevel)
     ASSERT_EQ(battle->ai_skills_level, 20);
     // The new player owns l2 as light commander: the computer side takes its active and passive
     // skills at level 20, five squad points per level above 1, and barrier_home raised to 20.
-    const Skills expected = {{"nanoadd", 20},           {"dmg_crit_c", 20},
-                             {"dmg_crit_v", 40},        {"starting_nano", 100},
-                             {"barrier_home", 20},      {"extra_squad_size_light", 95},
+    const Skills expected = {{"nanoadd", 20},
+                             {"dmg_crit_c", 20},
+                             {"dmg_crit_v", 40},
+                             {"starting_nano", 100},
+                             {"barrier_home", 20},
+                             {"extra_squad_size_light", 95},
                              {"extra_squad_size_heavy", 95}};
     EXPECT_EQ(nonZero(battle->game_players[2].skills), expected);
     EXPECT_EQ(battle->game_players[2].flag, "h5");
