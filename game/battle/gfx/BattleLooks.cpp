@@ -87,22 +87,28 @@ std::shared_ptr<engine::DisplayObject> makeEditorPointMarker()
     return marker;
 }
 
-std::shared_ptr<engine::DisplayObject> makeEditorRoad(engine::Point from, engine::Point to)
+namespace {
+
+std::shared_ptr<engine::Line> makeLine(engine::Point from, engine::Point to, engine::Color colour,
+                                       double alpha, double width)
 {
     auto line = std::make_shared<engine::Line>(from, to);
-    line->strokeColor = {1, 1, 0, 1};
-    line->alpha = 0.2;
-    line->strokeWidth = 4;
+    line->strokeColor = colour;
+    line->alpha = alpha;
+    line->strokeWidth = width;
     return line;
+}
+
+} // namespace
+
+std::shared_ptr<engine::DisplayObject> makeEditorRoad(engine::Point from, engine::Point to)
+{
+    return makeLine(from, to, {1, 1, 0, 1}, 0.2, 4);
 }
 
 std::shared_ptr<engine::DisplayObject> makeEditorBridge(engine::Point from, engine::Point to)
 {
-    auto line = std::make_shared<engine::Line>(from, to);
-    line->strokeColor = {0, 1, 1, 1};
-    line->alpha = 0.4;
-    line->strokeWidth = 10;
-    return line;
+    return makeLine(from, to, {0, 1, 1, 1}, 0.4, 10);
 }
 
 std::shared_ptr<engine::DisplayObject> makeRoomPolygon(const std::vector<engine::Point>& corners, bool editor,

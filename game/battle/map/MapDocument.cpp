@@ -6,13 +6,19 @@
 
 #include <cmath>
 #include <cstdio>
-#include <set>
+#include <tuple>
 
 namespace game {
 
 using nlohmann::json;
 
 namespace {
+
+const json* field(const json& record, const char* key)
+{
+    auto it = record.find(key);
+    return it == record.end() || it->is_null() ? nullptr : &*it;
+}
 
 // Reports one bad record or field of a document.
 class MapReader
@@ -59,6 +65,17 @@ public:
         return ids;
     }
 
+    // Numeric x and y of a record, or nothing.
+    std::optional<std::pair<double, double>> position(const json& record) const
+    {
+        const json* x = field(record, "x");
+        const json* y = field(record, "y");
+        const std::optional<double> px = x ? number(*x) : std::nullopt;
+        const std::optional<double> py = y ? number(*y) : std::nullopt;
+        if (!px || !py) return std::nullopt;
+        return std::pair{*px, *py};
+    }
+
     std::optional<MapNodeRecord> node(const json& record) const;
     std::optional<MapRoom> room(const json& record) const;
     std::optional<MapProp> prop(const json& record) const;
@@ -87,12 +104,6 @@ std::optional<std::string> idText(const json& value)
     return std::nullopt;
 }
 
-const json* field(const json& record, const char* key)
-{
-    auto it = record.find(key);
-    return it == record.end() || it->is_null() ? nullptr : &*it;
-}
-
 std::optional<MapNodeRecord> MapReader::node(const json& r) const
 {
     if (!r.is_object()) {
@@ -107,16 +118,12 @@ std::optional<MapNodeRecord> MapReader::node(const json& r) const
         return std::nullopt;
     }
     n.id = *text;
-    const json* x = field(r, "x");
-    const json* y = field(r, "y");
-    const std::optional<double> nx = x ? number(*x) : std::nullopt;
-    const std::optional<double> ny = y ? number(*y) : std::nullopt;
-    if (!nx || !ny) {
+    const auto at = position(r);
+    if (!at) {
         error("node " + n.id + " without numeric x and y");
         return std::nullopt;
     }
-    n.x = *nx;
-    n.y = *ny;
+    std::tie(n.x, n.y) = *at;
     const json* utype = field(r, "utype");
     if (!utype || !utype->is_string()) {
         error("node " + n.id + " without a utype text");
@@ -170,16 +177,12 @@ std::optional<MapProp> MapReader::prop(const json& r) const
     }
     MapProp p;
     p.utype = utype->get<std::string>();
-    const json* x = field(r, "x");
-    const json* y = field(r, "y");
-    const std::optional<double> px = x ? number(*x) : std::nullopt;
-    const std::optional<double> py = y ? number(*y) : std::nullopt;
-    if (!px || !py) {
+    const auto at = position(r);
+    if (!at) {
         error("prop " + p.utype + " without numeric x and y");
         return std::nullopt;
     }
-    p.x = *px;
-    p.y = *py;
+    std::tie(p.x, p.y) = *at;
     if (const json* scale = field(r, "scale")) {
         if (std::optional<double> s = number(*scale))
             p.scale = *s;

@@ -18,22 +18,24 @@ void PrintTo(const LifeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-EffectLife ageing(int ttl)
+// A playing child that fades after ttl steps (tta) or lives exactly ttl steps (ttt).
+EffectLife counted(bool fades, int ttl)
 {
     EffectLife life;
-    life.tta = true;
+    (fades ? life.tta : life.ttt) = true;
     life.ttl = ttl;
     life.isPlaying = true;
     return life;
 }
 
+EffectLife ageing(int ttl)
+{
+    return counted(true, ttl);
+}
+
 EffectLife timed(int ttl)
 {
-    EffectLife life;
-    life.ttt = true;
-    life.ttl = ttl;
-    life.isPlaying = true;
-    return life;
+    return counted(false, ttl);
 }
 
 EffectLife probed(bool playing)

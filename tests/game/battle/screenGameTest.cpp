@@ -251,5 +251,24 @@ TEST_F(BattleScreenTest, QueueStopsWhenTheScreenGoesAwayWhileLoading)
     EXPECT_FALSE(log.contains("gameHandler:game loaded in "));
 }
 
+TEST_F(BattleScreenTest, WindowClosingAfterTheScreenWentAwayStartsNothing)
+{
+    shipMap("map3", "tech.json");
+    auto battle = open("map3");
+    std::function<void()> onClosed;
+    int frameLoops = 0;
+    battle->parts.closeLoading = [&](std::function<void()> done) { onClosed = std::move(done); };
+    battle->parts.frameLoop = [&](screenGame&, double) { ++frameLoops; };
+    load(*battle);
+    ASSERT_TRUE(onClosed) << "the queue closes the window when its steps are done";
+    EXPECT_TRUE(battle->pause);
+    battle->removeAll();
+    onClosed();
+    frame();
+    EXPECT_TRUE(battle->pause);
+    EXPECT_EQ(frameLoops, 0);
+    EXPECT_FALSE(log.contains("gameHandler:game loaded in "));
+}
+
 } // namespace
 } // namespace game
