@@ -4,7 +4,7 @@
 #include "engine/display/Text.h"
 #include "engine/runtime/Runtime.h"
 #include "game/battle/gfx/BattleLooks.h"
-#include "game/battle/screenGameParts.h"
+#include "game/battle/screenGameHooks.h"
 #include "game/shell/App.h"
 #include "game/shell/profile/Profile.h"
 
@@ -61,21 +61,21 @@ void screenGame::build(const GameParams* params)
     map_name = mapNameFrom(params);
     player_gid = playerSideFrom(params);
 
-    // The parts only register their seams here; each is called at its place below.
-    installBattleParts(*this);
+    // The hooks only register their seams here; each is called at its place below.
+    installBattleHooks(*this);
 
     game_players = makeGamePlayers(app_, ai, player_gid);
     makeHudCounters();
     makeLayers();
-    if (parts.addSpells) parts.addSpells(*this);
+    if (hooks.addSpells) hooks.addSpells(*this);
     placeWorldLayer();
     loadMapObj();
 
-    if (parts.makeEditor) parts.makeEditor(*this);
-    if (parts.addKeyboard) parts.addKeyboard(*this);
-    if (parts.connectOnline) parts.connectOnline(*this);
+    if (hooks.makeEditor) hooks.makeEditor(*this);
+    if (hooks.addKeyboard) hooks.addKeyboard(*this);
+    if (hooks.connectOnline) hooks.connectOnline(*this);
     startLoading();
-    if (parts.inject) parts.inject(*this);
+    if (hooks.inject) hooks.inject(*this);
 }
 
 double screenGame::getSkill(int side, const std::string& skill) const
@@ -161,14 +161,14 @@ void screenGame::clearGameStage()
     restackLayers();
     pathGraf.purge();
     pathGraf.clear();
-    if (!parts.isDeadSquad) return;
+    if (!hooks.isDeadSquad) return;
     for (std::size_t i = squadsLayer->numChildren(); i-- > 0;)
-        if (parts.isDeadSquad(*squadsLayer->child(i))) squadsLayer->removeAt(i);
+        if (hooks.isDeadSquad(*squadsLayer->child(i))) squadsLayer->removeAt(i);
 }
 
 void screenGame::removeAll()
 {
-    if (parts.removeSquadsAndMovers) parts.removeSquadsAndMovers();
+    if (hooks.removeSquadsAndMovers) hooks.removeSquadsAndMovers();
     gfxmc->removeSelf();
     dead = true;
     if (worldTouch_) gamemc->removeListener(*worldTouch_);
@@ -183,25 +183,25 @@ void screenGame::startLoading()
     loading_ = {
         [this] { pause = true; },
         [this] {
-            if (parts.tintSideUnits)
-                for (int side = 1; side <= 3; ++side) parts.tintSideUnits(side, game_players[side]);
+            if (hooks.tintSideUnits)
+                for (int side = 1; side <= 3; ++side) hooks.tintSideUnits(side, game_players[side]);
         },
         [this] {
-            if (parts.tintSideHives)
-                for (int side = 0; side <= 3; ++side) parts.tintSideHives(side, game_players[side]);
+            if (hooks.tintSideHives)
+                for (int side = 0; side <= 3; ++side) hooks.tintSideHives(side, game_players[side]);
         },
         [this] { loadMapData(); },
         [this] {
-            if (parts.addWorldInput) parts.addWorldInput(*this);
+            if (hooks.addWorldInput) hooks.addWorldInput(*this);
         },
         [this] {
             const long long n = app_.random.range(2, 6);
-            if (parts.playMusic) parts.playMusic("Ombrel Games " + std::to_string(n) + " master");
+            if (hooks.playMusic) hooks.playMusic("Ombrel Games " + std::to_string(n) + " master");
         },
     };
     loadingTotal_ = loading_.size() + 1;
     loadingStart_ = runtime_.systemTimer();
-    if (parts.showLoading) parts.showLoading(19000, 1);
+    if (hooks.showLoading) hooks.showLoading(19000, 1);
     std::weak_ptr<screenGame> self = std::static_pointer_cast<screenGame>(shared_from_this());
     auto id = std::make_shared<engine::ListenerId>();
     *id = runtime_.addFrameListener([self, id, &runtime = runtime_](const engine::FrameEvent&) {
@@ -217,7 +217,7 @@ void screenGame::startLoading()
 
 void screenGame::runLoadingFrame()
 {
-    if (parts.loadingAlpha && parts.loadingAlpha() < 0.999999) return;
+    if (hooks.loadingAlpha && hooks.loadingAlpha() < 0.999999) return;
     if (loading_.empty()) {
         finishLoading();
         return;
@@ -227,9 +227,9 @@ void screenGame::runLoadingFrame()
     step();
     if (dead) return;
     const std::size_t percent = (loadingTotal_ - loading_.size()) * 100 / loadingTotal_;
-    const std::string label = parts.get_txt ? parts.get_txt("loading") : "loading";
+    const std::string label = hooks.get_txt ? hooks.get_txt("loading") : "loading";
     loadingText_ = label + ": " + std::to_string(percent) + "%";
-    if (parts.setLoadingText) parts.setLoadingText(loadingText_);
+    if (hooks.setLoadingText) hooks.setLoadingText(loadingText_);
 }
 
 void screenGame::finishLoading()
@@ -240,22 +240,22 @@ void screenGame::finishLoading()
         auto battle = self.lock();
         if (!battle || battle->dead) return;
         engine::Runtime& rt = battle->runtime_;
-        if (battle->parts.frameLoop)
+        if (battle->hooks.frameLoop)
             battle->trackListener(rt.addFrameListener([self](const engine::FrameEvent& e) {
                 auto b = self.lock();
-                if (b && !b->dead && b->parts.frameLoop) b->parts.frameLoop(*b, e.dt);
+                if (b && !b->dead && b->hooks.frameLoop) b->hooks.frameLoop(*b, e.dt);
             }));
         if (!battle->editor) {
-            if (battle->parts.showTopBar) battle->parts.showTopBar();
-            if (battle->parts.hideTopBar) battle->parts.hideTopBar();
+            if (battle->hooks.showTopBar) battle->hooks.showTopBar();
+            if (battle->hooks.hideTopBar) battle->hooks.hideTopBar();
         }
         battle->pause = false;
-        if (battle->parts.iniSpells) battle->parts.iniSpells();
+        if (battle->hooks.iniSpells) battle->hooks.iniSpells();
         const double ms = rt.systemTimer() - battle->loadingStart_;
         engine::log("gameHandler:game loaded in " + std::to_string(static_cast<long long>(ms)) + "ms");
     };
-    if (parts.closeLoading)
-        parts.closeLoading(start);
+    if (hooks.closeLoading)
+        hooks.closeLoading(start);
     else
         start();
 }

@@ -14,7 +14,7 @@
 
 #include "engine/display/Group.h"
 #include "engine/runtime/ListenerList.h"
-#include "game/battle/BattleParts.h"
+#include "game/battle/BattleHooks.h"
 #include "game/battle/gfx/gfxGroup.h"
 #include "game/battle/map/MapDocument.h"
 #include "game/battle/path/CPathFindGraf.h"
@@ -84,7 +84,7 @@ public:
     std::shared_ptr<engine::Group> nodesLayer, previewLayer, squadsLayer, ambientLayer;
 
     GamePlayers game_players;
-    BattleParts parts;
+    BattleHooks hooks;
     CPathFindGraf pathGraf;
     std::string map_name;
     map_obj doc;
@@ -109,7 +109,7 @@ public:
     void clearGameStage();
     // Teardown: squads and movers, the top effect layer, every listener of the screen.
     void removeAll();
-    // Runtime listeners the screen (or an installed part) adds; removeAll removes them.
+    // Runtime listeners the screen (or an installed hook) adds; removeAll removes them.
     void trackListener(engine::ListenerId id) { listeners_.push_back(id); }
     // The world layer's touch listener (removed by removeAll).
     void setWorldTouchListener(engine::ListenerId id) { worldTouch_ = id; }

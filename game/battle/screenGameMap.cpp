@@ -40,13 +40,13 @@ void screenGame::loadMapData()
     for (const MapRoom& room : doc.rooms) rooms.push_back({room, nullptr});
     for (const MapProp& prop : doc.stuff) {
         stuff.push_back(prop);
-        if (parts.addStuff) parts.addStuff(stuff.back());
+        if (hooks.addStuff) hooks.addStuff(stuff.back());
     }
     placeStartingSquads();
-    if (doc.domain && parts.startAmbient) parts.startAmbient(*doc.domain);
-    if (parts.runMapEvents) parts.runMapEvents(map_name);
+    if (doc.domain && hooks.startAmbient) hooks.startAmbient(*doc.domain);
+    if (hooks.runMapEvents) hooks.runMapEvents(map_name);
     redrawConnections();
-    if (parts.markEditorDomain) parts.markEditorDomain(doc.domain.value_or(""));
+    if (hooks.markEditorDomain) hooks.markEditorDomain(doc.domain.value_or(""));
 }
 
 void screenGame::buildNodes()
@@ -78,7 +78,7 @@ void screenGame::placeStartingSquads()
             continue;
         }
         const double size = unit.val + getSkill(unit.gid, "starting_nano");
-        if (parts.placeStartingSquad) parts.placeStartingSquad(*at, unit, size);
+        if (hooks.placeStartingSquad) hooks.placeStartingSquad(*at, unit, size);
     }
 }
 

@@ -107,7 +107,7 @@ BattleNode& screenGame::addMagnet(double x, double y, const std::string& id)
         magnet.view->insert(picture);
     }
     magnet.gid = 0;
-    if (parts.addParticles) parts.addParticles(magnet);
+    if (hooks.addParticles) hooks.addParticles(magnet);
     pathGraf.addExtNode(nodeMap.at(id));
     return magnet;
 }
@@ -219,7 +219,7 @@ void screenGame::removeDeadNodes()
         if (dying->view) dying->view->removeSelf();
         if (!named) continue;
         pathGraf.removeExtNode(dying->_id);
-        if (parts.forgetNode) parts.forgetNode(dying->_id);
+        if (hooks.forgetNode) hooks.forgetNode(dying->_id);
     }
 }
 
@@ -233,7 +233,7 @@ bool screenGame::rebuildRooms()
             const BattleNode* corner = node(id);
             if (!corner) {
                 rooms.erase(rooms.begin() + static_cast<long>(i));
-                if (parts.show_msg) parts.show_msg("room destroyed");
+                if (hooks.show_msg) hooks.show_msg("room destroyed");
                 return false;
             }
             corners.push_back(at(*corner));
@@ -254,7 +254,7 @@ void screenGame::updateBridges(BattleNode& hive)
     const bool owned = hive.gid != 0;
     if (hive.bridgeIcon) {
         hive.bridgeIcon->alpha = owned ? 1 : 0.5;
-        if (parts.transitionBlink) parts.transitionBlink(*hive.bridgeIcon);
+        if (hooks.transitionBlink) hooks.transitionBlink(*hive.bridgeIcon);
     }
     for (const BridgePair& pair : hive.bridges) {
         BattleNode* a = node(pair.first);
@@ -279,7 +279,7 @@ void screenGame::linkBridge(BattleNode& a, BattleNode& b, const BridgePair& pair
         dots->insert(dot);
     }
     addConnection(a, b);
-    if (parts.playSound) parts.playSound("bridge_on");
+    if (hooks.playSound) hooks.playSound("bridge_on");
     pathGraf.clear();
 }
 

@@ -178,7 +178,7 @@ TEST_F(MapDocumentTest, MalformedMapBuildsWhatIsSoundInIt)
                   {"utype": "l1", "gid": 1, "point_id": "4"}]})");
     auto battle = open("map70");
     std::vector<std::string> placed;
-    battle->parts.placeStartingSquad = [&](BattleNode& n, const MapUnit&, double) {
+    battle->hooks.placeStartingSquad = [&](BattleNode& n, const MapUnit&, double) {
         placed.push_back(n._id);
     };
     load(*battle);
@@ -285,7 +285,7 @@ TEST_F(MapDocumentTest, StartingSquadsTakeTheSidesLightTypeAndBonus)
         double size;
     };
     std::vector<Placed> placed;
-    battle->parts.placeStartingSquad = [&](BattleNode& n, const MapUnit& u, double size) {
+    battle->hooks.placeStartingSquad = [&](BattleNode& n, const MapUnit& u, double size) {
         placed.push_back({n._id, u.utype, size});
     };
     battle->game_players[4].skills["starting_nano"] = 3;

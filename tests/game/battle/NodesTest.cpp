@@ -21,8 +21,8 @@ protected:
                               std::to_string(1000 + gap) +
                               R"(, "y": 400, "utype": "point", "neighbors": []}]})");
         auto battle = openLoaded("map60");
-        battle->parts.playSound = [this](const std::string& id) { sounds.push_back(id); };
-        battle->parts.transitionBlink = [this, icon = battle->node("1")->bridgeIcon.get()](
+        battle->hooks.playSound = [this](const std::string& id) { sounds.push_back(id); };
+        battle->hooks.transitionBlink = [this, icon = battle->node("1")->bridgeIcon.get()](
                                             engine::DisplayObject& o) { blinks += &o == icon; };
         return battle;
     }
@@ -202,7 +202,7 @@ TEST_F(NodesTest, DeadNodeLeavesTheMapThePathGraphAndTheSquads)
         {"id": "3", "x": 200, "y": 0, "utype": "point", "neighbors": ["2"]}]})");
     auto battle = openLoaded("map64");
     std::vector<std::string> forgotten;
-    battle->parts.forgetNode = [&](const std::string& id) { forgotten.push_back(id); };
+    battle->hooks.forgetNode = [&](const std::string& id) { forgotten.push_back(id); };
     ASSERT_EQ(battle->pathGraf.findPath("1", "3").ids.size(), 3u);
     auto view = battle->node("2")->view;
 
@@ -222,7 +222,7 @@ TEST_F(NodesTest, RoomThatLostACornerIsDestroyed)
     shipMap("map65", "sample.json");
     auto battle = openLoaded("map65");
     std::vector<std::string> messages;
-    battle->parts.show_msg = [&](const std::string& text) { messages.push_back(text); };
+    battle->hooks.show_msg = [&](const std::string& text) { messages.push_back(text); };
     ASSERT_EQ(battle->rooms.size(), 2u);
     EXPECT_EQ(battle->fogLayer->numChildren(), 2u);
 

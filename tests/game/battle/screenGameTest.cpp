@@ -170,10 +170,10 @@ TEST_F(BattleScreenTest, LoadingQueueRunsOneStepPerShownFrameUpTo100)
     double alpha = 0;
     std::vector<std::string> music;
     int frameLoops = 0;
-    battle->parts.loadingAlpha = [&] { return alpha; };
-    battle->parts.setLoadingText = [&](const std::string& t) { texts.push_back(t); };
-    battle->parts.playMusic = [&](const std::string& track) { music.push_back(track); };
-    battle->parts.frameLoop = [&](screenGame&, double) { ++frameLoops; };
+    battle->hooks.loadingAlpha = [&] { return alpha; };
+    battle->hooks.setLoadingText = [&](const std::string& t) { texts.push_back(t); };
+    battle->hooks.playMusic = [&](const std::string& track) { music.push_back(track); };
+    battle->hooks.frameLoop = [&](screenGame&, double) { ++frameLoops; };
 
     frame();
     frame();
@@ -221,7 +221,7 @@ TEST_F(BattleScreenTest, AfterRemoveAllNoEventReachesTheBattle)
     shipMap("map3", "tech.json");
     auto battle = openLoaded("map3");
     int frames = 0, keys = 0, touches = 0;
-    battle->parts.frameLoop = [&](screenGame&, double) { ++frames; };
+    battle->hooks.frameLoop = [&](screenGame&, double) { ++frames; };
     battle->trackListener(rt.addKeyListener([&](const engine::KeyEvent&) { return ++keys, false; }));
     battle->setWorldTouchListener(battle->gamemc->addTouchListener([&](const engine::TouchEvent&) {
         ++touches;
@@ -257,8 +257,8 @@ TEST_F(BattleScreenTest, WindowClosingAfterTheScreenWentAwayStartsNothing)
     auto battle = open("map3");
     std::function<void()> onClosed;
     int frameLoops = 0;
-    battle->parts.closeLoading = [&](std::function<void()> done) { onClosed = std::move(done); };
-    battle->parts.frameLoop = [&](screenGame&, double) { ++frameLoops; };
+    battle->hooks.closeLoading = [&](std::function<void()> done) { onClosed = std::move(done); };
+    battle->hooks.frameLoop = [&](screenGame&, double) { ++frameLoops; };
     load(*battle);
     ASSERT_TRUE(onClosed) << "the queue closes the window when its steps are done";
     EXPECT_TRUE(battle->pause);

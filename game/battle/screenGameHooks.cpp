@@ -1,17 +1,17 @@
-#include "game/battle/screenGameParts.h"
+#include "game/battle/screenGameHooks.h"
 
 #include "engine/Log.h"
 #include "game/battle/screenGame.h"
 
 namespace game {
 
-void installBattleParts(screenGame& battle)
+void installBattleHooks(screenGame& battle)
 {
-    BattleParts& parts = battle.parts;
+    BattleHooks& hooks = battle.hooks;
     // Texts: until the language system is wired, a key shows as itself.
-    parts.get_txt = [](const std::string& key) { return key; };
+    hooks.get_txt = [](const std::string& key) { return key; };
     // Messages: until the message stack is wired, they go to the log.
-    parts.show_msg = [](const std::string& text) { engine::log("show_msg: " + text); };
+    hooks.show_msg = [](const std::string& text) { engine::log("show_msg: " + text); };
 
     // Not installed yet, each by its own change: construction (addSpells, makeEditor,
     // connectOnline, inject), hives and squads (placeStartingSquad,

@@ -1,7 +1,7 @@
 #pragma once
 
-// The seams of the battle screen: what other parts of the game do for it. Each is empty until
-// its part is installed (installBattleParts in screenGameParts.cpp is the one place); an empty
+// The seams of the battle screen: what other subsystems of the game do for it. Each is empty until
+// its subsystem is installed (installBattleHooks in screenGameHooks.cpp is the one place); an empty
 // seam does nothing, so the battle's world builds and runs without them.
 
 #include <functional>
@@ -19,7 +19,7 @@ struct MapProp;
 struct MapUnit;
 class screenGame;
 
-struct BattleParts
+struct BattleHooks
 {
     // Squads and hives: a starting squad of the map on its node, `size` already including the
     // side's `starting_nano`; on a hive it captures it and grows the barrier.
