@@ -99,7 +99,7 @@ void screenGame::makeHudCounters()
         ico->insert(makeHudIcon(name, side, sg / 2));
         txt = makeOutlinedText("xxx", 12 * sg);
         for (const auto& copy : txt->children()) copy->anchorX = 0;
-        txt->x = ico->x + ico->contentBounds().width() / 2 + 10 * sg;
+        txt->x = ico->x + ico->localBounds().xMax + 10 * sg;
         txt->y = y;
         facemc->insert(txt);
     };

@@ -1,4 +1,5 @@
 #include "BattleFixture.h"
+#include "engine/display/Text.h"
 #include "game/shell/profile/Profile.h"
 
 #include <gmock/gmock.h>
@@ -43,6 +44,21 @@ TEST_F(BattleScreenTest, WithoutParamsOpensMap37ForSideOneWithTheAiOn)
         EXPECT_EQ(computer.uuid, 1);
         EXPECT_TRUE(nonZero(computer.skills).empty()) << "side " << side;
         EXPECT_FALSE(computer.light);
+    }
+    // HUD counters at the left edge around the middle of the screen, 20 x scaleGraphics apart.
+    const std::vector<std::pair<engine::Group*, engine::Group*>> rows = {
+        {battle->squadsico.get(), battle->squadstxt.get()},
+        {battle->populationico.get(), battle->populationtxt.get()},
+        {battle->hivesico.get(), battle->hivestxt.get()}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].first->parent(), battle->facemc.get());
+        EXPECT_DOUBLE_EQ(rows[i].first->x, 24);
+        EXPECT_DOUBLE_EQ(rows[i].first->y, 320 + 40.0 * static_cast<double>(i));
+        EXPECT_GT(rows[i].second->x, rows[i].first->x);
+        auto front = std::dynamic_pointer_cast<engine::Text>(rows[i].second->child(4));
+        ASSERT_TRUE(front);
+        EXPECT_EQ(front->text(), "xxx");
+        EXPECT_DOUBLE_EQ(front->size(), 24);
     }
     EXPECT_EQ(battle->getSkill(1, "no_such_skill"), 0);
     EXPECT_EQ(battle->getSkill(42, "dmg_light"), 0);
