@@ -51,7 +51,7 @@ struct App
     double W = 1280, H = 720;
     std::string fontMain;
     double scaleGraphics = 2;
-    double gameScale = 1;
+    double gameScale = 1; // zoom of the battle world
     double leadersScale = 2;
     // A vertical nudge some texts add to their y.
     double options_txt_offset = 0;

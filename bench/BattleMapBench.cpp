@@ -1,0 +1,72 @@
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/runtime/Runtime.h"
+#include "game/battle/map/MapDocument.h"
+#include "game/battle/screenGame.h"
+#include "game/shell/App.h"
+#include "tests/game/battle/PathMaps.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The 100-hive road map of the path benchmarks as a map document: the first 100 nodes are hives.
+game::map_obj hiveMapDocument()
+{
+    engine::Random random(7);
+    game::map_obj doc = game::newEmptyMap();
+    int index = 0;
+    for (const auto& node : pathmaps::makeHiveMap(100, random)) {
+        game::MapNodeRecord r;
+        r.id = node->_id;
+        r.x = node->x;
+        r.y = node->y;
+        r.utype = index++ < 100 ? "hive" : "point";
+        r.neighbors = node->neighbors;
+        doc.nodes.push_back(std::move(r));
+    }
+    return doc;
+}
+
+} // namespace
+
+// Decoding the document text of a 100-hive map.
+static void BM_ParseHiveMapDocument(benchmark::State& state)
+{
+    const std::string text = game::encodeMapDocument(hiveMapDocument());
+    for (auto _ : state) benchmark::DoNotOptimize(game::parseMapDocument(text, "bench"));
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ParseHiveMapDocument)->Unit(benchmark::kMillisecond);
+
+// Building the battle from that document (nodes, path graph registration, the final redraw).
+static void BM_LoadHiveMapData(benchmark::State& state)
+{
+    const engine::QuietLog quiet;
+    game::App app;
+    engine::Runtime rt(std::make_shared<engine::ManualClock>());
+    const game::map_obj doc = hiveMapDocument();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = game::screenGame::create(app, rt, nullptr);
+        fresh->doc = doc;
+        state.ResumeTiming();
+        fresh->loadMapData();
+        benchmark::DoNotOptimize(fresh->nodes.size());
+    }
+    state.counters["nodes"] = static_cast<double>(doc.nodes.size());
+}
+BENCHMARK(BM_LoadHiveMapData)->Unit(benchmark::kMillisecond);
+
+// One redraw of the connections on the loaded map, as every link change runs it.
+static void BM_RedrawConnectionsHiveMap(benchmark::State& state)
+{
+    const engine::QuietLog quiet;
+    game::App app;
+    engine::Runtime rt(std::make_shared<engine::ManualClock>());
+    auto battle = game::screenGame::create(app, rt, nullptr);
+    battle->doc = hiveMapDocument();
+    battle->loadMapData();
+    for (auto _ : state) battle->redrawConnections();
+}
+BENCHMARK(BM_RedrawConnectionsHiveMap)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,76 @@
+#pragma once
+
+// The seams of the battle screen: what other subsystems of the game do for it. Each is empty until
+// its subsystem is installed (installBattleHooks in screenGameHooks.cpp is the one place); an empty
+// seam does nothing, so the battle's world builds and runs without them.
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class DisplayObject;
+}
+
+namespace game {
+
+struct BattleNode;
+struct GamePlayer;
+struct MapProp;
+struct MapUnit;
+class screenGame;
+
+struct BattleHooks
+{
+    // Squads and hives: a starting squad of the map on its node, `size` already including the
+    // side's `starting_nano`; on a hive it captures it and grows the barrier.
+    std::function<void(BattleNode& node, const MapUnit& record, double size)> placeStartingSquad;
+    // A node left the map: squads whose hive, target or path names it stop idle where they stand.
+    std::function<void(const std::string& nodeId)> forgetNode;
+    // The squads layer's children that are marked dead.
+    std::function<bool(const engine::DisplayObject& child)> isDeadSquad;
+    // Teardown: every squad and every mover (rain, particles, planes ...) is removed.
+    std::function<void()> removeSquadsAndMovers;
+
+    // Scenery and scripted maps.
+    std::function<void(const MapProp& record)> addStuff;
+    std::function<void(BattleNode& magnet)> addParticles;
+    std::function<void(const std::string& domain)> startAmbient; // "industrial" steam, "jungle" rain
+    std::function<void(const std::string& map_name)> runMapEvents;
+
+    // Sounds, music, messages and texts.
+    std::function<void(const std::string& id)> playSound;
+    std::function<void(const std::string& track)> playMusic;
+    std::function<void(const std::string& text)> show_msg;
+    std::function<std::string(const std::string& key)> get_txt;
+    // A brightness flash of the object's fill.
+    std::function<void(engine::DisplayObject& object)> transitionBlink;
+
+    // Art tinted per side before the battle: the side's unit sheets and flag, then the side's
+    // hive images and stuff sheet.
+    std::function<void(int side, const GamePlayer& record)> tintSideUnits;
+    std::function<void(int side, const GamePlayer& record)> tintSideHives;
+
+    // The loading window (shown while the queue runs; alpha below 1 while it fades in).
+    std::function<void(double errorTimeoutMs, double fadeInMs)> showLoading;
+    std::function<double()> loadingAlpha;
+    std::function<void(const std::string& text)> setLoadingText;
+    std::function<void(std::function<void()> onClosed)> closeLoading;
+
+    // Construction: the spell operations and spell bar (hidden in the editor), the editor object,
+    // the online event handler, and handing `buttons` to the pointer navigation.
+    std::function<void(screenGame& battle)> addSpells;
+    std::function<void(screenGame& battle)> makeEditor;
+    std::function<void(screenGame& battle)> connectOnline;
+    std::function<void(screenGame& battle)> inject;
+
+    // Input (touch on the world layer, mouse; keyboard at construction), the frame loop, the top
+    // bar, spells and the editor.
+    std::function<void(screenGame& battle)> addKeyboard;
+    std::function<void(screenGame& battle)> addWorldInput;
+    std::function<void(screenGame& battle, double dt)> frameLoop;
+    std::function<void()> showTopBar, hideTopBar;
+    std::function<void()> iniSpells;
+    std::function<void(const std::string& domain)> markEditorDomain;
+};
+
+} // namespace game

@@ -1,0 +1,263 @@
+#include "game/battle/screenGame.h"
+
+#include "engine/Log.h"
+#include "engine/display/Text.h"
+#include "engine/runtime/Runtime.h"
+#include "game/battle/gfx/BattleLooks.h"
+#include "game/battle/screenGameHooks.h"
+#include "game/shell/App.h"
+#include "game/shell/profile/Profile.h"
+
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+void emptyGroup(engine::Group& group)
+{
+    while (group.numChildren() > 0) group.removeAt(group.numChildren() - 1);
+}
+
+std::string mapNameFrom(const GameParams* params)
+{
+    if (!params || !params->map_name) return "map37";
+    if (isMapName(*params->map_name)) return *params->map_name;
+    engine::log("screenGame: not a map name: " + *params->map_name + ", playing map37");
+    return "map37";
+}
+
+int playerSideFrom(const GameParams* params)
+{
+    if (!params || !params->player_gid) return 1;
+    if (isBattleSide(*params->player_gid)) return *params->player_gid;
+    engine::log("screenGame: side " + std::to_string(*params->player_gid) + " out of 0..8, playing side 1");
+    return 1;
+}
+
+} // namespace
+
+screenGame::screenGame(App& app, engine::Runtime& runtime, bool editorMode)
+    : editor(editorMode), app_(app), runtime_(runtime)
+{
+}
+
+std::shared_ptr<screenGame> screenGame::create(App& app, engine::Runtime& runtime, const GameParams* params,
+                                               bool editor)
+{
+    auto battle = std::make_shared<screenGame>(app, runtime, editor);
+    battle->build(params);
+    return battle;
+}
+
+void screenGame::build(const GameParams* params)
+{
+    ai = !(params && params->multiplayer.value_or(false));
+    const int wins = login_obj_get_wins_total(app_);
+    ai_retard = wins < 1;
+    upgradesAllowed = wins >= 4;
+    gamemc = add<engine::Group>();
+    facemc = add<engine::Group>();
+    map_name = mapNameFrom(params);
+    player_gid = playerSideFrom(params);
+
+    // The hooks only register their seams here; each is called at its place below.
+    installBattleHooks(*this);
+
+    game_players = makeGamePlayers(app_, ai, player_gid);
+    makeHudCounters();
+    makeLayers();
+    if (hooks.addSpells) hooks.addSpells(*this);
+    placeWorldLayer();
+    loadMapObj();
+
+    if (hooks.makeEditor) hooks.makeEditor(*this);
+    if (hooks.addKeyboard) hooks.addKeyboard(*this);
+    if (hooks.connectOnline) hooks.connectOnline(*this);
+    startLoading();
+    if (hooks.inject) hooks.inject(*this);
+}
+
+double screenGame::getSkill(int side, const std::string& skill) const
+{
+    return game::getSkill(game_players, side, skill);
+}
+
+void screenGame::makeHudCounters()
+{
+    const double sg = app_.scaleGraphics;
+    const double H = runtime_.height();
+    const Colour tint = app_.rules.gid_stats.at(static_cast<std::size_t>(player_gid)).colour;
+    const engine::Color side{static_cast<float>(tint.c1), static_cast<float>(tint.c2),
+                             static_cast<float>(tint.c3), 1};
+    const auto row = [&](const char* name, double y, std::shared_ptr<engine::Group>& ico,
+                         std::shared_ptr<engine::Group>& txt) {
+        ico = facemc->add<engine::Group>();
+        ico->x = 12 * sg;
+        ico->y = y;
+        ico->insert(makeHudIcon(name, {1, 1, 1, 1}, sg / 2));
+        ico->insert(makeHudIcon(name, side, sg / 2));
+        txt = makeOutlinedText("xxx", 12 * sg);
+        for (const auto& copy : txt->children()) copy->anchorX = 0;
+        txt->x = ico->x + ico->localBounds().xMax + 10 * sg;
+        txt->y = y;
+        facemc->insert(txt);
+    };
+    row("squads", H / 2 - 20 * sg, squadsico, squadstxt);
+    row("population", H / 2, populationico, populationtxt);
+    row("hives", H / 2 + 20 * sg, hivesico, hivestxt);
+}
+
+void screenGame::makeLayers()
+{
+    background = makePicture("maps/" + map_name + ".png");
+    gamemc->insert(background);
+    propsLayer = gamemc->add<engine::Group>();
+    rainLayer = gamemc->add<engine::Group>();
+    overlayLayer = gamemc->add<engine::Group>();
+    front = makePicture("maps/" + map_name + "_front.png");
+    gamemc->insert(front);
+    for (auto* picture : {background.get(), front.get()}) {
+        picture->x = kWorldWidth / 2;
+        picture->y = kWorldHeight / 2;
+    }
+    fogLayer = gamemc->add<engine::Group>();
+    markersLayer = gamemc->add<engine::Group>();
+    gfxLower = gfxGroup::make(gamemc.get());
+    nodesLayer = gamemc->add<engine::Group>();
+    previewLayer = gamemc->add<engine::Group>();
+    squadsLayer = gamemc->add<engine::Group>();
+    gfxmc = gfxGroup::make(gamemc.get());
+    ambientLayer = gamemc->add<engine::Group>();
+}
+
+void screenGame::restackLayers()
+{
+    for (const auto& layer : std::vector<std::shared_ptr<engine::DisplayObject>>{
+             rainLayer, overlayLayer, front, fogLayer, markersLayer, gfxLower, nodesLayer, previewLayer,
+             squadsLayer, gfxmc, ambientLayer})
+        if (layer->parent() == gamemc.get()) gamemc->toFront(layer.get());
+}
+
+void screenGame::placeWorldLayer()
+{
+    gamemc->xScale = gamemc->yScale = app_.gameScale;
+    gamemc->x = (runtime_.width() - kWorldWidth * app_.gameScale) / 2;
+    gamemc->y = 0;
+}
+
+std::string screenGame::getFreeId()
+{
+    while (nodeMap.count(std::to_string(nextFreeId_))) ++nextFreeId_;
+    return std::to_string(nextFreeId_);
+}
+
+void screenGame::clearGameStage()
+{
+    for (auto* layer :
+         {rainLayer.get(), overlayLayer.get(), fogLayer.get(), static_cast<engine::Group*>(gfxLower.get()),
+          static_cast<engine::Group*>(gfxmc.get())})
+        emptyGroup(*layer);
+    restackLayers();
+    pathGraf.purge();
+    pathGraf.clear();
+    if (!hooks.isDeadSquad) return;
+    for (std::size_t i = squadsLayer->numChildren(); i-- > 0;)
+        if (hooks.isDeadSquad(*squadsLayer->child(i))) squadsLayer->removeAt(i);
+}
+
+void screenGame::removeAll()
+{
+    if (hooks.removeSquadsAndMovers) hooks.removeSquadsAndMovers();
+    gfxmc->removeSelf();
+    dead = true;
+    if (worldTouch_) gamemc->removeListener(*worldTouch_);
+    worldTouch_.reset();
+    for (engine::ListenerId id : listeners_) runtime_.removeListener(id);
+    listeners_.clear();
+}
+
+// Loading queue: one step per frame once the loading window is fully shown.
+void screenGame::startLoading()
+{
+    loading_ = {
+        [this] { pause = true; },
+        [this] {
+            if (hooks.tintSideUnits)
+                for (int side = 1; side <= 3; ++side) hooks.tintSideUnits(side, game_players[side]);
+        },
+        [this] {
+            if (hooks.tintSideHives)
+                for (int side = 0; side <= 3; ++side) hooks.tintSideHives(side, game_players[side]);
+        },
+        [this] { loadMapData(); },
+        [this] {
+            if (hooks.addWorldInput) hooks.addWorldInput(*this);
+        },
+        [this] {
+            const long long n = app_.random.range(2, 6);
+            if (hooks.playMusic) hooks.playMusic("Ombrel Games " + std::to_string(n) + " master");
+        },
+    };
+    loadingTotal_ = loading_.size() + 1;
+    loadingStart_ = runtime_.systemTimer();
+    if (hooks.showLoading) hooks.showLoading(19000, 1);
+    std::weak_ptr<screenGame> self = std::static_pointer_cast<screenGame>(shared_from_this());
+    auto id = std::make_shared<engine::ListenerId>();
+    *id = runtime_.addFrameListener([self, id, &runtime = runtime_](const engine::FrameEvent&) {
+        auto battle = self.lock();
+        if (!battle || battle->dead || battle->loaded_) {
+            runtime.removeListener(*id);
+            return;
+        }
+        battle->runLoadingFrame();
+    });
+    trackListener(*id);
+}
+
+void screenGame::runLoadingFrame()
+{
+    if (hooks.loadingAlpha && hooks.loadingAlpha() < 0.999999) return;
+    if (loading_.empty()) {
+        finishLoading();
+        return;
+    }
+    const std::function<void()> step = std::move(loading_.front());
+    loading_.pop_front();
+    step();
+    if (dead) return;
+    const std::size_t percent = (loadingTotal_ - loading_.size()) * 100 / loadingTotal_;
+    const std::string label = hooks.get_txt ? hooks.get_txt("loading") : "loading";
+    loadingText_ = label + ": " + std::to_string(percent) + "%";
+    if (hooks.setLoadingText) hooks.setLoadingText(loadingText_);
+}
+
+void screenGame::finishLoading()
+{
+    loaded_ = true;
+    std::weak_ptr<screenGame> self = std::static_pointer_cast<screenGame>(shared_from_this());
+    auto start = [self] {
+        auto battle = self.lock();
+        if (!battle || battle->dead) return;
+        engine::Runtime& rt = battle->runtime_;
+        if (battle->hooks.frameLoop)
+            battle->trackListener(rt.addFrameListener([self](const engine::FrameEvent& e) {
+                auto b = self.lock();
+                if (b && !b->dead && b->hooks.frameLoop) b->hooks.frameLoop(*b, e.dt);
+            }));
+        if (!battle->editor) {
+            if (battle->hooks.showTopBar) battle->hooks.showTopBar();
+            if (battle->hooks.hideTopBar) battle->hooks.hideTopBar();
+        }
+        battle->pause = false;
+        if (battle->hooks.iniSpells) battle->hooks.iniSpells();
+        const double ms = rt.systemTimer() - battle->loadingStart_;
+        engine::log("gameHandler:game loaded in " + std::to_string(static_cast<long long>(ms)) + "ms");
+    };
+    if (hooks.closeLoading)
+        hooks.closeLoading(start);
+    else
+        start();
+}
+
+} // namespace game
