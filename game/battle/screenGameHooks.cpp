@@ -1,26 +1,48 @@
 #include "game/battle/screenGameHooks.h"
 
-#include "engine/Log.h"
+#include "engine/display/Text.h"
 #include "game/battle/screenGame.h"
+#include "game/shell/App.h"
+#include "game/shell/startup/Startup.h"
 
 namespace game {
 
-void installBattleHooks(screenGame& battle)
+namespace {
+
+void installShellHooks(screenGame& battle, App& app)
 {
     BattleHooks& hooks = battle.hooks;
-    // Texts: until the language system is wired, a key shows as itself.
-    hooks.get_txt = [](const std::string& key) { return key; };
-    // Messages: until the message stack is wired, they go to the log.
-    hooks.show_msg = [](const std::string& text) { engine::log("show_msg: " + text); };
+    hooks.get_txt = [&app](const std::string& key) { return get_txt(app.language, key); };
+    hooks.show_msg = [&app](const std::string& text) { show_msg(app, text); };
+    hooks.playSound = [&app](const std::string& id) { sound_play(app, id); };
+    hooks.playMusic = [&app](const std::string& track) { music_play(app, track); };
 
-    // Not installed yet, each by its own change: construction (addSpells, makeEditor,
-    // connectOnline, inject), hives and squads (placeStartingSquad,
-    // forgetNode, isDeadSquad, removeSquadsAndMovers), input (addKeyboard, addWorldInput), the AI
-    // and the frame loop (frameLoop), spells (iniSpells), the top bar (showTopBar, hideTopBar),
-    // the editor (markEditorDomain), scenery and scripted maps (addStuff, addParticles,
-    // startAmbient, runMapEvents), the tint cache (tintSideUnits, tintSideHives), the loading
-    // window and sounds (showLoading ... closeLoading, playSound, playMusic), and the display
-    // helpers (transitionBlink).
+    hooks.showLoading = [&app](double timeoutMs, double fadeInMs) {
+        if (app.loading) app.loading->show_loading(timeoutMs, fadeInMs);
+    };
+    hooks.loadingAlpha = [&app] {
+        const auto& window = app.loading ? app.loading->loading_wnd : nullptr;
+        return window && !window->removed() ? window->alpha : 1.0;
+    };
+    hooks.setLoadingText = [&app](const std::string& text) {
+        const auto& window = app.loading ? app.loading->loading_wnd : nullptr;
+        if (window && !window->removed() && window->dtxt) window->dtxt->setText(text);
+    };
+    hooks.closeLoading = [&app](std::function<void()> onClosed) {
+        if (app.loading)
+            app.loading->hide_loading(std::move(onClosed));
+        else if (onClosed)
+            onClosed();
+    };
+}
+
+} // namespace
+
+void installBattleHooks(screenGame& battle)
+{
+    installShellHooks(battle, battle.app());
+    // Installed by their own modules as they arrive: hives and squads, input, the AI and the
+    // frame loop, spells, the top bar, the editor, scenery and scripted maps, the tint cache.
 }
 
 } // namespace game
