@@ -1,0 +1,136 @@
+#include "engine/display/Image.h"
+
+#include "engine/display/Tessellation.h"
+#include "engine/media/Effects.h"
+#include "engine/media/PixelImage.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+
+std::string maskKey(const Mask* mask)
+{
+    if (!mask || !mask->image) return {};
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "mask%llu/%d/%.17g/%.17g/%.17g/%.17g",
+                  static_cast<unsigned long long>(mask->image->id()), static_cast<int>(mask->mode),
+                  mask->maskX, mask->maskY, mask->maskScaleX, mask->maskScaleY);
+    return buffer;
+}
+
+std::shared_ptr<PixelImage> applyMask(const PixelImage& source, const Mask& mask)
+{
+    auto out = source.clone();
+    const PixelImage& m = *mask.image;
+    const double sx = mask.maskScaleX != 0 ? mask.maskScaleX : 1e-9;
+    const double sy = mask.maskScaleY != 0 ? mask.maskScaleY : 1e-9;
+    for (int y = 0; y < out->height(); ++y)
+        for (int x = 0; x < out->width(); ++x) {
+            const double lx = x + 0.5 - out->width() / 2.0 - mask.maskX;
+            const double ly = y + 0.5 - out->height() / 2.0 - mask.maskY;
+            const double mx = std::floor(lx / sx + m.width() / 2.0),
+                         my = std::floor(ly / sy + m.height() / 2.0);
+            double factor = 0;
+            if (mx >= 0 && my >= 0 && mx < m.width() && my < m.height()) {
+                const std::uint8_t* mp = m.pixel(static_cast<int>(mx), static_cast<int>(my));
+                const double a = mp[3] / 255.0;
+                factor = mask.mode == MaskMode::alpha
+                             ? a
+                             : a * (0.2126 * mp[0] + 0.7152 * mp[1] + 0.0722 * mp[2]) / 255.0;
+            }
+            std::uint8_t* p = out->pixel(x, y);
+            p[3] = static_cast<std::uint8_t>(std::lround(p[3] * factor));
+        }
+    return out;
+}
+
+std::shared_ptr<const PixelImage> shownPixels(const std::shared_ptr<const PixelImage>& source,
+                                              const FillEffect* effect, const Mask* mask)
+{
+    if (!source) return nullptr;
+    std::shared_ptr<const PixelImage> result = source;
+    if (effect) {
+        if (auto applied = effectCache().apply(source, *effect)) result = applied;
+    }
+    if (mask && mask->image) {
+        const std::shared_ptr<const PixelImage> input = result;
+        result = effectCache().get(std::to_string(input->id()) + "|" + maskKey(mask), [&] {
+            return std::shared_ptr<const PixelImage>(applyMask(*input, *mask));
+        });
+    }
+    return result;
+}
+
+void paintRegion(Painter& painter, const std::shared_ptr<const PixelImage>& image, const ImageRegion& region,
+                 const Bounds& box, const Affine& toContent, Color tint, BlendMode blend)
+{
+    if (!image || region.width <= 0 || region.height <= 0 || box.isEmpty()) return;
+    ImageQuad quad;
+    quad.corners[0] = toContent.apply(Point{box.xMin, box.yMin});
+    quad.corners[1] = toContent.apply(Point{box.xMax, box.yMin});
+    quad.corners[2] = toContent.apply(Point{box.xMax, box.yMax});
+    quad.corners[3] = toContent.apply(Point{box.xMin, box.yMax});
+    painter.drawImage(image, region, quad, tint, blend);
+}
+
+Image::Image(std::shared_ptr<const PixelImage> pixels) : pixels_(std::move(pixels)) {}
+
+std::shared_ptr<const PixelImage> Image::shown() const
+{
+    return shownPixels(pixels_, fillEffect.get(), mask_.get());
+}
+
+void Image::setMask(std::shared_ptr<const PixelImage> image, MaskMode mode)
+{
+    if (!image) {
+        mask_.reset();
+        return;
+    }
+    mask_ = std::make_unique<Mask>();
+    mask_->image = std::move(image);
+    mask_->mode = mode;
+}
+
+Bounds Image::localBounds() const
+{
+    if (!pixels_) return anchoredBox(0, 0, anchorX, anchorY);
+    return anchoredBox(pixels_->width(), pixels_->height(), anchorX, anchorY);
+}
+
+std::optional<double> Image::property(std::string_view name) const
+{
+    if (mask_) {
+        if (name == "maskX") return mask_->maskX;
+        if (name == "maskY") return mask_->maskY;
+        if (name == "maskScaleX") return mask_->maskScaleX;
+        if (name == "maskScaleY") return mask_->maskScaleY;
+    }
+    return DisplayObject::property(name);
+}
+
+bool Image::setProperty(std::string_view name, double value)
+{
+    if (mask_) {
+        double* field = name == "maskX"        ? &mask_->maskX
+                        : name == "maskY"      ? &mask_->maskY
+                        : name == "maskScaleX" ? &mask_->maskScaleX
+                        : name == "maskScaleY" ? &mask_->maskScaleY
+                                               : nullptr;
+        if (field) {
+            *field = value;
+            return true;
+        }
+    }
+    return DisplayObject::setProperty(name, value);
+}
+
+void Image::paint(Painter& painter, const Affine& toContent, double alpha) const
+{
+    const auto image = shown();
+    if (!image) return;
+    paintRegion(painter, image, {0, 0, image->width(), image->height()}, localBounds(), toContent,
+                withAlpha(fillColor, alpha), blendMode);
+}
+
+} // namespace engine
