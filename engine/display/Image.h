@@ -10,7 +10,7 @@
 // maskScaleX/Y, all in the image's own units; outside the mask picture nothing shows.
 //
 //   auto flag = group->add<Image>(files.load(resources / "image/flags/l2.png"));
-//   flag->fillEffect = std::make_shared<FillEffect>(FillEffect{"brightness", {{"intensity", 0.3}}});
+//   flag->fillEffect = makeEffect("brightness", {{"intensity", 0.3}});   // engine/media/Effects.h
 //   flag->setMask(files.load(resources / "image/masks/rect.png"));
 
 #include "engine/display/DisplayObject.h"

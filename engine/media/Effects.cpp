@@ -246,6 +246,14 @@ std::shared_ptr<PixelImage> applyNode(const PixelImage& src, const CompositeEffe
 
 } // namespace
 
+std::shared_ptr<FillEffect> makeEffect(std::string name, std::map<std::string, double, std::less<>> params)
+{
+    auto effect = std::make_shared<FillEffect>();
+    effect->name = std::move(name);
+    effect->params = std::move(params);
+    return effect;
+}
+
 bool registerCompositeEffect(const CompositeEffectDefinition& def)
 {
     std::set<std::string> names{"paint1"};

@@ -48,6 +48,10 @@ struct CompositeEffectDefinition
     std::string output; // the node whose result is the effect's
 };
 
+// A new effect for a fillEffect slot: makeEffect("brightness", {{"intensity", 0.3}}).
+std::shared_ptr<FillEffect> makeEffect(std::string name,
+                                       std::map<std::string, double, std::less<>> params = {});
+
 // False (with a log line) when a node names an unknown effect or input, or the output is
 // no node. Registering a name again replaces the definition.
 bool registerCompositeEffect(const CompositeEffectDefinition& definition);

@@ -72,7 +72,7 @@ struct HttpDownloader::Impl
         const bool flushed = t.out && std::fflush(t.out) == 0 && !std::ferror(t.out);
         release(t, true);
         std::error_code ec;
-        if (t.tooLarge)
+        if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
             r.error = "larger than " + std::to_string(t.request.maxBytes) + " bytes";
         else if (code != CURLE_OK)
             r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/display/Image.h"
 #include "engine/files/AtomicFile.h"
+#include "engine/media/Effects.h"
 #include "game/lib/ombrelHelper.h"
 #include "game/shell/App.h"
 
@@ -187,10 +188,7 @@ void setOverBrightness(engine::DisplayObject& target, bool on)
             object.fillEffect.reset();
             return;
         }
-        auto effect = std::make_shared<engine::FillEffect>();
-        effect->name = "brightness";
-        effect->params["intensity"] = 0.1;
-        object.fillEffect = effect;
+        object.fillEffect = engine::makeEffect("brightness", {{"intensity", 0.1}});
     };
     if (hasFill(target)) return apply(target);
     if (auto* group = dynamic_cast<engine::Group*>(&target))

@@ -1,6 +1,7 @@
 #include "game/lib/ombrelHelper.h"
 
 #include "engine/display/Line.h"
+#include "engine/media/Effects.h"
 #include "engine/runtime/Easing.h"
 
 #include <algorithm>
@@ -72,9 +73,7 @@ namespace {
 void blinkFill(engine::Runtime& runtime, const std::shared_ptr<engine::DisplayObject>& object, double from,
                double to)
 {
-    auto effect = std::make_shared<engine::FillEffect>();
-    effect->name = "brightness";
-    effect->params["intensity"] = from;
+    auto effect = engine::makeEffect("brightness", {{"intensity", from}});
     object->fillEffect = effect;
     engine::TransitionOptions options;
     options.time = 100;

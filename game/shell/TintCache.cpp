@@ -4,6 +4,7 @@
 #include "engine/display/Image.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/media/Capture.h"
+#include "engine/media/Effects.h"
 #include "game/lib/TintNames.h"
 #include "game/shell/App.h"
 
@@ -15,14 +16,6 @@ namespace game {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::shared_ptr<engine::FillEffect> effect(const char* name, const char* param, double value)
-{
-    auto e = std::make_shared<engine::FillEffect>();
-    e->name = name;
-    e->params[param] = value;
-    return e;
-}
 
 // One pass: the image with the effect, captured at its natural size into `file`.
 bool renderPass(const std::shared_ptr<const engine::PixelImage>& source,
@@ -41,10 +34,10 @@ bool makeCopy(App& app, const std::shared_ptr<const engine::PixelImage>& source,
     const fs::path final = app.documentsDir / name;
     const fs::path temp = fs::path(final).concat(".tint");
     std::error_code ec;
-    bool ok = renderPass(source, effect("hue", "angle", hue), temp);
+    bool ok = renderPass(source, engine::makeEffect("hue", {{"angle", hue}}), temp);
     if (ok) {
         auto hued = std::shared_ptr<const engine::PixelImage>(engine::loadImageFile(temp));
-        ok = hued && renderPass(hued, effect("saturate", "intensity", saturation), temp);
+        ok = hued && renderPass(hued, engine::makeEffect("saturate", {{"intensity", saturation}}), temp);
     }
     if (ok) fs::rename(temp, final, ec);
     if (!ok || ec) {
