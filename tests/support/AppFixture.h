@@ -78,10 +78,11 @@ protected:
     game::App app;
 };
 
-inline std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b)
+inline std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts)
 {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+    std::vector<std::string> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
 }
 
 } // namespace testsupport
