@@ -283,6 +283,21 @@ std::shared_ptr<PixelImage> applyEffect(const PixelImage& source, const FillEffe
     return applyBuiltIn(source, baseName(effect.name), effect.params);
 }
 
+Color effectColour(Color colour, const FillEffect* effect)
+{
+    if (!effect) return colour;
+    const std::string_view name = baseName(effect->name);
+    if (name == "blur" || name == "linearWipe" || name == "radialWipe" || !isKnownEffect(effect->name))
+        return colour;
+    PixelImage pixel(1, 1);
+    pixel.pixel(0, 0)[0] = toByte(colour.r), pixel.pixel(0, 0)[1] = toByte(colour.g);
+    pixel.pixel(0, 0)[2] = toByte(colour.b), pixel.pixel(0, 0)[3] = 255;
+    auto out = applyEffect(pixel, *effect);
+    if (!out) return colour;
+    const std::uint8_t* p = out->pixel(0, 0);
+    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, colour.a};
+}
+
 std::string effectKey(const FillEffect& effect)
 {
     std::string key = effect.name;

@@ -60,6 +60,10 @@ bool isKnownEffect(std::string_view name);
 // The source with the effect applied; null for an unknown effect name.
 std::shared_ptr<PixelImage> applyEffect(const PixelImage& source, const FillEffect& effect);
 
+// A flat colour through the colour effects (hue, saturate, brightness, grayscale, sepia and
+// composites of them), for shapes; other effects leave it as it is.
+Color effectColour(Color colour, const FillEffect* effect);
+
 // A text that differs whenever the effect would give other pixels (name and parameters).
 std::string effectKey(const FillEffect& effect);
 

@@ -82,6 +82,19 @@ TEST(CaptureTest, DrawsAtNaturalSizeWhateverThePlaceScaleAndRotation)
     EXPECT_EQ(engine::captureObject(engine::Group()), nullptr) << "nothing to capture";
 }
 
+TEST(CaptureTest, ShapesTakeTheColourEffectsOnTheirFill)
+{
+    engine::Rect rect(2, 2);
+    rect.setFillColor(1, 0, 0);
+    rect.fillEffect = engine::makeEffect("hue", {{"angle", 240}});
+    EXPECT_EQ(at(*engine::captureObject(rect), 1, 1), (RGBA{0, 0, 255, 255}));
+    rect.setFillColor(0.2f, 0.2f, 0.2f);
+    rect.fillEffect = engine::makeEffect("brightness", {{"intensity", 0.5}});
+    EXPECT_EQ(at(*engine::captureObject(rect), 0, 0), (RGBA{179, 179, 179, 255}));
+    rect.fillEffect = engine::makeEffect("radialWipe", {{"progress", 1}});
+    EXPECT_EQ(at(*engine::captureObject(rect), 0, 0), (RGBA{51, 51, 51, 255})) << "wipes leave shapes alone";
+}
+
 TEST(ImageTest, MaskScalesAlphaByLuminanceAndStaysCentred)
 {
     // Mask 2x1: left black, right white; scaled 2x it covers a 4x2 image, halves left/right.
