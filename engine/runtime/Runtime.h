@@ -69,7 +69,7 @@ public:
 
     ListenerId addFrameListener(std::function<void(const FrameEvent&)> fn)
     {
-        return frame_listeners_.add(std::move(fn));
+        return frameListeners_.add(std::move(fn));
     }
     ListenerId addTouchListener(std::function<bool(const TouchEvent&)> fn)
     {
@@ -117,7 +117,7 @@ private:
     double lastFrameTime_;
     long long frame_ = 0;
 
-    ListenerList<FrameEvent> frame_listeners_;
+    ListenerList<FrameEvent> frameListeners_;
     ListenerList<TouchEvent, bool> touch_;
     ListenerList<TapEvent, bool> tap_;
     ListenerList<MouseEvent> mouse_;
