@@ -24,4 +24,10 @@ void RealClock::resume()
     start_ += Steady::now() - pausedAt_; // the paused span does not count
 }
 
+void RealClock::discard(double ms)
+{
+    if (ms > 0)
+        start_ += std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double, std::milli>(ms));
+}
+
 } // namespace engine

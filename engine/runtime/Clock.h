@@ -3,7 +3,8 @@
 // Clocks give the runtime its time in milliseconds (the game's system timer). The runtime
 // calls advanceFrame() at the start of every step.
 //  - RealClock: monotonic OS time since the clock was made; pause()/resume() leave the time
-//    between them out (the platform pauses while the window is minimised).
+//    between them out (the platform pauses while the window is minimised) and discard(ms)
+//    drops a span already past (the run loop drops the time the process was stopped).
 //  - VirtualClock: every frame is exactly 1000/24 ms, whatever the wall time (headless runs).
 //  - ManualClock: only moves when a test calls advance() or set().
 
@@ -29,6 +30,7 @@ public:
     double milliseconds() const override;
     void pause();
     void resume();
+    void discard(double ms);
 
 private:
     using Steady = std::chrono::steady_clock;

@@ -74,7 +74,6 @@ struct KeyEvent
     std::string keyName;
     std::string phase = "down"; // "down" or "up"
     bool isShiftDown = false, isCtrlDown = false, isAltDown = false;
-    bool isRepeat = false;
     double time = 0;
 };
 

@@ -32,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -58,13 +59,17 @@ public:
     // Wall-clock time in seconds since the epoch; replaceable for tests.
     double now() const { return wallClock_(); }
     void setWallClock(std::function<double()> secondsSinceEpoch);
+    // The run environment: "device" normally, "simulator" when the program was asked to act
+    // as the simulator (the game's cheats option follows it).
+    const std::string& environment() const { return environment_; }
+    void setEnvironment(std::string environment) { environment_ = std::move(environment); }
 
     void step();
     long long frameCount() const { return frame_; }
 
     ListenerId addFrameListener(std::function<void(const FrameEvent&)> fn)
     {
-        return frame_listeners_.add(std::move(fn));
+        return frameListeners_.add(std::move(fn));
     }
     ListenerId addTouchListener(std::function<bool(const TouchEvent&)> fn)
     {
@@ -107,11 +112,12 @@ private:
     Timers timers_;
     Transitions transitions_;
     std::function<double()> wallClock_;
+    std::string environment_ = "device";
     double width_, height_;
     double lastFrameTime_;
     long long frame_ = 0;
 
-    ListenerList<FrameEvent> frame_listeners_;
+    ListenerList<FrameEvent> frameListeners_;
     ListenerList<TouchEvent, bool> touch_;
     ListenerList<TapEvent, bool> tap_;
     ListenerList<MouseEvent> mouse_;

@@ -1,7 +1,5 @@
 #include "engine/runtime/Timers.h"
 
-#include "engine/display/DisplayObject.h"
-
 #include <algorithm>
 
 namespace engine {
@@ -15,39 +13,19 @@ TimerId Timers::start(double delayMs, std::function<void(const TimerEvent&)> fn,
     e->due = clock_.milliseconds() + e->delay;
     e->iterations = std::max(0, iterations);
     e->fn = std::move(fn);
-    e->owner = owner;
-    e->hasOwner = owner != nullptr;
+    e->owner = OwnerRef(owner);
     timers_.push_back(e);
     return e->id;
 }
 
 bool Timers::cancel(TimerId id)
 {
-    for (auto& e : timers_) {
-        if (e->id != id || e->cancelled) continue;
-        e->cancelled = true;
-        erase(id);
-        return true;
-    }
-    return false;
+    return cancelEntry(timers_, id);
 }
 
 bool Timers::isActive(TimerId id) const
 {
-    return std::any_of(timers_.begin(), timers_.end(),
-                       [&](const auto& e) { return e->id == id && !e->cancelled; });
-}
-
-bool Timers::ownerGone(const Entry& e) const
-{
-    if (!e.hasOwner) return false;
-    const auto owner = e.owner.lock();
-    return !owner || owner->removed();
-}
-
-void Timers::erase(TimerId id)
-{
-    std::erase_if(timers_, [&](const auto& e) { return e->id == id; });
+    return hasLiveEntry(timers_, id);
 }
 
 void Timers::update(double nowMs)
@@ -60,16 +38,14 @@ void Timers::update(double nowMs)
 
     for (const auto& e : due) {
         if (e->cancelled) continue;
-        if (ownerGone(*e)) {
-            e->cancelled = true;
-            erase(e->id);
+        if (e->owner.isGone()) {
+            cancelEntry(timers_, e->id);
             continue;
         }
         ++e->fired;
         const bool last = e->iterations != 0 && e->fired >= e->iterations;
         if (last) {
-            e->cancelled = true; // cancelling from its own callback is then a no-op
-            erase(e->id);
+            cancelEntry(timers_, e->id); // cancelling from its own callback is then a no-op
         } else {
             // Keep the cadence; a delay shorter than a frame fires once per frame.
             e->due = std::max(e->due + e->delay, nowMs);
@@ -78,7 +54,7 @@ void Timers::update(double nowMs)
     }
     // Owners may go between steps; drop their timers without waiting for the due time.
     std::erase_if(timers_, [&](const auto& e) {
-        if (!ownerGone(*e)) return false;
+        if (!e->owner.isGone()) return false;
         e->cancelled = true;
         return true;
     });

@@ -13,6 +13,7 @@
 // silently once the owner is destroyed or removed.
 
 #include "engine/runtime/Clock.h"
+#include "engine/runtime/Scheduled.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,13 @@ public:
     // iterations: 1 = once, n = n times, 0 (or negative) = until cancelled.
     TimerId start(double delayMs, std::function<void(const TimerEvent&)> fn, int iterations = 1,
                   const std::shared_ptr<DisplayObject>& owner = nullptr);
+    // The same for callbacks that need no event.
+    TimerId start(double delayMs, std::function<void()> fn, int iterations = 1,
+                  const std::shared_ptr<DisplayObject>& owner = nullptr)
+    {
+        return start(
+            delayMs, [fn = std::move(fn)](const TimerEvent&) { fn(); }, iterations, owner);
+    }
     // False when the timer already ended or was cancelled.
     bool cancel(TimerId id);
     bool isActive(TimerId id) const;
@@ -54,11 +62,9 @@ private:
         double delay, due;
         int iterations, fired = 0;
         std::function<void(const TimerEvent&)> fn;
-        std::weak_ptr<DisplayObject> owner;
-        bool hasOwner = false, cancelled = false;
+        OwnerRef owner;
+        bool cancelled = false;
     };
-    bool ownerGone(const Entry& e) const;
-    void erase(TimerId id);
 
     const Clock& clock_;
     std::vector<std::shared_ptr<Entry>> timers_; // in creation order

@@ -19,7 +19,7 @@ TransitionId Transitions::to(const std::shared_ptr<DisplayObject>& object,
             log("transition: no numeric property \"" + name + "\"");
             continue;
         }
-        // The entry ends before a call could reach a destroyed object (see ownerGone).
+        // The entry ends before a call could reach a destroyed object (see OwnerRef::isGone).
         DisplayObject* raw = object.get();
         e->channels.push_back({[raw, name] { return *raw->property(name); },
                                [raw, name](double v) { raw->setProperty(name, v); }, 0, value});
@@ -46,9 +46,7 @@ TransitionId Transitions::add(std::shared_ptr<Entry> e, const std::shared_ptr<Di
     e->options.delay = std::max(0.0, e->options.delay);
     if (!e->options.easing) e->options.easing = easing::linear;
     e->begin = clock_.milliseconds() + e->options.delay;
-    e->owner = owner;
-    e->ownerKey = owner.get();
-    e->hasOwner = owner != nullptr;
+    e->owner = OwnerRef(owner);
     if (e->options.delay == 0) startEntry(*e);
     active_.push_back(e);
     return e->id;
@@ -63,20 +61,14 @@ void Transitions::startEntry(Entry& e)
 
 bool Transitions::cancel(TransitionId id)
 {
-    for (auto& e : active_) {
-        if (e->id != id || e->cancelled) continue;
-        e->cancelled = true;
-        erase(id);
-        return true;
-    }
-    return false;
+    return cancelEntry(active_, id);
 }
 
 int Transitions::cancelAll(const DisplayObject* object)
 {
     int n = 0;
     for (auto& e : active_) {
-        if (e->ownerKey != object || !object || e->cancelled) continue;
+        if (e->owner.key() != object || !object || e->cancelled) continue;
         e->cancelled = true;
         ++n;
     }
@@ -86,20 +78,7 @@ int Transitions::cancelAll(const DisplayObject* object)
 
 bool Transitions::isActive(TransitionId id) const
 {
-    return std::any_of(active_.begin(), active_.end(),
-                       [&](const auto& e) { return e->id == id && !e->cancelled; });
-}
-
-bool Transitions::ownerGone(const Entry& e) const
-{
-    if (!e.hasOwner) return false;
-    const auto owner = e.owner.lock();
-    return !owner || owner->removed();
-}
-
-void Transitions::erase(TransitionId id)
-{
-    std::erase_if(active_, [&](const auto& e) { return e->id == id; });
+    return hasLiveEntry(active_, id);
 }
 
 void Transitions::update(double nowMs)
@@ -107,21 +86,19 @@ void Transitions::update(double nowMs)
     const auto snapshot = active_;
     for (const auto& e : snapshot) {
         if (e->cancelled) continue;
-        if (ownerGone(*e)) {
-            e->cancelled = true;
-            erase(e->id);
+        if (e->owner.isGone()) {
+            cancelEntry(active_, e->id);
             continue;
         }
         if (nowMs < e->begin) continue;
         if (!e->started) {
             startEntry(*e);
-            if (e->cancelled || ownerGone(*e)) continue; // onStart may end it
+            if (e->cancelled || e->owner.isGone()) continue; // onStart may end it
         }
         const double p = e->options.time > 0 ? std::min(1.0, (nowMs - e->begin) / e->options.time) : 1.0;
         if (p >= 1) {
             for (Channel& c : e->channels) c.set(c.to);
-            e->cancelled = true;
-            erase(e->id);
+            cancelEntry(active_, e->id);
             if (e->options.onComplete) e->options.onComplete();
             continue;
         }

@@ -16,6 +16,7 @@
 
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Easing.h"
+#include "engine/runtime/Scheduled.h"
 
 #include <cstdint>
 #include <functional>
@@ -71,13 +72,10 @@ private:
         double begin; // clock time the movement starts (after the delay)
         TransitionOptions options;
         std::vector<Channel> channels;
-        std::weak_ptr<DisplayObject> owner;
-        const DisplayObject* ownerKey = nullptr;
-        bool hasOwner = false, started = false, cancelled = false;
+        OwnerRef owner;
+        bool started = false, cancelled = false;
     };
     TransitionId add(std::shared_ptr<Entry> e, const std::shared_ptr<DisplayObject>& owner);
-    bool ownerGone(const Entry& e) const;
-    void erase(TransitionId id);
     static void startEntry(Entry& e);
 
     const Clock& clock_;

@@ -76,13 +76,17 @@ TEST_F(TimersTest, OwnedTimersEndSilentlyWithTheirOwner)
     auto droppedOwner = std::make_shared<Rect>();
     rt.timers().start(10, note("removed"), 0, removedOwner);
     rt.timers().start(10, note("dropped"), 0, droppedOwner);
-    rt.timers().start(10, note("free"), 1);
+    int plain = 0;
+    rt.timers().start(
+        10, [&] { ++plain; }, 0, removedOwner);
     frame();
-    EXPECT_EQ(fired, (std::vector<std::string>{"removed1", "dropped1", "free1"}));
+    EXPECT_EQ(fired, (std::vector<std::string>{"removed1", "dropped1"}));
+    EXPECT_EQ(plain, 1);
     removedOwner->removeSelf();
     droppedOwner.reset();
     frame();
     frame();
-    EXPECT_EQ(fired.size(), 3u);
+    EXPECT_EQ(fired.size(), 2u);
+    EXPECT_EQ(plain, 1);
     EXPECT_EQ(rt.timers().count(), 0u);
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+// The program's loop, for the game's main():
+//
+//   engine::sdl::RunOptions options;          // fill from the command line
+//   options.headless = true; options.frames = 60; options.screenshot = "shot.png";
+//   engine::sdl::RunLoop loop(options);
+//   return loop.run([&](engine::Runtime& rt) { /* the entry script: build the first screen */ });
+//
+// run(): starts SDL (video only with a window), SDL2_ttf and SDL2_image; installs the font
+// backed text measurer; makes a RealClock in a window or a VirtualClock headless; builds the
+// Runtime; calls `entry` once; then runs frames — events, Runtime::step(), drawing — until
+// `frames` frames ran (0 = no limit), the window closes or requestQuit() is called. A window
+// is paced to 24 frames a second (time while minimised or while the process was stopped does
+// not count on its clock); headless frames run back to back and are not drawn (only
+// the screenshot is). At the end the stage is drawn with the software renderer and saved as
+// PNG when `screenshot` is set. Returns 0, or 1 when start-up or the screenshot failed.
+
+#include "engine/display/Geometry.h"
+#include "engine/runtime/Runtime.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine::sdl {
+
+class TextRasterizer;
+
+struct RunOptions
+{
+    bool headless = false;
+    long long frames = 0;
+    std::filesystem::path screenshot;
+    int width = 1280, height = 720;
+    std::string title = "Ombrel Domains";
+    Color background{0, 0, 0, 1};
+    std::string environment = "device"; // Runtime::environment(); "simulator" with --simulator
+};
+
+class RunLoop
+{
+public:
+    explicit RunLoop(RunOptions options);
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+    ~RunLoop();
+
+    int run(const std::function<void(Runtime&)>& entry);
+    // Ends the loop after the current frame.
+    void requestQuit() { quit_ = true; }
+    // Null outside run().
+    Runtime* runtime() { return runtime_.get(); }
+    const RunOptions& options() const { return options_; }
+
+private:
+    struct Session;
+    void runWindowed(Session& s);
+    void runHeadless(TextRasterizer& text);
+
+    RunOptions options_;
+    std::unique_ptr<Runtime> runtime_;
+    bool quit_ = false;
+};
+
+} // namespace engine::sdl

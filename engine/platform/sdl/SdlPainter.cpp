@@ -1,0 +1,138 @@
+#include "engine/platform/sdl/SdlPainter.h"
+
+#include "engine/display/Tessellation.h"
+#include "engine/display/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+
+namespace {
+Uint8 channel(float v)
+{
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+SDL_Color toSdl(Color c)
+{
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+} // namespace
+
+SDL_BlendMode toSdlBlend(BlendMode mode)
+{
+    switch (mode) {
+    case BlendMode::add:
+        return SDL_BLENDMODE_ADD;
+    case BlendMode::multiply:
+        return SDL_BLENDMODE_MUL;
+    case BlendMode::screen:
+        // SDL has no screen mode built in: 1 - (1 - src)(1 - dst) = src + dst(1 - src).
+        return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
+                                          SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                          SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    case BlendMode::normal:
+        break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, TextRasterizer& text, int keepFrames)
+    : renderer_(renderer), text_(text), keepFrames_(keepFrames)
+{
+}
+
+SdlPainter::~SdlPainter()
+{
+    for (auto& [serial, cached] : textures_) SDL_DestroyTexture(cached.texture);
+}
+
+void SdlPainter::renderFrame(const DisplayObject& root, Color background)
+{
+    const SDL_Color bg = toSdl(background);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderClear(renderer_);
+    root.render(*this, Affine{}, 1.0);
+    flush();
+    endFrame();
+}
+
+void SdlPainter::drawMesh(const Mesh& mesh, BlendMode blend)
+{
+    if (blend != batchBlend_) {
+        flush();
+        batchBlend_ = blend;
+    }
+    const int base = static_cast<int>(vertices_.size());
+    for (const Vertex& v : mesh.vertices) vertices_.push_back({{v.x, v.y}, toSdl(v.color), {0, 0}});
+    for (int i : mesh.indices) indices_.push_back(base + i);
+}
+
+void SdlPainter::flush()
+{
+    if (indices_.empty()) return;
+    // Untextured geometry takes the renderer's draw blend mode.
+    SDL_SetRenderDrawBlendMode(renderer_, toSdlBlend(batchBlend_));
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+}
+
+SDL_Texture* SdlPainter::textureFor(const TextRasterizer::Rendered& rendered)
+{
+    if (const auto it = textures_.find(rendered.serial); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, rendered.surface);
+    if (texture) textures_[rendered.serial] = {texture, frame_};
+    return texture;
+}
+
+void SdlPainter::drawText(const Text& text, const Affine& toContent, double alpha, BlendMode blend)
+{
+    const TextRasterizer::Rendered& rendered = text_.render(text.text(), text.style());
+    if (!rendered.surface) return;
+    SDL_Texture* texture = textureFor(rendered);
+    if (!texture) return;
+    flush();
+
+    // The surface sits in the text's box by the alignment (the box is wider with a wrap width).
+    const Bounds box = text.localBounds();
+    const double w = rendered.surface->w, h = rendered.surface->h;
+    const double slack = box.width() - w;
+    const double left = box.xMin + (text.align() == TextAlign::center  ? slack / 2
+                                    : text.align() == TextAlign::right ? slack
+                                                                       : 0);
+    const SDL_Color color = toSdl(withAlpha(text.fillColor, alpha));
+    const Point corners[4] = {
+        toContent.apply(Point{left, box.yMin}), toContent.apply(Point{left + w, box.yMin}),
+        toContent.apply(Point{left + w, box.yMin + h}), toContent.apply(Point{left, box.yMin + h})};
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    SDL_Vertex quad[4];
+    for (int i = 0; i < 4; ++i)
+        quad[i] = {{static_cast<float>(corners[i].x), static_cast<float>(corners[i].y)},
+                   color,
+                   {uv[i][0], uv[i][1]}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureBlendMode(texture, toSdlBlend(blend));
+    SDL_RenderGeometry(renderer_, texture, quad, 4, indices, 6);
+}
+
+void SdlPainter::endFrame()
+{
+    ++frame_;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > keepFrames_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    text_.endFrame();
+}
+
+} // namespace engine::sdl

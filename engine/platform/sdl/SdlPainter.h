@@ -1,0 +1,58 @@
+#pragma once
+
+// Paints the display list through an SDL_Renderer (a window's, or a software renderer on a
+// surface). Untextured triangles are batched into one SDL_RenderGeometry call until the blend
+// mode changes or a text is drawn. Text textures are cached per rendered surface and dropped
+// when unused for a while (endFrame).
+//
+//   SdlPainter painter(renderer, rasterizer);
+//   painter.renderFrame(runtime.stage(), Color{0, 0, 0, 1});   // clear, draw, flush
+//   SDL_RenderPresent(renderer);
+
+#include "engine/display/Group.h"
+#include "engine/display/Painter.h"
+#include "engine/platform/sdl/TextRasterizer.h"
+
+#include <SDL2/SDL.h>
+#include <map>
+#include <vector>
+
+namespace engine::sdl {
+
+class SdlPainter : public Painter
+{
+public:
+    SdlPainter(SDL_Renderer* renderer, TextRasterizer& text, int keepFrames = 120);
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+    ~SdlPainter() override;
+
+    // Clears to `background`, draws the tree and flushes; then ages the caches.
+    void renderFrame(const DisplayObject& root, Color background);
+
+    void drawMesh(const Mesh& mesh, BlendMode blend) override;
+    void drawText(const Text& text, const Affine& toContent, double alpha, BlendMode blend) override;
+    void flush();
+
+private:
+    SDL_Texture* textureFor(const TextRasterizer::Rendered& rendered);
+    void endFrame();
+
+    SDL_Renderer* renderer_;
+    TextRasterizer& text_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    BlendMode batchBlend_ = BlendMode::normal;
+    struct CachedTexture
+    {
+        SDL_Texture* texture;
+        long long lastUsed;
+    };
+    std::map<std::uint64_t, CachedTexture> textures_;
+    long long frame_ = 0;
+    int keepFrames_;
+};
+
+SDL_BlendMode toSdlBlend(BlendMode mode);
+
+} // namespace engine::sdl

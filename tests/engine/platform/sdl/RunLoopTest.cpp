@@ -1,0 +1,119 @@
+#include "engine/platform/sdl/RunLoop.h"
+
+#include "engine/display/Rect.h"
+
+#include <SDL2/SDL_image.h>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace engine;
+
+TEST(RunLoopTest, HeadlessRunsTheFramesOnVirtualTimeAndSavesTheScreenshot)
+{
+    const auto shot =
+        std::filesystem::temp_directory_path() / ("od-runloop-" + std::to_string(::getpid()) + ".png");
+    sdl::RunOptions options;
+    options.headless = true;
+    options.frames = 48;
+    options.width = 200;
+    options.height = 100;
+    options.screenshot = shot;
+
+    int entries = 0;
+    long long frames = 0;
+    double lastTime = 0;
+    sdl::RunLoop loop(options);
+    const int rc = loop.run([&](Runtime& rt) {
+        ++entries;
+        auto r = rt.stage().add<Rect>(50, 50);
+        r->x = 50;
+        r->y = 50;
+        r->setFillColor(0, 0, 1);
+        rt.addFrameListener([&, r](const FrameEvent& e) {
+            ++frames;
+            lastTime = e.time;
+            r->x = 150; // the screenshot shows the last frame's state
+        });
+    });
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(frames, 48);
+    EXPECT_DOUBLE_EQ(lastTime, 2000);
+    EXPECT_EQ(loop.runtime(), nullptr);
+
+    SDL_Surface* png = IMG_Load(shot.string().c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 200);
+    EXPECT_EQ(png->h, 100);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    auto pixel = [&](int x, int y) {
+        Uint8 r, g, b, a;
+        Uint32 v;
+        SDL_memcpy(&v, static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4, 4);
+        SDL_GetRGBA(v, rgba->format, &r, &g, &b, &a);
+        return std::array<int, 3>{r, g, b};
+    };
+    EXPECT_EQ(pixel(150, 50), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(pixel(50, 50), (std::array<int, 3>{0, 0, 0}));
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+    std::filesystem::remove(shot);
+}
+
+TEST(RunLoopTest, RequestQuitEndsAnUnboundedHeadlessRun)
+{
+    sdl::RunOptions options;
+    options.headless = true; // frames = 0: no limit
+    sdl::RunLoop loop(options);
+    long long frames = 0;
+    ASSERT_EQ(loop.run([&](Runtime& rt) {
+        rt.addFrameListener([&](const FrameEvent&) {
+            if (++frames == 10) loop.requestQuit();
+        });
+    }),
+              0);
+    EXPECT_EQ(frames, 10);
+}
+
+TEST(RunLoopTest, UnwritableScreenshotFailsTheRun)
+{
+    sdl::RunOptions options;
+    options.headless = true;
+    options.frames = 1;
+    options.screenshot = "/proc/no-such-dir/shot.png";
+    sdl::RunLoop loop(options);
+    EXPECT_EQ(loop.run([](Runtime&) {}), 1);
+}
+
+TEST(RunLoopTest, WindowClockLeavesOutTheTimeTheProcessWasStopped)
+{
+    // The dummy video driver still gives a window and a renderer, so the real-time path runs.
+    sdl::RunOptions options;
+    options.frames = 4;
+    options.width = 64;
+    options.height = 64;
+    options.environment = "simulator";
+    sdl::RunLoop loop(options);
+    std::string environment;
+    double clockAtEnd = 0;
+    const auto wallStart = std::chrono::steady_clock::now();
+    const int rc = loop.run([&](Runtime& rt) {
+        environment = rt.environment();
+        rt.addFrameListener([&](const FrameEvent& e) {
+            clockAtEnd = rt.systemTimer();
+            if (e.frame != 1) return;
+            // As if stopped (SIGSTOP) for 400 ms and continued.
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            std::raise(SIGCONT);
+        });
+    });
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    ASSERT_EQ(rc, 0) << "no window with the dummy driver?";
+    EXPECT_EQ(environment, "simulator");
+    EXPECT_LE(clockAtEnd, wall - 350) << "the stopped span should not count on the game clock";
+    EXPECT_GT(clockAtEnd, 0);
+}
