@@ -2,6 +2,7 @@
 
 #include "engine/display/Tessellation.h"
 #include "engine/display/Text.h"
+#include "engine/media/PixelImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, TextRasterizer& text, int keepFra
 SdlPainter::~SdlPainter()
 {
     for (auto& [serial, cached] : textures_) SDL_DestroyTexture(cached.texture);
+    for (auto& [id, cached] : imageTextures_) SDL_DestroyTexture(cached.texture);
 }
 
 void SdlPainter::renderFrame(const DisplayObject& root, Color background)
@@ -121,9 +123,56 @@ void SdlPainter::drawText(const Text& text, const Affine& toContent, double alph
     SDL_RenderGeometry(renderer_, texture, quad, 4, indices, 6);
 }
 
+SDL_Texture* SdlPainter::imageTexture(const std::shared_ptr<const PixelImage>& image)
+{
+    if (const auto it = imageTextures_.find(image->id()); it != imageTextures_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             image->width(), image->height());
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, image->data().data(), image->width() * 4);
+    imageTextures_[image->id()] = {texture, image, frame_, image->bytes()};
+    imageTextureBytes_ += image->bytes();
+    return texture;
+}
+
+void SdlPainter::drawImage(const std::shared_ptr<const PixelImage>& image, const ImageRegion& region,
+                           const ImageQuad& quad, Color tint, BlendMode blend)
+{
+    if (!image || region.width <= 0 || region.height <= 0) return;
+    SDL_Texture* texture = imageTexture(image);
+    if (!texture) return;
+    flush();
+    const float u0 = static_cast<float>(region.x) / image->width();
+    const float v0 = static_cast<float>(region.y) / image->height();
+    const float u1 = static_cast<float>(region.x + region.width) / image->width();
+    const float v1 = static_cast<float>(region.y + region.height) / image->height();
+    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    const SDL_Color color = toSdl(tint);
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i)
+        vertices[i] = {{static_cast<float>(quad.corners[i].x), static_cast<float>(quad.corners[i].y)},
+                       color,
+                       {uv[i][0], uv[i][1]}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureBlendMode(texture, toSdlBlend(blend));
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
 void SdlPainter::endFrame()
 {
     ++frame_;
+    for (auto it = imageTextures_.begin(); it != imageTextures_.end();) {
+        if (it->second.image.expired() || frame_ - it->second.lastUsed > keepFrames_) {
+            SDL_DestroyTexture(it->second.texture);
+            imageTextureBytes_ -= it->second.bytes;
+            it = imageTextures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > keepFrames_) {
             SDL_DestroyTexture(it->second.texture);

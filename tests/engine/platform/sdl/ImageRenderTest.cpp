@@ -1,0 +1,102 @@
+#include "SdlFixture.h"
+#include "engine/display/Image.h"
+#include "engine/display/Sprite.h"
+#include "engine/media/Effects.h"
+#include "engine/platform/sdl/SdlPainter.h"
+#include "tests/support/Pixels.h"
+
+using engine::sdl::Rgba;
+
+namespace {
+
+bool is(Rgba p, int r, int g, int b)
+{
+    return std::abs(p.r - r) <= 2 && std::abs(p.g - g) <= 2 && std::abs(p.b - b) <= 2;
+}
+
+class ImageRenderTest : public SdlFixture
+{
+};
+
+TEST_F(ImageRenderTest, ImagesDrawAtTheirPlaceScaleAndEffect)
+{
+    auto image = stage.add<engine::Image>(testsupport::solid(10, 10, {255, 0, 0, 255}));
+    image->x = 50; // covers 40..60 x 20..40 at scale 2
+    image->y = 30;
+    image->xScale = image->yScale = 2;
+    render();
+    EXPECT_TRUE(is(at(41, 21), 255, 0, 0));
+    EXPECT_TRUE(is(at(58, 38), 255, 0, 0));
+    EXPECT_TRUE(is(at(38, 30), 0, 0, 0));
+    EXPECT_TRUE(is(at(50, 42), 0, 0, 0));
+
+    image->fillEffect = engine::makeEffect("hue", {{"angle", 120}});
+    render();
+    EXPECT_TRUE(is(at(50, 30), 0, 255, 0));
+
+    image->fillEffect.reset();
+    image->setFillColor(1, 1, 1);
+    image->alpha = 0.5;
+    render();
+    EXPECT_TRUE(is(at(50, 30), 128, 0, 0));
+
+    auto glow = stage.add<engine::Image>(testsupport::solid(4, 4, {0, 0, 255, 255}));
+    glow->x = 50;
+    glow->y = 30;
+    glow->blendMode = engine::BlendMode::add;
+    render();
+    EXPECT_TRUE(is(at(50, 30), 128, 0, 255)) << "added over the half-red image";
+}
+
+TEST_F(ImageRenderTest, SpriteDrawsItsCurrentTrimmedFrame)
+{
+    auto pixels = std::make_shared<engine::PixelImage>(2, 1);
+    pixels->pixel(0, 0)[0] = 255, pixels->pixel(0, 0)[3] = 255; // frame 1 red
+    pixels->pixel(1, 0)[1] = 255, pixels->pixel(1, 0)[3] = 255; // frame 2 green
+    // 1x1 frames inside 20x20 frames, at (15, 5), drawn 4 times as large.
+    auto sheet = std::make_shared<engine::ImageSheet>(
+        pixels, std::vector<engine::SheetFrame>{{0, 0, 1, 1, 15, 5, 20, 20}, {1, 0, 1, 1, 15, 5, 20, 20}});
+    auto seq = std::make_shared<std::vector<engine::SpriteSequence>>(
+        std::vector<engine::SpriteSequence>{{"blink", 1, 2, 80, 0}});
+    auto sprite = stage.add<engine::Sprite>(sheet, seq);
+    sprite->anchorX = sprite->anchorY = 0;
+    sprite->x = 100;
+    sprite->y = 100;
+    sprite->xScale = sprite->yScale = 4;
+    render();
+    EXPECT_TRUE(is(at(162, 122), 255, 0, 0)) << "the frame's pixel at 100 + 4 * (15, 5)";
+    EXPECT_TRUE(is(at(158, 122), 0, 0, 0));
+    sprite->play();
+    sprite->advance(40);
+    render();
+    EXPECT_TRUE(is(at(162, 122), 0, 255, 0));
+}
+
+TEST(SdlPainterImageTest, TexturesAreCountedAndDroppedWithTheirImages)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(renderer);
+    {
+        engine::sdl::TextRasterizer text;
+        engine::sdl::SdlPainter painter(renderer, text, 2);
+        engine::Stage stage;
+        auto a = stage.add<engine::Image>(testsupport::solid(8, 8, {1, 2, 3, 255}));
+        auto b = stage.add<engine::Image>(testsupport::solid(4, 2, {1, 2, 3, 255}));
+        painter.renderFrame(stage, {0, 0, 0, 1});
+        EXPECT_EQ(painter.imageTextureBytes(), (8 * 8 + 4 * 2) * 4u);
+        painter.renderFrame(stage, {0, 0, 0, 1});
+        EXPECT_EQ(painter.imageTextureBytes(), (8 * 8 + 4 * 2) * 4u) << "one texture per image";
+        a->removeSelf();
+        a.reset();
+        painter.renderFrame(stage, {0, 0, 0, 1});
+        EXPECT_EQ(painter.imageTextureBytes(), 4 * 2 * 4u) << "the texture goes with its image";
+        b->isVisible = false;
+        for (int i = 0; i < 4; ++i) painter.renderFrame(stage, {0, 0, 0, 1});
+        EXPECT_EQ(painter.imageTextureBytes(), 0u) << "unused textures age out";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+} // namespace
