@@ -19,6 +19,15 @@ std::string maskKey(const Mask* mask)
     return buffer;
 }
 
+double maskValue(const PixelImage& m, bool useAlpha, double mx, double my)
+{
+    mx = std::floor(mx), my = std::floor(my);
+    if (!(mx >= 0 && my >= 0 && mx < m.width() && my < m.height())) return 0;
+    const std::uint8_t* mp = m.pixel(static_cast<int>(mx), static_cast<int>(my));
+    const double a = mp[3] / 255.0;
+    return useAlpha ? a : a * (0.2126 * mp[0] + 0.7152 * mp[1] + 0.0722 * mp[2]) / 255.0;
+}
+
 std::shared_ptr<PixelImage> applyMask(const PixelImage& source, const Mask& mask)
 {
     auto out = source.clone();

@@ -34,6 +34,10 @@ struct Mask
     double maskX = 0, maskY = 0, maskScaleX = 1, maskScaleY = 1;
 };
 
+// The mask's value at mask pixel coordinates (mx, my): luminance (or alpha) times alpha,
+// 0 outside the picture.
+double maskValue(const PixelImage& mask, bool useAlpha, double mx, double my);
+
 // The key of a mask for pixel caches ("" for none).
 std::string maskKey(const Mask* mask);
 // `source` with the mask applied, the mask centred on the source's centre.

@@ -55,6 +55,15 @@ struct ImageQuad
     Point corners[4];
 };
 
+// A mask over a layer: each content point takes the luminance (or alpha) times the alpha
+// of the mask pixel that `maskToContent` maps onto it; outside the mask nothing shows.
+struct LayerMask
+{
+    std::shared_ptr<const PixelImage> image;
+    bool useAlpha = false;
+    Affine maskToContent;
+};
+
 class Painter
 {
 public:
@@ -69,6 +78,12 @@ public:
     {
         (void)image, (void)region, (void)quad, (void)tint, (void)blend;
     }
+
+    // Layers: after beginLayer() returns true, drawing goes to an offscreen layer until
+    // endLayer(), which shows the layer through the mask. A painter without layers returns
+    // false and its caller draws straight through, unmasked.
+    virtual bool beginLayer() { return false; }
+    virtual void endLayer(const LayerMask& mask) { (void)mask; }
 
     // A mesh the shapes fill and hand back through drawMesh, reused to avoid allocations.
     Mesh& scratch()

@@ -1,17 +1,48 @@
 #include "engine/media/PixelPainter.h"
 
+#include "engine/display/Image.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
-PixelPainter::PixelPainter(PixelImage& target, Point origin) : target_(target), origin_(origin) {}
+PixelPainter::PixelPainter(PixelImage& target, Point origin) : target_(&target), origin_(origin) {}
+
+bool PixelPainter::beginLayer()
+{
+    layers_.push_back(std::make_unique<PixelImage>(target_->width(), target_->height()));
+    below_.push_back(target_);
+    target_ = layers_.back().get();
+    return true;
+}
+
+void PixelPainter::endLayer(const LayerMask& mask)
+{
+    if (layers_.empty()) return;
+    std::unique_ptr<PixelImage> layer = std::move(layers_.back());
+    layers_.pop_back();
+    target_ = below_.back();
+    below_.pop_back();
+    if (!mask.image || std::fabs(mask.maskToContent.determinant()) < 1e-12) return;
+    const Affine toMask = mask.maskToContent.inverse();
+    for (int y = 0; y < layer->height(); ++y)
+        for (int x = 0; x < layer->width(); ++x) {
+            const std::uint8_t* p = layer->pixel(x, y);
+            if (p[3] == 0) continue;
+            const Point m = toMask.apply(Point{x + 0.5 + origin_.x, y + 0.5 + origin_.y});
+            const double factor = maskValue(*mask.image, mask.useAlpha, m.x, m.y);
+            const float c[4] = {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f,
+                                static_cast<float>(p[3] / 255.0 * factor)};
+            blendPixel(x, y, c, BlendMode::normal);
+        }
+}
 
 // Blends a straight-alpha colour over the target's straight-alpha pixel.
 void PixelPainter::blendPixel(int x, int y, const float* s, BlendMode blend)
 {
-    if (x < 0 || y < 0 || x >= target_.width() || y >= target_.height() || s[3] <= 0) return;
-    std::uint8_t* p = target_.pixel(x, y);
+    if (x < 0 || y < 0 || x >= target_->width() || y >= target_->height() || s[3] <= 0) return;
+    std::uint8_t* p = target_->pixel(x, y);
     float d[4] = {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
     const float sa = std::clamp(s[3], 0.f, 1.f);
     float out[4];
@@ -60,9 +91,9 @@ void PixelPainter::drawMesh(const Mesh& mesh, BlendMode blend)
         const double area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
         if (std::fabs(area) < 1e-12) continue;
         const int minX = std::max(0, static_cast<int>(std::floor(std::min({x0, x1, x2}))));
-        const int maxX = std::min(target_.width() - 1, static_cast<int>(std::ceil(std::max({x0, x1, x2}))));
+        const int maxX = std::min(target_->width() - 1, static_cast<int>(std::ceil(std::max({x0, x1, x2}))));
         const int minY = std::max(0, static_cast<int>(std::floor(std::min({y0, y1, y2}))));
-        const int maxY = std::min(target_.height() - 1, static_cast<int>(std::ceil(std::max({y0, y1, y2}))));
+        const int maxY = std::min(target_->height() - 1, static_cast<int>(std::ceil(std::max({y0, y1, y2}))));
         for (int py = minY; py <= maxY; ++py)
             for (int px = minX; px <= maxX; ++px) {
                 const double cx = px + 0.5, cy = py + 0.5;
@@ -97,9 +128,9 @@ void PixelPainter::drawImage(const std::shared_ptr<const PixelImage>& image, con
     Bounds box;
     for (const Point& c : quad.corners) box.add(Point{c.x - origin_.x, c.y - origin_.y});
     const int minX = std::max(0, static_cast<int>(std::floor(box.xMin)));
-    const int maxX = std::min(target_.width() - 1, static_cast<int>(std::ceil(box.xMax)));
+    const int maxX = std::min(target_->width() - 1, static_cast<int>(std::ceil(box.xMax)));
     const int minY = std::max(0, static_cast<int>(std::floor(box.yMin)));
-    const int maxY = std::min(target_.height() - 1, static_cast<int>(std::ceil(box.yMax)));
+    const int maxY = std::min(target_->height() - 1, static_cast<int>(std::ceil(box.yMax)));
     for (int py = minY; py <= maxY; ++py)
         for (int px = minX; px <= maxX; ++px) {
             const Point uv = toSource.apply(Point{px + 0.5, py + 0.5});

@@ -1,5 +1,6 @@
 #include "engine/platform/sdl/SdlPainter.h"
 
+#include "engine/display/Image.h"
 #include "engine/display/Tessellation.h"
 #include "engine/display/Text.h"
 #include "engine/media/PixelImage.h"
@@ -159,6 +160,59 @@ void SdlPainter::drawImage(const std::shared_ptr<const PixelImage>& image, const
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureBlendMode(texture, toSdlBlend(blend));
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+bool SdlPainter::beginLayer()
+{
+    flush();
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return false;
+    SDL_Texture* below = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        SDL_DestroyTexture(target);
+        return false;
+    }
+    layers_.push_back({target, below});
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    return true;
+}
+
+void SdlPainter::endLayer(const LayerMask& mask)
+{
+    if (layers_.empty()) return;
+    flush();
+    const Layer layer = layers_.back();
+    layers_.pop_back();
+    int w = 0, h = 0;
+    SDL_QueryTexture(layer.target, nullptr, nullptr, &w, &h);
+    PixelImage pixels(w, h);
+    const bool read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data().data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, layer.below);
+    SDL_DestroyTexture(layer.target);
+    if (!read || !mask.image || std::fabs(mask.maskToContent.determinant()) < 1e-12) return;
+    // The layer was drawn over transparent black, so its colours came out premultiplied.
+    const Affine toMask = mask.maskToContent.inverse();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = pixels.pixel(x, y);
+            if (p[3] == 0) continue;
+            for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(std::min(255, p[k] * 255 / p[3]));
+            const Point m = toMask.apply(Point{x + 0.5, y + 0.5});
+            p[3] = static_cast<std::uint8_t>(
+                std::lround(p[3] * maskValue(*mask.image, mask.useAlpha, m.x, m.y)));
+        }
+    SDL_Texture* shown = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!shown) return;
+    SDL_UpdateTexture(shown, nullptr, pixels.data().data(), w * 4);
+    SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, shown, nullptr, nullptr);
+    SDL_DestroyTexture(shown);
 }
 
 void SdlPainter::endFrame()

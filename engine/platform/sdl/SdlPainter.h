@@ -36,6 +36,9 @@ public:
     void drawText(const Text& text, const Affine& toContent, double alpha, BlendMode blend) override;
     void drawImage(const std::shared_ptr<const PixelImage>& image, const ImageRegion& region,
                    const ImageQuad& quad, Color tint, BlendMode blend) override;
+    // Layers render into a target texture, are read back, masked on the CPU and drawn.
+    bool beginLayer() override;
+    void endLayer(const LayerMask& mask) override;
     void flush();
 
     // Bytes held by image textures (for the debug overlay).
@@ -66,6 +69,12 @@ private:
     SDL_Texture* imageTexture(const std::shared_ptr<const PixelImage>& image);
     std::map<std::uint64_t, ImageTexture> imageTextures_;
     std::size_t imageTextureBytes_ = 0;
+    struct Layer
+    {
+        SDL_Texture* target;
+        SDL_Texture* below;
+    };
+    std::vector<Layer> layers_;
     long long frame_ = 0;
     int keepFrames_;
 };

@@ -1,6 +1,7 @@
 #include "engine/display/Image.h"
 
 #include "engine/display/Group.h"
+#include "engine/display/MaskedGroup.h"
 #include "engine/display/Rect.h"
 #include "engine/media/Capture.h"
 #include "engine/media/Effects.h"
@@ -116,6 +117,30 @@ TEST(ImageTest, MaskScalesAlphaByLuminanceAndStaysCentred)
     image->setProperty("maskScaleX", 1);
     shown = image->shown();
     EXPECT_EQ(at(*shown, 0, 0)[3], 0) << "outside the mask picture nothing shows";
+}
+
+TEST(MaskedGroupTest, MaskCoversTheChildrenFromTheGroupsOrigin)
+{
+    auto mask = std::make_shared<engine::PixelImage>(2, 1);
+    for (int k = 0; k < 4; ++k) mask->pixel(1, 0)[k] = 255;
+    mask->pixel(0, 0)[3] = 255;
+    engine::Group root;
+    auto group = root.add<engine::MaskedGroup>();
+    auto rect = group->add<engine::Rect>(4, 2);
+    rect->setFillColor(1, 0, 0);
+    auto image = group->add<engine::Image>(solid(2, 2, {0, 0, 255, 255}));
+    image->x = 1;
+    group->setMask(mask);
+    group->maskScaleX = group->maskScaleY = 2;
+    auto shot = engine::captureObject(*group);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(at(*shot, 0, 0)[3], 0) << "under the black half";
+    EXPECT_EQ(at(*shot, 2, 1), (RGBA{0, 0, 255, 255})) << "under the white half, the image on top";
+    EXPECT_EQ(at(*shot, 3, 0), (RGBA{0, 0, 255, 255}));
+    ASSERT_TRUE(group->setProperty("maskX", -1));
+    shot = engine::captureObject(*group);
+    EXPECT_EQ(at(*shot, 1, 0), (RGBA{255, 0, 0, 255})) << "the mask moved left by one unit";
+    EXPECT_EQ(at(*shot, 3, 0)[3], 0) << "past the mask picture";
 }
 
 TEST(PixelPainterTest, BlendModesAndImageTint)

@@ -1,5 +1,7 @@
 #include "SdlFixture.h"
 #include "engine/display/Image.h"
+#include "engine/display/MaskedGroup.h"
+#include "engine/display/Rect.h"
 #include "engine/display/Sprite.h"
 #include "engine/media/Effects.h"
 #include "engine/platform/sdl/SdlPainter.h"
@@ -70,6 +72,27 @@ TEST_F(ImageRenderTest, SpriteDrawsItsCurrentTrimmedFrame)
     sprite->advance(40);
     render();
     EXPECT_TRUE(is(at(162, 122), 0, 255, 0));
+}
+
+TEST_F(ImageRenderTest, MaskedGroupShowsOnlyWhereTheMaskIsLight)
+{
+    auto mask = std::make_shared<engine::PixelImage>(2, 1);
+    for (int k = 0; k < 4; ++k) mask->pixel(1, 0)[k] = 255; // right half white, left half transparent
+    auto group = stage.add<engine::MaskedGroup>();
+    group->x = 100;
+    group->y = 100;
+    group->setMask(mask);
+    group->maskScaleX = group->maskScaleY = 20; // 40 x 20 around (100, 100)
+    auto rect = group->add<engine::Rect>(60, 60);
+    rect->setFillColor(0, 1, 0);
+    auto outside = stage.add<engine::Rect>(10, 10);
+    outside->x = outside->y = 20;
+    outside->setFillColor(1, 1, 1);
+    render();
+    EXPECT_TRUE(is(at(110, 100), 0, 255, 0));
+    EXPECT_TRUE(is(at(90, 100), 0, 0, 0)) << "the transparent half hides the rect";
+    EXPECT_TRUE(is(at(110, 115), 0, 0, 0)) << "below the mask picture";
+    EXPECT_TRUE(is(at(20, 20), 255, 255, 255)) << "drawing goes on outside the layer";
 }
 
 TEST(SdlPainterImageTest, TexturesAreCountedAndDroppedWithTheirImages)
