@@ -9,6 +9,37 @@
 
 namespace engine {
 
+std::optional<double> maskProperty(const Mask* mask, std::string_view name)
+{
+    if (!mask) return std::nullopt;
+    if (name == "maskX") return mask->maskX;
+    if (name == "maskY") return mask->maskY;
+    if (name == "maskScaleX") return mask->maskScaleX;
+    if (name == "maskScaleY") return mask->maskScaleY;
+    return std::nullopt;
+}
+
+bool setMaskProperty(Mask* mask, std::string_view name, double value)
+{
+    if (!mask) return false;
+    double* field = name == "maskX"        ? &mask->maskX
+                    : name == "maskY"      ? &mask->maskY
+                    : name == "maskScaleX" ? &mask->maskScaleX
+                    : name == "maskScaleY" ? &mask->maskScaleY
+                                           : nullptr;
+    if (field) *field = value;
+    return field != nullptr;
+}
+
+std::unique_ptr<Mask> makeMask(std::shared_ptr<const PixelImage> image, MaskMode mode)
+{
+    if (!image) return nullptr;
+    auto mask = std::make_unique<Mask>();
+    mask->image = std::move(image);
+    mask->mode = mode;
+    return mask;
+}
+
 std::string maskKey(const Mask* mask)
 {
     if (!mask || !mask->image) return {};
@@ -92,13 +123,7 @@ std::shared_ptr<const PixelImage> Image::shown() const
 
 void Image::setMask(std::shared_ptr<const PixelImage> image, MaskMode mode)
 {
-    if (!image) {
-        mask_.reset();
-        return;
-    }
-    mask_ = std::make_unique<Mask>();
-    mask_->image = std::move(image);
-    mask_->mode = mode;
+    mask_ = makeMask(std::move(image), mode);
 }
 
 Bounds Image::localBounds() const
@@ -109,29 +134,13 @@ Bounds Image::localBounds() const
 
 std::optional<double> Image::property(std::string_view name) const
 {
-    if (mask_) {
-        if (name == "maskX") return mask_->maskX;
-        if (name == "maskY") return mask_->maskY;
-        if (name == "maskScaleX") return mask_->maskScaleX;
-        if (name == "maskScaleY") return mask_->maskScaleY;
-    }
+    if (auto v = maskProperty(mask_.get(), name)) return v;
     return DisplayObject::property(name);
 }
 
 bool Image::setProperty(std::string_view name, double value)
 {
-    if (mask_) {
-        double* field = name == "maskX"        ? &mask_->maskX
-                        : name == "maskY"      ? &mask_->maskY
-                        : name == "maskScaleX" ? &mask_->maskScaleX
-                        : name == "maskScaleY" ? &mask_->maskScaleY
-                                               : nullptr;
-        if (field) {
-            *field = value;
-            return true;
-        }
-    }
-    return DisplayObject::setProperty(name, value);
+    return setMaskProperty(mask_.get(), name, value) || DisplayObject::setProperty(name, value);
 }
 
 void Image::paint(Painter& painter, const Affine& toContent, double alpha) const

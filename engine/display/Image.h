@@ -38,6 +38,13 @@ struct Mask
 // 0 outside the picture.
 double maskValue(const PixelImage& mask, bool useAlpha, double mx, double my);
 
+// The mask's numeric properties by name ("maskX", "maskY", "maskScaleX", "maskScaleY"), for
+// the kinds that carry a mask; none / false for other names or no mask.
+std::optional<double> maskProperty(const Mask* mask, std::string_view name);
+bool setMaskProperty(Mask* mask, std::string_view name, double value);
+// A new mask of the picture, or null for no picture.
+std::unique_ptr<Mask> makeMask(std::shared_ptr<const PixelImage> image, MaskMode mode);
+
 // The key of a mask for pixel caches ("" for none).
 std::string maskKey(const Mask* mask);
 // `source` with the mask applied, the mask centred on the source's centre.

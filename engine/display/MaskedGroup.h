@@ -7,7 +7,7 @@
 //
 //   auto panel = parent.add<MaskedGroup>();
 //   panel->setMask(files.load(resources / "image/gui/linear_break.png"));
-//   panel->maskScaleX = 2;
+//   panel->setProperty("maskScaleX", 2);
 
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
@@ -17,10 +17,12 @@ namespace engine {
 class MaskedGroup : public Group
 {
 public:
-    void setMask(std::shared_ptr<const PixelImage> image, MaskMode mode = MaskMode::luminance);
-    const std::shared_ptr<const PixelImage>& mask() const { return mask_; }
-    MaskMode maskMode = MaskMode::luminance;
-    double maskX = 0, maskY = 0, maskScaleX = 1, maskScaleY = 1;
+    void setMask(std::shared_ptr<const PixelImage> image, MaskMode mode = MaskMode::luminance)
+    {
+        mask_ = makeMask(std::move(image), mode);
+    }
+    void clearMask() { mask_.reset(); }
+    Mask* mask() { return mask_.get(); }
 
     std::optional<double> property(std::string_view name) const override;
     bool setProperty(std::string_view name, double value) override;
@@ -29,7 +31,7 @@ protected:
     void paint(Painter& painter, const Affine& toContent, double alpha) const override;
 
 private:
-    std::shared_ptr<const PixelImage> mask_;
+    std::unique_ptr<Mask> mask_;
 };
 
 } // namespace engine

@@ -131,7 +131,8 @@ TEST(MaskedGroupTest, MaskCoversTheChildrenFromTheGroupsOrigin)
     auto image = group->add<engine::Image>(solid(2, 2, {0, 0, 255, 255}));
     image->x = 1;
     group->setMask(mask);
-    group->maskScaleX = group->maskScaleY = 2;
+    group->setProperty("maskScaleX", 2);
+    group->setProperty("maskScaleY", 2);
     auto shot = engine::captureObject(*group);
     ASSERT_TRUE(shot);
     EXPECT_EQ(at(*shot, 0, 0)[3], 0) << "under the black half";

@@ -82,7 +82,8 @@ TEST_F(ImageRenderTest, MaskedGroupShowsOnlyWhereTheMaskIsLight)
     group->x = 100;
     group->y = 100;
     group->setMask(mask);
-    group->maskScaleX = group->maskScaleY = 20; // 40 x 20 around (100, 100)
+    group->setProperty("maskScaleX", 20);
+    group->setProperty("maskScaleY", 20); // 40 x 20 around (100, 100)
     auto rect = group->add<engine::Rect>(60, 60);
     rect->setFillColor(0, 1, 0);
     auto outside = stage.add<engine::Rect>(10, 10);
