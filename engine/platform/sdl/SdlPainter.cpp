@@ -3,6 +3,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Tessellation.h"
 #include "engine/display/Text.h"
+#include "engine/media/Effects.h"
 #include "engine/media/PixelImage.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ void SdlPainter::drawText(const Text& text, const Affine& toContent, double alph
     const double left = box.xMin + (text.align() == TextAlign::center  ? slack / 2
                                     : text.align() == TextAlign::right ? slack
                                                                        : 0);
-    const SDL_Color color = toSdl(withAlpha(text.fillColor, alpha));
+    const SDL_Color color = toSdl(withAlpha(effectColour(text.fillColor, text.fillEffect.get()), alpha));
     const Point corners[4] = {
         toContent.apply(Point{left, box.yMin}), toContent.apply(Point{left + w, box.yMin}),
         toContent.apply(Point{left + w, box.yMin + h}), toContent.apply(Point{left, box.yMin + h})};
