@@ -2,16 +2,24 @@
 
 // PixelPainter: a Painter that rasterises into a PixelImage on the CPU, with no window or
 // renderer. It draws meshes (per-vertex colours) and images (nearest pixel, any affine
-// quad) with the four blend modes, and masked layers; texts are left to the platform's painters and skipped.
+// quad) with the four blend modes, and masked layers; texts only when the platform has
+// installed a text pixel source (else they are left out).
 // Used to capture display objects into files and to test what the display kinds draw.
 
 #include "engine/display/Painter.h"
 #include "engine/media/PixelImage.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace engine {
+
+// The pixels of a text as the platform renders it: white glyphs on transparent, the size of
+// the rendered text; null when there is nothing to draw.
+using TextPixelSource = std::function<std::shared_ptr<const PixelImage>(const Text&)>;
+// The source every PixelPainter draws texts with; an empty one (the default) leaves them out.
+void setTextPixelSource(TextPixelSource source);
 
 class PixelPainter : public Painter
 {
@@ -20,7 +28,7 @@ public:
     explicit PixelPainter(PixelImage& target, Point origin = {});
 
     void drawMesh(const Mesh& mesh, BlendMode blend) override;
-    void drawText(const Text&, const Affine&, double, BlendMode) override {}
+    void drawText(const Text& text, const Affine& toContent, double alpha, BlendMode blend) override;
     void drawImage(const std::shared_ptr<const PixelImage>& image, const ImageRegion& region,
                    const ImageQuad& quad, Color tint, BlendMode blend) override;
     bool beginLayer() override;

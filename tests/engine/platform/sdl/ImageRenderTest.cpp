@@ -3,7 +3,10 @@
 #include "engine/display/MaskedGroup.h"
 #include "engine/display/Rect.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/Text.h"
+#include "engine/media/Capture.h"
 #include "engine/media/Effects.h"
+#include "engine/platform/sdl/CaptureTexts.h"
 #include "engine/platform/sdl/SdlPainter.h"
 #include "tests/support/Pixels.h"
 
@@ -94,6 +97,25 @@ TEST_F(ImageRenderTest, MaskedGroupShowsOnlyWhereTheMaskIsLight)
     EXPECT_TRUE(is(at(90, 100), 0, 0, 0)) << "the transparent half hides the rect";
     EXPECT_TRUE(is(at(110, 115), 0, 0, 0)) << "below the mask picture";
     EXPECT_TRUE(is(at(20, 20), 255, 255, 255)) << "drawing goes on outside the layer";
+}
+
+TEST_F(ImageRenderTest, CapturesDrawTextsWithThePlatformFonts)
+{
+    engine::Group panel;
+    auto label = panel.add<engine::Text>("Hive 42", "", 24);
+    label->setMeasurer(std::shared_ptr<engine::TextMeasurer>(text.get(), [](engine::TextMeasurer*) {}));
+    auto lit = [&] {
+        auto pixels = engine::captureObject(panel);
+        int n = 0;
+        for (int y = 0; pixels && y < pixels->height(); ++y)
+            for (int x = 0; x < pixels->width(); ++x) n += pixels->pixel(x, y)[3] > 0;
+        return n;
+    };
+    EXPECT_EQ(lit(), 0) << "without a text source texts are left out";
+    engine::sdl::useRasterizerForCaptures(*text);
+    const int glyphs = lit();
+    engine::sdl::stopUsingRasterizerForCaptures();
+    EXPECT_GT(glyphs, 100);
 }
 
 TEST(SdlPainterImageTest, TexturesAreCountedAndDroppedWithTheirImages)
