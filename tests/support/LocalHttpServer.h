@@ -2,13 +2,16 @@
 
 // A real HTTP server for download tests: `python3 -m http.server` serving a folder on
 // 127.0.0.1 at a free port, stopped (by its own process id) when the object goes.
+// freePort() gives a port with no listener, for refused connections.
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -51,20 +54,35 @@ inline bool accepts(int port)
 class LocalHttpServer
 {
 public:
-    explicit LocalHttpServer(const std::filesystem::path& root) : port_(freePort())
+    // The server binds port 0, so the system picks a free port, and reports it on its
+    // standard output ("Serving HTTP on 127.0.0.1 port N ..."), read here through a pipe.
+    explicit LocalHttpServer(const std::filesystem::path& root)
     {
-        const std::string port = std::to_string(port_), dir = root.string();
-        const char* argv[] = {"python3",   "-m",          "http.server", port.c_str(), "--bind",
-                              "127.0.0.1", "--directory", dir.c_str(),   nullptr};
+        int out[2];
+        if (::pipe(out) != 0) return;
+        const std::string dir = root.string();
+        const char* argv[] = {"python3", "-u",        "-m",          "http.server", "0",
+                              "--bind",  "127.0.0.1", "--directory", dir.c_str(),   nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         if (posix_spawnp(&pid_, "python3", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
             pid_ = 0;
         posix_spawn_file_actions_destroy(&actions);
-        for (int i = 0; i < 200 && pid_ > 0 && !accepts(port_); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        ::close(out[1]);
+        std::string line;
+        pollfd wait{out[0], POLLIN, 0};
+        while (pid_ > 0 && line.find('\n') == std::string::npos && ::poll(&wait, 1, 5000) > 0) {
+            char buffer[256];
+            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            line.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(out[0]);
+        if (const auto at = line.find(" port "); at != std::string::npos)
+            port_ = std::atoi(line.c_str() + at + 6);
     }
     ~LocalHttpServer()
     {
@@ -76,12 +94,12 @@ public:
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
-    bool running() const { return pid_ > 0 && accepts(port_); }
+    bool running() const { return pid_ > 0 && port_ > 0 && accepts(port_); }
     // "http://127.0.0.1:<port>/"
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
 private:
-    int port_;
+    int port_ = 0;
     pid_t pid_ = 0;
 };
 
