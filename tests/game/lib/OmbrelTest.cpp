@@ -204,28 +204,30 @@ TEST_F(CheckSpriteTest, CheckedSpritesCountsThroughABatch)
 {
     registerSheets({"l3", "l4", "l5"});
     writeImage(served.path(), "image/sprites2/l3.png", 2, 1, {255, 0, 0, 255});
-    writeImage(served.path(), "image/sprites2/l4.png", 2, 1, {0, 255, 0, 255});
-    // l5 is a pipe: the server's read of it waits until the test opens the other end.
-    fs::create_directories(served / "image/sprites2");
-    ASSERT_EQ(::mkfifo((served / "image/sprites2/l5.png").c_str(), 0600), 0);
-
+    // l4 and l5 are pipes: the server's read of each waits until the test opens its other end.
+    for (const char* id : {"l4", "l5"})
+        ASSERT_EQ(::mkfifo((served / ("image/sprites2/" + std::string(id) + ".png")).c_str(), 0600), 0);
+    auto release = [&](const char* id) {
+        const fs::path pipe = served / ("image/sprites2/" + std::string(id) + ".png");
+        int fd = -1;
+        pollUntil([&] { return (fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; });
+        ::close(fd); // an empty body: no image
+    };
     auto counts = [&] {
         const auto c = app.ombrel.checkedSprites();
         return std::tuple{c.loading, c.done, c.total};
     };
+
     EXPECT_EQ(counts(), std::tuple(false, 0, 0));
     for (const char* id : {"l3", "l4", "l5"}) game::checkSprite(app, id);
     EXPECT_EQ(counts(), std::tuple(true, 0, 3));
+    pollUntil([&] { return app.ombrel.loading == 2; });
+    EXPECT_EQ(counts(), std::tuple(true, 1, 3));
+    EXPECT_TRUE(app.game_art.links["l3"]->image);
+    release("l4");
     pollUntil([&] { return app.ombrel.loading == 1; });
     EXPECT_EQ(counts(), std::tuple(true, 2, 3));
-    EXPECT_TRUE(app.game_art.links["l3"]->image);
-    EXPECT_TRUE(app.game_art.links["l4"]->image);
-
-    int fd = -1;
-    pollUntil([&] {
-        return (fd = ::open((served / "image/sprites2/l5.png").c_str(), O_WRONLY | O_NONBLOCK)) >= 0;
-    });
-    ::close(fd); // an empty body: no image
+    release("l5");
     pollUntil([&] { return app.ombrel.loading == 0; });
     EXPECT_EQ(counts(), std::tuple(false, 0, 0));
     EXPECT_EQ(app.ombrel.images["imagesprites2l5.png"].st, "error");
