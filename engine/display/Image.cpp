@@ -1,6 +1,7 @@
 #include "engine/display/Image.h"
 
 #include "engine/display/Tessellation.h"
+#include "engine/display/Text.h"
 #include "engine/media/Effects.h"
 #include "engine/media/PixelImage.h"
 
@@ -112,6 +113,21 @@ void paintRegion(Painter& painter, const std::shared_ptr<const PixelImage>& imag
     quad.corners[2] = toContent.apply(Point{box.xMax, box.yMax});
     quad.corners[3] = toContent.apply(Point{box.xMin, box.yMax});
     painter.drawImage(image, region, quad, tint, blend);
+}
+
+ImageQuad textQuad(const Text& text, double w, double h, const Affine& toContent)
+{
+    const Bounds box = text.localBounds();
+    const double slack = box.width() - w;
+    const double left = box.xMin + (text.align() == TextAlign::center  ? slack / 2
+                                    : text.align() == TextAlign::right ? slack
+                                                                       : 0);
+    ImageQuad quad;
+    quad.corners[0] = toContent.apply(Point{left, box.yMin});
+    quad.corners[1] = toContent.apply(Point{left + w, box.yMin});
+    quad.corners[2] = toContent.apply(Point{left + w, box.yMin + h});
+    quad.corners[3] = toContent.apply(Point{left, box.yMin + h});
+    return quad;
 }
 
 Image::Image(std::shared_ptr<const PixelImage> pixels) : pixels_(std::move(pixels)) {}

@@ -57,6 +57,11 @@ std::shared_ptr<const PixelImage> shownPixels(const std::shared_ptr<const PixelI
 void paintRegion(Painter& painter, const std::shared_ptr<const PixelImage>& image, const ImageRegion& region,
                  const Bounds& box, const Affine& toContent, Color tint, BlendMode blend);
 
+class Text;
+// Where a text's rendered lines (w x h) land: at the top of its box, placed across by the
+// alignment (the box is wider with a wrap width).
+ImageQuad textQuad(const Text& text, double w, double h, const Affine& toContent);
+
 class Image : public DisplayObject
 {
 public:

@@ -32,14 +32,10 @@ std::shared_ptr<PixelImage> PixelImage::clone() const
     return copy;
 }
 
-std::shared_ptr<PixelImage> loadImageFile(const std::filesystem::path& file)
+std::shared_ptr<PixelImage> imageFromSurface(SDL_Surface* surface)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    if (!surface) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return nullptr;
     auto image = std::make_shared<PixelImage>(rgba->w, rgba->h);
     if (rgba->w > 0 && rgba->h > 0 && SDL_LockSurface(rgba) == 0) {
@@ -50,6 +46,17 @@ std::shared_ptr<PixelImage> loadImageFile(const std::filesystem::path& file)
         SDL_UnlockSurface(rgba);
     }
     SDL_FreeSurface(rgba);
+    return image;
+}
+
+std::shared_ptr<PixelImage> loadImageFile(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) return nullptr;
+    auto image = imageFromSurface(loaded);
+    SDL_FreeSurface(loaded);
     return image;
 }
 

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace engine {
 
 class PixelImage
@@ -47,6 +49,9 @@ private:
 // Decodes an image file (PNG and whatever SDL2_image reads); null when the file is missing or
 // does not decode.
 std::shared_ptr<PixelImage> loadImageFile(const std::filesystem::path& file);
+
+// A copy of an SDL surface of any pixel format; null when it cannot be converted.
+std::shared_ptr<PixelImage> imageFromSurface(SDL_Surface* surface);
 
 // Writes a PNG through a temporary file beside the target and a rename, so a failed write
 // never leaves a broken file under the target's name. Creates missing parent folders.

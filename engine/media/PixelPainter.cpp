@@ -30,17 +30,7 @@ void PixelPainter::drawText(const Text& text, const Affine& toContent, double al
     if (!textSource()) return;
     const std::shared_ptr<const PixelImage> pixels = textSource()(text);
     if (!pixels) return;
-    // The rendered lines sit in the text's box by the alignment (the box is wider with a wrap width).
-    const Bounds box = text.localBounds();
-    const double w = pixels->width(), h = pixels->height(), slack = box.width() - w;
-    const double left = box.xMin + (text.align() == TextAlign::center  ? slack / 2
-                                    : text.align() == TextAlign::right ? slack
-                                                                       : 0);
-    ImageQuad quad;
-    quad.corners[0] = toContent.apply(Point{left, box.yMin});
-    quad.corners[1] = toContent.apply(Point{left + w, box.yMin});
-    quad.corners[2] = toContent.apply(Point{left + w, box.yMin + h});
-    quad.corners[3] = toContent.apply(Point{left, box.yMin + h});
+    const ImageQuad quad = textQuad(text, pixels->width(), pixels->height(), toContent);
     drawImage(pixels, {0, 0, pixels->width(), pixels->height()}, quad,
               withAlpha(effectColour(text.fillColor, text.fillEffect.get()), alpha), blend);
 }

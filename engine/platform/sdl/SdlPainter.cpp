@@ -103,26 +103,22 @@ void SdlPainter::drawText(const Text& text, const Affine& toContent, double alph
     if (!texture) return;
     flush();
 
-    // The surface sits in the text's box by the alignment (the box is wider with a wrap width).
-    const Bounds box = text.localBounds();
-    const double w = rendered.surface->w, h = rendered.surface->h;
-    const double slack = box.width() - w;
-    const double left = box.xMin + (text.align() == TextAlign::center  ? slack / 2
-                                    : text.align() == TextAlign::right ? slack
-                                                                       : 0);
-    const SDL_Color color = toSdl(withAlpha(effectColour(text.fillColor, text.fillEffect.get()), alpha));
-    const Point corners[4] = {
-        toContent.apply(Point{left, box.yMin}), toContent.apply(Point{left + w, box.yMin}),
-        toContent.apply(Point{left + w, box.yMin + h}), toContent.apply(Point{left, box.yMin + h})};
-    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    SDL_Vertex quad[4];
+    drawQuad(texture, textQuad(text, rendered.surface->w, rendered.surface->h, toContent), {0, 0, 1, 1},
+             withAlpha(effectColour(text.fillColor, text.fillEffect.get()), alpha), blend);
+}
+
+void SdlPainter::drawQuad(SDL_Texture* texture, const ImageQuad& quad, const SDL_FRect& uv, Color color,
+                          BlendMode blend)
+{
+    const float u[4] = {uv.x, uv.x + uv.w, uv.x + uv.w, uv.x}, v[4] = {uv.y, uv.y, uv.y + uv.h, uv.y + uv.h};
+    const SDL_Color c = toSdl(color);
+    SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i)
-        quad[i] = {{static_cast<float>(corners[i].x), static_cast<float>(corners[i].y)},
-                   color,
-                   {uv[i][0], uv[i][1]}};
+        vertices[i] = {
+            {static_cast<float>(quad.corners[i].x), static_cast<float>(quad.corners[i].y)}, c, {u[i], v[i]}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureBlendMode(texture, toSdlBlend(blend));
-    SDL_RenderGeometry(renderer_, texture, quad, 4, indices, 6);
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
 }
 
 SDL_Texture* SdlPainter::imageTexture(const std::shared_ptr<const PixelImage>& image)
@@ -147,20 +143,8 @@ void SdlPainter::drawImage(const std::shared_ptr<const PixelImage>& image, const
     SDL_Texture* texture = imageTexture(image);
     if (!texture) return;
     flush();
-    const float u0 = static_cast<float>(region.x) / image->width();
-    const float v0 = static_cast<float>(region.y) / image->height();
-    const float u1 = static_cast<float>(region.x + region.width) / image->width();
-    const float v1 = static_cast<float>(region.y + region.height) / image->height();
-    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    const SDL_Color color = toSdl(tint);
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i)
-        vertices[i] = {{static_cast<float>(quad.corners[i].x), static_cast<float>(quad.corners[i].y)},
-                       color,
-                       {uv[i][0], uv[i][1]}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureBlendMode(texture, toSdlBlend(blend));
-    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+    const float w = static_cast<float>(image->width()), h = static_cast<float>(image->height());
+    drawQuad(texture, quad, {region.x / w, region.y / h, region.width / w, region.height / h}, tint, blend);
 }
 
 bool SdlPainter::beginLayer()

@@ -46,6 +46,9 @@ public:
 
 private:
     SDL_Texture* textureFor(const TextRasterizer::Rendered& rendered);
+    // Draws the texture's `uv` part (fractions) over the quad.
+    void drawQuad(SDL_Texture* texture, const ImageQuad& quad, const SDL_FRect& uv, Color color,
+                  BlendMode blend);
     void endFrame();
 
     SDL_Renderer* renderer_;
