@@ -2,16 +2,18 @@
 
 // The drawing back end the display list paints through. Shapes tessellate themselves into
 // triangles in content coordinates (see Tessellation.h); the platform turns them into
-// SDL_RenderGeometry calls and draws texts with its fonts. A later kind (images, sprites)
-// adds its own primitive here.
+// SDL_RenderGeometry calls and draws texts with its fonts. Images and sprites hand over a
+// region of a PixelImage (effects and masks already applied) and the four corners it covers.
 
 #include "engine/display/Geometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
 
+class PixelImage;
 class Text;
 
 enum class BlendMode
@@ -40,6 +42,28 @@ struct Mesh
     }
 };
 
+// A rectangle of an image, in pixels.
+struct ImageRegion
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Where a region lands, in content coordinates: its top-left, top-right, bottom-right and
+// bottom-left corners.
+struct ImageQuad
+{
+    Point corners[4];
+};
+
+// A mask over a layer: each content point takes the luminance (or alpha) times the alpha
+// of the mask pixel that `maskToContent` maps onto it; outside the mask nothing shows.
+struct LayerMask
+{
+    std::shared_ptr<const PixelImage> image;
+    bool useAlpha = false;
+    Affine maskToContent;
+};
+
 class Painter
 {
 public:
@@ -47,6 +71,19 @@ public:
     virtual void drawMesh(const Mesh& mesh, BlendMode blend) = 0;
     // `toContent` maps the text's local coordinates (its measured box, see Text) to content.
     virtual void drawText(const Text& text, const Affine& toContent, double alpha, BlendMode blend) = 0;
+    // `tint` multiplies the image's colours and alpha (the object's fill colour with its
+    // alpha folded in). The image is shared so a painter may keep a texture for it while it lives.
+    virtual void drawImage(const std::shared_ptr<const PixelImage>& image, const ImageRegion& region,
+                           const ImageQuad& quad, Color tint, BlendMode blend)
+    {
+        (void)image, (void)region, (void)quad, (void)tint, (void)blend;
+    }
+
+    // Layers: after beginLayer() returns true, drawing goes to an offscreen layer until
+    // endLayer(), which shows the layer through the mask. A painter without layers returns
+    // false and its caller draws straight through, unmasked.
+    virtual bool beginLayer() { return false; }
+    virtual void endLayer(const LayerMask& mask) { (void)mask; }
 
     // A mesh the shapes fill and hand back through drawMesh, reused to avoid allocations.
     Mesh& scratch()

@@ -1,6 +1,7 @@
 #include "engine/display/Rect.h"
 
 #include "engine/display/Tessellation.h"
+#include "engine/media/Effects.h"
 
 namespace engine {
 
@@ -11,9 +12,11 @@ void paintOutline(Painter& painter, const DisplayObject& shape, const std::vecto
     Mesh& mesh = painter.scratch();
     if (shape.fillColor.a > 0) {
         if (convex)
-            fillConvex(mesh, outline, withAlpha(shape.fillColor, alpha));
+            fillConvex(mesh, outline,
+                       withAlpha(effectColour(shape.fillColor, shape.fillEffect.get()), alpha));
         else
-            fillPolygon(mesh, outline, withAlpha(shape.fillColor, alpha));
+            fillPolygon(mesh, outline,
+                        withAlpha(effectColour(shape.fillColor, shape.fillEffect.get()), alpha));
     }
     if (shape.strokeWidth > 0 && shape.strokeColor.a > 0)
         strokePolyline(mesh, outline, true, shape.strokeWidth * meanScale(toContent),

@@ -71,13 +71,13 @@ void Runtime::step()
     lastFrameTime_ = t;
     timers_.update(t);
     transitions_.update(t);
-    frame_listeners_.dispatch(event);
+    frameListeners_.dispatch(event);
     ++frame_;
 }
 
 bool Runtime::removeListener(ListenerId id)
 {
-    return frame_listeners_.remove(id) || touch_.remove(id) || tap_.remove(id) || mouse_.remove(id) ||
+    return frameListeners_.remove(id) || touch_.remove(id) || tap_.remove(id) || mouse_.remove(id) ||
            key_.remove(id) || resize_.remove(id);
 }
 

@@ -69,7 +69,7 @@ public:
 
     ListenerId addFrameListener(std::function<void(const FrameEvent&)> fn)
     {
-        return frame_listeners_.add(std::move(fn));
+        return frameListeners_.add(std::move(fn));
     }
     ListenerId addTouchListener(std::function<bool(const TouchEvent&)> fn)
     {
@@ -91,7 +91,7 @@ public:
     // Runtime-level listeners of every kind, summed (the debug overlay shows it).
     std::size_t listenerCount() const
     {
-        return frame_listeners_.size() + touch_.size() + tap_.size() + mouse_.size() + key_.size() +
+        return frameListeners_.size() + touch_.size() + tap_.size() + mouse_.size() + key_.size() +
                resize_.size();
     }
 
@@ -123,7 +123,7 @@ private:
     double lastFrameTime_;
     long long frame_ = 0;
 
-    ListenerList<FrameEvent> frame_listeners_;
+    ListenerList<FrameEvent> frameListeners_;
     ListenerList<TouchEvent, bool> touch_;
     ListenerList<TapEvent, bool> tap_;
     ListenerList<MouseEvent> mouse_;

@@ -7,7 +7,7 @@ namespace game {
 std::string formatNumber(double value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.14g", value);
+    std::snprintf(text, sizeof text, "%.14g", value == 0 ? 0.0 : value); // no "-0"
     return text;
 }
 

@@ -2,11 +2,17 @@
 
 #include "engine/Random.h"
 #include "engine/audio/Audio.h"
+#include "engine/media/ImageFiles.h"
+#include "engine/media/SpriteAnimator.h"
+#include "engine/net/HttpDownloader.h"
 #include "game/lib/DebugOverlay.h"
 #include "game/lib/HintBar.h"
 #include "game/lib/LoadingWindow.h"
 #include "game/lib/MessageStack.h"
+#include "game/lib/OutlinedText.h"
 #include "game/lib/SFX.h"
+#include "game/lib/ombrel.h"
+#include "game/lib/ombrelArt.h"
 #include "game/lib/ombrelLang.h"
 #include "game/lib/ombrelXML.h"
 #include "game/shell/director/Director.h"
@@ -15,6 +21,7 @@
 #include "game/shell/rules/Rules.h"
 #include "game/shell/startup/BuildOptions.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -88,6 +95,16 @@ struct App
     std::unique_ptr<HintBar> hints;
     std::unique_ptr<MessageStack> messages;
     std::unique_ptr<DebugOverlay> profiling;
+
+    // Media: decoded files, animation, the asset table, the art registry, the tint cache.
+    OmbrelText ombrelText;
+    engine::ImageFiles imageFiles;
+    engine::SpriteAnimator sprites;
+    Ombrel ombrel;
+    GameArt game_art;
+    std::uint64_t tintCacheMaxBytes = 256ull << 20; // tinted copies beyond it: least recently used go
+    // Callbacks run only from http.poll(), so they never see a half-destroyed App.
+    engine::HttpDownloader http;
 };
 
 } // namespace game

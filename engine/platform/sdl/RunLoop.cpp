@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/RunLoop.h"
 
 #include "engine/Log.h"
+#include "engine/platform/sdl/CaptureTexts.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlPainter.h"
 #include "engine/platform/sdl/SurfaceRender.h"
@@ -85,7 +86,10 @@ struct RunLoop::Session
         painter.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        if (text) setDefaultTextMeasurer(nullptr);
+        if (text) {
+            setDefaultTextMeasurer(nullptr);
+            stopUsingRasterizerForCaptures();
+        }
         text.reset(); // fonts close before TTF_Quit
         if (img) IMG_Quit();
         if (ttf) TTF_Quit();
@@ -97,9 +101,19 @@ RunLoop::RunLoop(RunOptions options) : options_(std::move(options)) {}
 
 RunLoop::~RunLoop() = default;
 
+std::size_t RunLoop::imageTextureBytes() const
+{
+    return painter_ ? painter_->imageTextureBytes() : 0;
+}
+
 int RunLoop::run(const std::function<void(Runtime&)>& entry)
 {
     Session s;
+    struct ForgetPainter
+    {
+        const SdlPainter*& painter;
+        ~ForgetPainter() { painter = nullptr; }
+    } forget{painter_}; // goes before the session
     s.sdl = SDL_Init(options_.headless ? 0 : SDL_INIT_VIDEO) == 0;
     s.ttf = s.sdl && TTF_Init() == 0;
     s.img = s.ttf && (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
@@ -109,6 +123,7 @@ int RunLoop::run(const std::function<void(Runtime&)>& entry)
     }
     s.text = std::make_shared<TextRasterizer>();
     setDefaultTextMeasurer(s.text);
+    useRasterizerForCaptures(*s.text);
 
     std::shared_ptr<Clock> clock;
     if (options_.headless) {
@@ -123,6 +138,7 @@ int RunLoop::run(const std::function<void(Runtime&)>& entry)
             return 1;
         }
         s.painter = std::make_unique<SdlPainter>(s.renderer, *s.text);
+        painter_ = s.painter.get();
         s.realClock = std::make_shared<RealClock>();
         clock = s.realClock;
     }

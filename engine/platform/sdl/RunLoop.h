@@ -26,6 +26,7 @@
 
 namespace engine::sdl {
 
+class SdlPainter;
 class TextRasterizer;
 
 struct RunOptions
@@ -53,6 +54,9 @@ public:
     // Null outside run().
     Runtime* runtime() { return runtime_.get(); }
     const RunOptions& options() const { return options_; }
+    // Bytes held by the window painter's image textures (0 headless or outside run()), for
+    // the debug overlay.
+    std::size_t imageTextureBytes() const;
 
 private:
     struct Session;
@@ -62,6 +66,7 @@ private:
     RunOptions options_;
     std::unique_ptr<Runtime> runtime_;
     bool quit_ = false;
+    const SdlPainter* painter_ = nullptr;
 };
 
 } // namespace engine::sdl

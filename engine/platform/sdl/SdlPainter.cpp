@@ -1,7 +1,10 @@
 #include "engine/platform/sdl/SdlPainter.h"
 
+#include "engine/display/Image.h"
 #include "engine/display/Tessellation.h"
 #include "engine/display/Text.h"
+#include "engine/media/Effects.h"
+#include "engine/media/PixelImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +48,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, TextRasterizer& text, int keepFra
 SdlPainter::~SdlPainter()
 {
     for (auto& [serial, cached] : textures_) SDL_DestroyTexture(cached.texture);
+    for (auto& [id, cached] : imageTextures_) SDL_DestroyTexture(cached.texture);
 }
 
 void SdlPainter::renderFrame(const DisplayObject& root, Color background)
@@ -99,31 +103,115 @@ void SdlPainter::drawText(const Text& text, const Affine& toContent, double alph
     if (!texture) return;
     flush();
 
-    // The surface sits in the text's box by the alignment (the box is wider with a wrap width).
-    const Bounds box = text.localBounds();
-    const double w = rendered.surface->w, h = rendered.surface->h;
-    const double slack = box.width() - w;
-    const double left = box.xMin + (text.align() == TextAlign::center  ? slack / 2
-                                    : text.align() == TextAlign::right ? slack
-                                                                       : 0);
-    const SDL_Color color = toSdl(withAlpha(text.fillColor, alpha));
-    const Point corners[4] = {
-        toContent.apply(Point{left, box.yMin}), toContent.apply(Point{left + w, box.yMin}),
-        toContent.apply(Point{left + w, box.yMin + h}), toContent.apply(Point{left, box.yMin + h})};
-    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    SDL_Vertex quad[4];
+    drawQuad(texture, textQuad(text, rendered.surface->w, rendered.surface->h, toContent), {0, 0, 1, 1},
+             withAlpha(effectColour(text.fillColor, text.fillEffect.get()), alpha), blend);
+}
+
+void SdlPainter::drawQuad(SDL_Texture* texture, const ImageQuad& quad, const SDL_FRect& uv, Color color,
+                          BlendMode blend)
+{
+    const float u[4] = {uv.x, uv.x + uv.w, uv.x + uv.w, uv.x}, v[4] = {uv.y, uv.y, uv.y + uv.h, uv.y + uv.h};
+    const SDL_Color c = toSdl(color);
+    SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i)
-        quad[i] = {{static_cast<float>(corners[i].x), static_cast<float>(corners[i].y)},
-                   color,
-                   {uv[i][0], uv[i][1]}};
+        vertices[i] = {
+            {static_cast<float>(quad.corners[i].x), static_cast<float>(quad.corners[i].y)}, c, {u[i], v[i]}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureBlendMode(texture, toSdlBlend(blend));
-    SDL_RenderGeometry(renderer_, texture, quad, 4, indices, 6);
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+SDL_Texture* SdlPainter::imageTexture(const std::shared_ptr<const PixelImage>& image)
+{
+    if (const auto it = imageTextures_.find(image->id()); it != imageTextures_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             image->width(), image->height());
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, image->data().data(), image->width() * 4);
+    imageTextures_[image->id()] = {texture, image, frame_, image->bytes()};
+    imageTextureBytes_ += image->bytes();
+    return texture;
+}
+
+void SdlPainter::drawImage(const std::shared_ptr<const PixelImage>& image, const ImageRegion& region,
+                           const ImageQuad& quad, Color tint, BlendMode blend)
+{
+    if (!image || region.width <= 0 || region.height <= 0) return;
+    SDL_Texture* texture = imageTexture(image);
+    if (!texture) return;
+    flush();
+    const float w = static_cast<float>(image->width()), h = static_cast<float>(image->height());
+    drawQuad(texture, quad, {region.x / w, region.y / h, region.width / w, region.height / h}, tint, blend);
+}
+
+bool SdlPainter::beginLayer()
+{
+    flush();
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return false;
+    SDL_Texture* below = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        SDL_DestroyTexture(target);
+        return false;
+    }
+    layers_.push_back({target, below});
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    return true;
+}
+
+void SdlPainter::endLayer(const LayerMask& mask)
+{
+    if (layers_.empty()) return;
+    flush();
+    const Layer layer = layers_.back();
+    layers_.pop_back();
+    int w = 0, h = 0;
+    SDL_QueryTexture(layer.target, nullptr, nullptr, &w, &h);
+    PixelImage pixels(w, h);
+    const bool read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data().data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer_, layer.below);
+    SDL_DestroyTexture(layer.target);
+    if (!read || !mask.image || std::fabs(mask.maskToContent.determinant()) < 1e-12) return;
+    // The layer was drawn over transparent black, so its colours came out premultiplied.
+    const Affine toMask = mask.maskToContent.inverse();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = pixels.pixel(x, y);
+            if (p[3] == 0) continue;
+            for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(std::min(255, p[k] * 255 / p[3]));
+            const Point m = toMask.apply(Point{x + 0.5, y + 0.5});
+            p[3] = static_cast<std::uint8_t>(
+                std::lround(p[3] * maskValue(*mask.image, mask.useAlpha, m.x, m.y)));
+        }
+    SDL_Texture* shown = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!shown) return;
+    SDL_UpdateTexture(shown, nullptr, pixels.data().data(), w * 4);
+    SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, shown, nullptr, nullptr);
+    SDL_DestroyTexture(shown);
 }
 
 void SdlPainter::endFrame()
 {
     ++frame_;
+    for (auto it = imageTextures_.begin(); it != imageTextures_.end();) {
+        if (it->second.image.expired() || frame_ - it->second.lastUsed > keepFrames_) {
+            SDL_DestroyTexture(it->second.texture);
+            imageTextureBytes_ -= it->second.bytes;
+            it = imageTextures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > keepFrames_) {
             SDL_DestroyTexture(it->second.texture);

@@ -2,8 +2,9 @@
 
 // Paints the display list through an SDL_Renderer (a window's, or a software renderer on a
 // surface). Untextured triangles are batched into one SDL_RenderGeometry call until the blend
-// mode changes or a text is drawn. Text textures are cached per rendered surface and dropped
-// when unused for a while (endFrame).
+// mode changes or a text or image is drawn. Text textures are cached per rendered surface,
+// image textures per PixelImage; both are dropped when unused for a while (endFrame), image
+// textures also as soon as their image is gone.
 //
 //   SdlPainter painter(renderer, rasterizer);
 //   painter.renderFrame(runtime.stage(), Color{0, 0, 0, 1});   // clear, draw, flush
@@ -15,6 +16,7 @@
 
 #include <SDL2/SDL.h>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace engine::sdl {
@@ -32,10 +34,21 @@ public:
 
     void drawMesh(const Mesh& mesh, BlendMode blend) override;
     void drawText(const Text& text, const Affine& toContent, double alpha, BlendMode blend) override;
+    void drawImage(const std::shared_ptr<const PixelImage>& image, const ImageRegion& region,
+                   const ImageQuad& quad, Color tint, BlendMode blend) override;
+    // Layers render into a target texture, are read back, masked on the CPU and drawn.
+    bool beginLayer() override;
+    void endLayer(const LayerMask& mask) override;
     void flush();
+
+    // Bytes held by image textures (for the debug overlay).
+    std::size_t imageTextureBytes() const { return imageTextureBytes_; }
 
 private:
     SDL_Texture* textureFor(const TextRasterizer::Rendered& rendered);
+    // Draws the texture's `uv` part (fractions) over the quad.
+    void drawQuad(SDL_Texture* texture, const ImageQuad& quad, const SDL_FRect& uv, Color color,
+                  BlendMode blend);
     void endFrame();
 
     SDL_Renderer* renderer_;
@@ -49,6 +62,22 @@ private:
         long long lastUsed;
     };
     std::map<std::uint64_t, CachedTexture> textures_;
+    struct ImageTexture
+    {
+        SDL_Texture* texture;
+        std::weak_ptr<const PixelImage> image;
+        long long lastUsed;
+        std::size_t bytes;
+    };
+    SDL_Texture* imageTexture(const std::shared_ptr<const PixelImage>& image);
+    std::map<std::uint64_t, ImageTexture> imageTextures_;
+    std::size_t imageTextureBytes_ = 0;
+    struct Layer
+    {
+        SDL_Texture* target;
+        SDL_Texture* below;
+    };
+    std::vector<Layer> layers_;
     long long frame_ = 0;
     int keepFrames_;
 };

@@ -59,30 +59,6 @@ bool stepCurtain(App& app, Curtain& curtain, const std::function<void()>& action
     return true;
 }
 
-// White text with a black outline of one unit, its left edge at x 0.
-std::shared_ptr<engine::Group> newCaptionLine(engine::Group& parent, const std::string& text, double y,
-                                              const std::string& font, double size)
-{
-    auto group = parent.add<engine::Group>();
-    group->y = y;
-    const double offsets[5][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0, 0}};
-    for (int i = 0; i < 5; ++i) {
-        auto t = group->add<engine::Text>(text, font, size);
-        t->anchorX = 0;
-        t->x = offsets[i][0];
-        t->y = offsets[i][1];
-        const float grey = i == 4 ? 1.0f : 0.0f;
-        t->setFillColor(grey, grey, grey);
-    }
-    return group;
-}
-
-void setCaptionLineText(engine::Group& line, const std::string& text)
-{
-    for (const auto& child : line.children())
-        if (auto* t = dynamic_cast<engine::Text*>(child.get())) t->setText(text);
-}
-
 int removeFillEffects(engine::DisplayObject& object)
 {
     int count = 0;
@@ -144,19 +120,21 @@ void addSceneCaption(App& app, ScreenObj& screen)
     const std::string first = screen.id ? namePart + *screen.id + "/" : namePart;
 
     auto line = [&](const std::string& text, double y) {
-        return newCaptionLine(*caption, text, y, app.fontMain, 8 * sg);
+        auto t = newOutlinedText(*caption, text, 0, y, app.fontMain, 8 * sg, 1, 0, 1);
+        t->setAttr("anchorX", 0);
+        return t;
     };
     line(first, 12);
     line("v" + app.options.optionsVersion + app.options.optionsBuild.substr(0, 1), 16 * sg);
     auto scaleLine = line(formatNumber(std::round(sg * 100)) + "%", 26 * sg);
 
     // Tapping the scale line strips every fill effect on the stage and reports the count.
-    std::weak_ptr<engine::Group> weakLine = scaleLine;
+    std::weak_ptr<OutlinedText> weakLine = scaleLine;
     scaleLine->addTapListener([&app, weakLine, namePart](const engine::TapEvent&) {
         auto l = weakLine.lock();
         if (!l || l->removed()) return false;
         const int count = removeFillEffects(app.runtime->stage());
-        setCaptionLineText(*l, namePart + "shaders:" + std::to_string(count) + "/");
+        l->setText(namePart + "shaders:" + std::to_string(count) + "/");
         return true;
     });
 }

@@ -8,11 +8,11 @@ namespace game {
 
 namespace {
 
-// INTEGRATION: replaced by the asset module.
-void checkSprite(App&, const std::string&) {}
-WaitState checkedSprites(App&)
+// The curtain waits while art downloads are in flight, showing how many of the batch ended.
+WaitState artDownloads(const App& app)
 {
-    return {};
+    const CheckedSprites c = app.ombrel.checkedSprites();
+    return {c.loading, c.done, c.total};
 }
 
 void playMenuTrack(App& app)
@@ -104,7 +104,7 @@ void show_game(App& app, std::optional<std::string> map_name, std::optional<int>
             applyPlayerSide(app);
             app.director.changeScene(app, &params, "src.screenGame");
         },
-        [&app] { return checkedSprites(app); });
+        [&app] { return artDownloads(app); });
 }
 
 void show_lobby(App& app)
@@ -115,7 +115,7 @@ void show_lobby(App& app)
 void show_armory(App& app)
 {
     for (const char* sheet : {"l5", "cyclope100", "cyclope140"}) checkSprite(app, sheet);
-    fadeTo(app, "src.screenArmory", {}, {}, [&app] { return checkedSprites(app); });
+    fadeTo(app, "src.screenArmory", {}, {}, [&app] { return artDownloads(app); });
 }
 
 void show_barrack(App& app, std::optional<std::string> commander)

@@ -55,9 +55,10 @@ void loadMusic(App& app)
     if (app.sfx) addStartupMusic(*app.sfx);
 }
 
-// INTEGRATION: replaced by the art modules.
-void addSheet(App&, const char*, const char*, int) {}
-void registerCustomColourEffect(App&) {}
+void addSheet(App& app, const char* id, const char* folder, int loopCount)
+{
+    add_decor(app, id, folder, loopCount);
+}
 
 } // namespace
 
@@ -109,7 +110,7 @@ std::vector<Loader::Step> Loader::buildSteps()
             return true;
         },
         [&app] {
-            registerCustomColourEffect(app);
+            registerOmbrelMulti();
             return true;
         },
         [] { return true; },

@@ -45,6 +45,7 @@ void startGame(App& app)
 
     deriveBuildFlags(app.options, app.simulator);
     app.mainGroup = rt.stage().add<engine::Group>();
+    attachMedia(app, rt);
 
     newSFX(app, app.headless, app.options.optionsBuild);
     app.audio->followFrames(rt);

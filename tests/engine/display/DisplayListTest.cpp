@@ -6,9 +6,8 @@
 #include "engine/display/Stage.h"
 #include "engine/display/Text.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace engine;
 

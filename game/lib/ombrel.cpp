@@ -1,0 +1,207 @@
+#include "game/lib/ombrel.h"
+
+#include "engine/Log.h"
+#include "engine/display/Image.h"
+#include "engine/files/AtomicFile.h"
+#include "engine/media/Effects.h"
+#include "game/lib/ombrelHelper.h"
+#include "game/shell/App.h"
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+fs::path folderPath(const App& app, Folder folder)
+{
+    return folder == Folder::documents ? app.documentsDir : app.resourcesDir;
+}
+
+std::optional<std::string> loadFile(const App& app, std::string_view name, Folder folder)
+{
+    auto content = engine::readWholeFile(folderPath(app, folder) / fs::path(name));
+    if (!content || content->empty()) return std::nullopt;
+    return content;
+}
+
+void saveFile(const App& app, std::string_view name, std::string_view text)
+{
+    const bool ok =
+        !app.documentsDir.empty() && engine::writeFileAtomic(app.documentsDir / fs::path(name), text);
+    engine::log("Saving(" + std::string(name) + (ok ? "): ok!" : "): fail!"));
+}
+
+std::string Ombrel::get_url_id(std::string_view path)
+{
+    std::string id;
+    for (const char ch : path) {
+        if (ch == ' ' || ch == '-' || ch == '_' || ch == '/') continue;
+        const char c = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.';
+        if (!plain || (c == '.' && !id.empty() && id.back() == '.')) continue;
+        id += c;
+    }
+    return id;
+}
+
+void Ombrel::addLoad()
+{
+    ++loading;
+    loadingmax = std::max(loadingmax, loading);
+}
+
+void Ombrel::removeLoad()
+{
+    --loading;
+    if (loading <= 0) {
+        loading = 0;
+        loadingmax = 0;
+    }
+}
+
+namespace {
+
+bool decodes(const fs::path& file)
+{
+    return engine::loadImageFile(file) != nullptr;
+}
+
+// Starts the one download of an asset (the record goes to "loading"), or records "error"
+// at once when no asset address is set. `then` runs after the record was updated.
+void downloadAsset(App& app, const std::string& resourcePath, const std::string& urlId,
+                   std::vector<std::string> headers, std::function<void(bool ok)> then)
+{
+    Ombrel& ombrel = app.ombrel;
+    if (ombrel.url.empty() || app.documentsDir.empty()) {
+        engine::log("error(" + urlId + "): no asset address set");
+        ombrel.images[urlId] = {"error", Folder::resources, ""};
+        return;
+    }
+    ombrel.images[urlId] = {"loading", Folder::resources, ""};
+    ombrel.addLoad();
+    engine::DownloadRequest request{ombrel.url + resourcePath, app.documentsDir / urlId, std::move(headers),
+                                    decodes};
+    app.http.start(std::move(request),
+                   [&app, urlId, then = std::move(then)](const engine::DownloadResult& r) {
+                       app.ombrel.removeLoad();
+                       if (!r.ok) {
+                           engine::log("error(" + urlId + "): " + r.error);
+                           app.ombrel.images[urlId] = {"error", Folder::resources, ""};
+                       } else {
+                           engine::log("loaded: " + urlId);
+                           app.imageFiles.forget(app.documentsDir / urlId);
+                           app.ombrel.images[urlId] = {"ok", Folder::documents, urlId};
+                       }
+                       if (then) then(r.ok);
+                   });
+}
+
+std::shared_ptr<const engine::PixelImage> loadAsset(App& app, Folder folder, const std::string& path)
+{
+    const fs::path dir = folderPath(app, folder);
+    if (dir.empty() || path.empty()) return nullptr;
+    return app.imageFiles.load(dir / path);
+}
+
+void showIn(engine::Group& holder, std::shared_ptr<const engine::PixelImage> pixels)
+{
+    if (pixels) holder.add<engine::Image>(std::move(pixels));
+}
+
+} // namespace
+
+void checkSprite(App& app, std::string_view sheetId)
+{
+    const std::string id(sheetId);
+    auto link = app.game_art.links.find(id);
+    if (id.empty() || link == app.game_art.links.end()) return;
+    if (link->second->image) return;
+    const std::string path = sheetImagePath(app.game_art, id);
+    const std::vector<engine::SheetFrame>& frames = app.game_art.infos[id].frames;
+    const std::string urlId = Ombrel::get_url_id(path);
+    if (auto pixels = loadAsset(app, Folder::resources, path)) {
+        link->second->image = std::make_shared<engine::ImageSheet>(pixels, frames);
+        app.ombrel.images[urlId] = {"ok", Folder::resources, path};
+        return;
+    }
+    if (auto pixels = loadAsset(app, Folder::documents, urlId)) {
+        link->second->image = std::make_shared<engine::ImageSheet>(pixels, frames);
+        app.ombrel.images[urlId] = {"ok", Folder::documents, urlId};
+        return;
+    }
+    if (app.ombrel.images.count(urlId)) return;
+    std::weak_ptr<art_link> weakLink = link->second;
+    downloadAsset(app, path, urlId, {"Access-Control-Allow-Origin: *"},
+                  [&app, weakLink, urlId, frames](bool ok) {
+                      auto l = weakLink.lock();
+                      if (!ok || !l) return;
+                      if (auto pixels = loadAsset(app, Folder::documents, urlId))
+                          l->image = std::make_shared<engine::ImageSheet>(pixels, frames);
+                  });
+}
+
+std::shared_ptr<engine::Group> newImage(App& app, engine::Group& group, std::string_view pathView)
+{
+    const std::string path(pathView);
+    const std::string urlId = Ombrel::get_url_id(path);
+    auto holder = newGroup(group);
+    if (auto it = app.ombrel.images.find(urlId); it != app.ombrel.images.end()) {
+        if (it->second.st == "ok") showIn(*holder, loadAsset(app, it->second.dir, it->second.path));
+        return holder;
+    }
+    if (auto pixels = loadAsset(app, Folder::resources, path)) {
+        showIn(*holder, pixels);
+        app.ombrel.images[urlId] = {"ok", Folder::resources, path};
+        return holder;
+    }
+    if (auto pixels = loadAsset(app, Folder::documents, urlId)) {
+        showIn(*holder, pixels);
+        app.ombrel.images[urlId] = {"ok", Folder::documents, urlId};
+        return holder;
+    }
+    std::weak_ptr<engine::Group> weakHolder = holder;
+    downloadAsset(app, path, urlId, {}, [&app, weakHolder, urlId](bool ok) {
+        auto h = weakHolder.lock();
+        if (ok && h && !h->removed()) showIn(*h, loadAsset(app, Folder::documents, urlId));
+    });
+    return holder;
+}
+
+engine::ListenerId spriteLoop(engine::Runtime& runtime, const std::shared_ptr<engine::Sprite>& sprite)
+{
+    auto token = std::make_shared<engine::ListenerId>();
+    *token = runtime.addFrameListener(
+        [&runtime, weak = std::weak_ptr<engine::Sprite>(sprite), token](const engine::FrameEvent&) {
+            auto s = weak.lock();
+            if (!s || s->removed()) {
+                runtime.removeListener(*token);
+                return;
+            }
+            if (!s->isPlaying()) s->play();
+        });
+    return *token;
+}
+
+void setOverBrightness(engine::DisplayObject& target, bool on)
+{
+    auto apply = [on](engine::DisplayObject& object) {
+        if (!on) {
+            object.fillEffect.reset();
+            return;
+        }
+        object.fillEffect = engine::makeEffect("brightness", {{"intensity", 0.1}});
+    };
+    if (hasFill(target)) return apply(target);
+    if (auto* group = dynamic_cast<engine::Group*>(&target))
+        for (const auto& child : group->children())
+            if (child && hasFill(*child)) apply(*child);
+}
+
+std::pair<engine::ListenerId, engine::ListenerId> attachMedia(App& app, engine::Runtime& runtime)
+{
+    const engine::ListenerId sprites = app.sprites.attach(runtime);
+    const engine::ListenerId downloads =
+        runtime.addFrameListener([&app](const engine::FrameEvent&) { app.http.poll(); });
+    return {sprites, downloads};
+}
+
+} // namespace game
