@@ -17,7 +17,16 @@ struct BattleNode;
 struct GamePlayer;
 struct MapProp;
 struct MapUnit;
+struct Squad;
 class screenGame;
+
+// What the computer side's decision did with a squad whose idle animation ended.
+enum class UnitDecision
+{
+    replayIdle, // conditions failed or nowhere to go: the idle animation plays again
+    endStep,    // the squad's step ends at once (nothing replayed)
+    decided,    // the squad was set off (act, path and target set)
+};
 
 struct BattleHooks
 {
@@ -30,6 +39,10 @@ struct BattleHooks
     std::function<bool(const engine::DisplayObject& child)> isDeadSquad;
     // Teardown: every squad and every mover (rain, particles, planes ...) is removed.
     std::function<void()> removeSquadsAndMovers;
+    // The computer sides' decision for a squad whose idle animation ended; empty: replay idle.
+    std::function<UnitDecision(Squad& squad)> unitDecision;
+    // The commander radio: a message with a commander's face for `ms` milliseconds.
+    std::function<void(const std::string& text, const std::string& face, double ms)> commanderRadioIn;
 
     // Scenery and scripted maps.
     std::function<void(const MapProp& record)> addStuff;

@@ -19,8 +19,12 @@
 #include "game/battle/map/MapDocument.h"
 #include "game/battle/path/CPathFindGraf.h"
 #include "game/battle/world/BattleNode.h"
+#include "game/battle/world/BattleStats.h"
 #include "game/battle/world/GamePlayers.h"
 
+#include "engine/display/Geometry.h"
+
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -37,6 +41,9 @@ class Runtime;
 namespace game {
 
 struct App;
+struct Hive;
+struct Squad;
+struct DamageSource;
 
 // What a navigation function hands to the battle; every field may be absent.
 struct GameParams
@@ -99,6 +106,7 @@ public:
     std::string editorStatus, editorCounts;
 
     App& app() { return app_; }
+    const App& app() const { return app_; }
     engine::Runtime& runtime() { return runtime_; }
 
     double getSkill(int side, const std::string& skill) const;
@@ -126,8 +134,8 @@ public:
     BattleNode& addNode(double x, double y, const std::string& id,
                         std::shared_ptr<BattleNode> made = nullptr);
     BattleNode& addPoint(double x, double y, const std::string& id, bool door);
-    BattleNode& addHive(double x, double y, const std::string& id, const std::optional<std::string>& htype,
-                        const std::vector<BridgePair>& bridges);
+    Hive& addHive(double x, double y, const std::string& id, const std::optional<std::string>& htype,
+                  const std::vector<BridgePair>& bridges);
     BattleNode& addMagnet(double x, double y, const std::string& id);
     // Toggles the door when no value is given.
     void addDoor(BattleNode& point, std::optional<bool> value = std::nullopt);
@@ -141,6 +149,73 @@ public:
     // Links or unlinks the hive's bridges after its owner changed (the capture calls it).
     void updateBridges(BattleNode& hive);
 
+    // Hives (game/battle/hives/).
+    // One number per side 0..8: the live squads the side may have.
+    std::array<int, kBattleSides> limits{};
+    BattleStats stats;
+    // The node as a hive; null for other nodes.
+    static Hive* asHive(BattleNode* node);
+    bool shootTesla(Hive& hive, double dx, double dy, double r);
+    // Live squads of the side and the sum of their amounts.
+    std::pair<int, double> countUnitsByGid(int side) const;
+    bool checkLimit(int side) const;
+    void updateLimits();
+    // The HUD texts; updateLimits refreshes them.
+    void refreshHudCounters();
+    void add_super_lighting_trace(engine::Point from, engine::Point to);
+    void add_laser_trace(engine::Point from, engine::Point to);
+    // Hive queries. Side filter (g, same): an item passes when (its gid == g) == same. Squared
+    // distances compared strictly; the first in node-list order wins ties.
+    struct Nearest
+    {
+        Hive* hive = nullptr;
+        double d2 = 0;
+    };
+    Nearest getNearestHive(double x, double y, int g, bool same, double r) const;
+    Hive* getNearestHiveRect(double x, double y, int g, bool same) const;
+    Hive* getNearestReachableHive(const BattleNode& from, int g, bool same);
+    Hive* getNearestRestrictedHive(const std::vector<std::string>& ids, const BattleNode& from, int g, bool same);
+    Hive* getNearestReachableAirHive(const BattleNode& from, int g, bool same, double r);
+    std::vector<Hive*> getHivesByGid(int g) const;
+
+    // Squads (game/battle/squads/). The squad list, in creation order.
+    std::vector<std::shared_ptr<Squad>> units;
+    // A squad made on the node for the side; a type drawn at random when absent, the node's
+    // `nanoadd` (else 10) when no amount is given.
+    Squad& addUnit(const std::shared_ptr<BattleNode>& node, const std::optional<std::string>& utype,
+                   std::optional<double> nano, int gid);
+    // The node list's shared handle of a node (for addUnit); null when it is not listed.
+    std::shared_ptr<BattleNode> nodePtr(const BattleNode& node) const;
+    void addMiniTxt(double x, double y, const std::string& text);
+    Squad* addGhost(double x, double y, const std::optional<std::string>& utype, int gid, bool same,
+                    const Squad* source);
+    void unitAct(Squad& squad, double dt);
+    // Squad queries (dead squads left out unless said).
+    Squad* getUnitByID(const std::string& id) const;
+    std::vector<Squad*> getUnitsByTar(const BattleNode* node) const;
+    std::vector<Squad*> getUnitsByHive(const BattleNode* node) const;
+    struct NearestUnit
+    {
+        Squad* squad = nullptr;
+        double d2 = 0;
+    };
+    NearestUnit getNearestUnit(double x, double y, double r, int g, bool same) const;
+    std::vector<Squad*> getNearestUnitsInRange(double x, double y, int g, bool same, double r2,
+                                               std::optional<std::size_t> max = std::nullopt) const;
+    std::vector<Hive*> getNearestHivesInRange(double x, double y, int g, bool same, double r2,
+                                              std::optional<std::size_t> max = std::nullopt) const;
+    struct NearestPoint
+    {
+        BattleNode* node = nullptr;
+        double d2 = 0;
+    };
+    NearestPoint getNearestPoint(double x, double y, double r) const;
+    // Owned hives passing the filter within r, then the squads passing it.
+    std::pair<std::vector<Hive*>, std::vector<Squad*>> getNearestItems(double x, double y, int g, bool same,
+                                                                       double r) const;
+    // Whether some live squad targets the node; opens or closes its door to match.
+    void updateDoor(BattleNode& node);
+
     // Loading queue: steps left, and the last text set on the loading window.
     std::size_t loadingStepsLeft() const { return loading_.size(); }
     const std::string& loadingText() const { return loadingText_; }
@@ -149,6 +224,12 @@ public:
     screenGame(App& app, engine::Runtime& runtime, bool editor);
 
 private:
+    // Parts of unitAct.
+    bool endOfAnimation(Squad& squad);
+    void mergeAndFight(Squad& squad);
+    void merge(Squad& absorber, Squad& absorbed);
+    void exchangeFire(Squad& stepping, Squad& other);
+
     void build(const GameParams* params);
     void makeHudCounters();
     void makeLayers();

@@ -1,8 +1,12 @@
 #include "game/battle/screenGameHooks.h"
 
 #include "engine/display/Text.h"
+#include "game/battle/hives/Hive.h"
 #include "game/battle/screenGame.h"
+#include "game/battle/squads/Squad.h"
+#include "game/lib/ombrelHelper.h"
 #include "game/shell/App.h"
+#include "game/shell/TintCache.h"
 #include "game/shell/startup/Startup.h"
 
 namespace game {
@@ -36,12 +40,86 @@ void installShellHooks(screenGame& battle, App& app)
     };
 }
 
+bool namesNode(const Squad& squad, const std::string& id)
+{
+    if ((squad.hive && squad.hive->_id == id && !squad.hive->utype.empty()) ||
+        (squad.tar && squad.tar->_id == id))
+        return true;
+    for (const PathStep& step : squad.path)
+        if (!step.point && step.id == id) return true;
+    return false;
+}
+
+void installSquadHooks(screenGame& battle)
+{
+    BattleHooks& hooks = battle.hooks;
+    hooks.placeStartingSquad = [&battle](BattleNode& node, const MapUnit& record, double size) {
+        Squad& squad = battle.addUnit(battle.nodePtr(node), record.utype, size, record.gid);
+        if (Hive* hive = screenGame::asHive(&node)) {
+            hive->captureByUnit(squad);
+            hive->addBarrier(battle.getSkill(record.gid, "barrier_home"));
+        }
+    };
+    hooks.forgetNode = [&battle](const std::string& id) {
+        for (const auto& squad : battle.units) {
+            if (squad->dead || !namesNode(*squad, id)) continue;
+            squad->path.clear();
+            squad->setTar(nullptr);
+            if (squad->hive && squad->hive->_id == id) squad->hive.reset();
+            squad->setAct(squad->act == "fly" ? "landing" : "idle");
+        }
+    };
+    hooks.isDeadSquad = [](const engine::DisplayObject& child) {
+        const auto* view = dynamic_cast<const SquadView*>(&child);
+        if (!view) return false;
+        const auto squad = view->squad.lock();
+        return !squad || squad->dead;
+    };
+    hooks.removeSquadsAndMovers = [&battle] {
+        for (const auto& squad : battle.units)
+            if (squad->view) squad->view->removeSelf();
+        battle.units.clear();
+    };
+    hooks.transitionBlink = [&battle](engine::DisplayObject& object) {
+        transitionBlink(battle.runtime(), object.shared_from_this());
+    };
+}
+
+// Tinted copies of a side's art, made before the battle so that play only reads them.
+void installTintHooks(screenGame& battle, App& app)
+{
+    const auto rowOf = [&app](int side, const GamePlayer& record) -> const GidStats& {
+        const auto& rows = app.rules.gid_stats;
+        if (record.cid && *record.cid >= 0 && *record.cid < static_cast<int>(rows.size()))
+            return rows[static_cast<std::size_t>(*record.cid)];
+        return rows.at(static_cast<std::size_t>(side));
+    };
+    battle.hooks.tintSideUnits = [&app, rowOf](int side, const GamePlayer& record) {
+        const GidStats& row = rowOf(side, record);
+        for (const std::string& type : app.rules.unit_types)
+            if (app.game_art.links.count(type)) createAtlasShader(app, type, row.hue, row.saturation);
+        createImageShader(app, "image/flags/" + record.flag + ".png", 0, 0);
+    };
+    battle.hooks.tintSideHives = [&app, rowOf](int side, const GamePlayer& record) {
+        const GidStats& row = rowOf(side, record);
+        for (const char* path :
+             {"image/hive_bot_2.png", "image/hive_top_2x.png", "image/hive_bot_3.png", "image/ico/superarmor.png",
+              "image/hive_bot_4.png", "image/hive_top_1x.png", "image/hive_top_5y1.png", "image/hive_top_5y2.png",
+              "image/hive_top_5y3.png", "image/hive_top_5y4.png"})
+            createImageShader(app, path, row.hue, row.saturation);
+        for (const char* sheet : {"stuff1", "stuff2", "stuff3", "stuff4"})
+            if (app.game_art.links.count(sheet)) createAtlasShader(app, sheet, row.hue, row.saturation);
+    };
+}
+
 } // namespace
 
 void installBattleHooks(screenGame& battle)
 {
     installShellHooks(battle, battle.app());
-    // Installed by their own modules as they arrive: hives and squads, input, the AI and the
+    installSquadHooks(battle);
+    installTintHooks(battle, battle.app());
+    // Installed by their own modules as they arrive: input, the AI and the
     // frame loop, spells, the top bar, the editor, scenery and scripted maps, the tint cache.
 }
 

@@ -1,4 +1,5 @@
 #include "engine/Log.h"
+#include "game/battle/hives/Hive.h"
 #include "game/battle/screenGame.h"
 #include "game/shell/App.h"
 #include "game/shell/profile/Profile.h"

@@ -77,26 +77,6 @@ BattleNode& screenGame::addPoint(double x, double y, const std::string& id, bool
     return point;
 }
 
-BattleNode& screenGame::addHive(double x, double y, const std::string& id,
-                                const std::optional<std::string>& htype,
-                                const std::vector<BridgePair>& bridges)
-{
-    BattleNode& hive = addNode(x, y, id);
-    hive.utype = "hive";
-    hive.htype = htype.value_or("normal");
-    hive.bridges = bridges;
-    hive.view->insert(makeHiveBody());
-    if (!bridges.empty()) {
-        // Every hive starts neutral, so the icon starts half seen.
-        hive.bridgeIcon = makeBridgeIcon();
-        hive.bridgeIcon->y = -90;
-        hive.bridgeIcon->alpha = 0.7;
-        hive.view->insert(hive.bridgeIcon);
-    }
-    pathGraf.addExtNode(nodeMap.at(id));
-    return hive;
-}
-
 BattleNode& screenGame::addMagnet(double x, double y, const std::string& id)
 {
     BattleNode& magnet = addNode(x, y, id);

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -105,6 +106,8 @@ struct App
     std::uint64_t tintCacheMaxBytes = 256ull << 20; // tinted copies beyond it: least recently used go
     // Callbacks run only from http.poll(), so they never see a half-destroyed App.
     engine::HttpDownloader http;
+    // Unit types made since start (written to "utextures.txt" with the cheats option).
+    std::set<std::string> unitTypesSeen;
 };
 
 } // namespace game

@@ -249,9 +249,10 @@ TEST_F(MapDocumentTest, SavingWithAnOwnedBridgeWritesNoBridgeRoad)
         *parseMapDocument(engine::readWholeFile(app.documentsDir / "map72.json").value_or(""), "s");
     EXPECT_THAT(saved.nodes[3].neighbors, ElementsAre("2"));
     EXPECT_THAT(saved.nodes[4].neighbors, ElementsAre("6"));
+    // Hive 1's starting squad captures it at load, which links the bridge again.
     auto reloaded = openLoaded("map72");
-    EXPECT_TRUE(reloaded->pathGraf.findPath("4", "5").ids.empty())
-        << "the bridge waits for its hive's capture";
+    EXPECT_EQ(reloaded->pathGraf.findPath("4", "5").ids.size(), 2u);
+    EXPECT_EQ(reloaded->node("1")->gid, 1);
 }
 
 TEST_F(MapDocumentTest, DocumentsCopyWinsAndItsEditorViewApplies)

@@ -1,0 +1,199 @@
+// The battle's hive operations: the tesla shot, the squad limits with the HUD counters, and the
+// hive queries that the input and the AI ask.
+
+#include "engine/display/Sprite.h"
+#include "game/battle/gfx/BattleLooks.h"
+#include "game/battle/hives/Hive.h"
+#include "game/battle/screenGame.h"
+#include "game/battle/squads/Squad.h"
+#include "game/lib/NumberText.h"
+#include "game/lib/ombrelArt.h"
+#include "game/shell/App.h"
+
+#include <cmath>
+#include <limits>
+
+namespace game {
+
+namespace {
+
+bool passes(int itemGid, int g, bool same)
+{
+    return (itemGid == g) == same;
+}
+
+double dist2(double ax, double ay, double bx, double by)
+{
+    const double dx = ax - bx, dy = ay - by;
+    return dx * dx + dy * dy;
+}
+
+} // namespace
+
+bool screenGame::shootTesla(Hive& hive, double dx, double dy, double r)
+{
+    const double fx = hive.x + dx, fy = hive.y + dy;
+    Squad* target = getNearestUnit(fx, fy, r, hive.gid, false).squad;
+    if (!target) return false;
+    const double lift = static_cast<double>(app_.random.range(40, 50));
+    add_super_lighting_trace({fx, fy}, {target->x, target->y - lift});
+    const long long n = app_.random.range(1, 3);
+    if (auto blast = addGfxByID(app_, *gfxmc, target->x, target->y - 20, "blast_blue_" + std::to_string(n), 1))
+        gfxmc->life(*blast).playing = [weak = std::weak_ptr<engine::Sprite>(blast)] {
+            auto s = weak.lock();
+            return s && s->isPlaying();
+        };
+    const double damage = (30 + getSkill(hive.gid, "tesla_dmg")) * (1 + hive.lvl);
+    const DamageSource source{hive.gid, 0};
+    target->takeDamage(damage, dmg_type_normal, "exploded", true, &source);
+    return true;
+}
+
+std::pair<int, double> screenGame::countUnitsByGid(int side) const
+{
+    int count = 0;
+    double total = 0;
+    for (const auto& squad : units) {
+        if (squad->dead || squad->gid != side) continue;
+        ++count;
+        total += squad->nano;
+    }
+    return {count, total};
+}
+
+bool screenGame::checkLimit(int side) const
+{
+    if (!isBattleSide(side)) return false;
+    return countUnitsByGid(side).first < limits[static_cast<std::size_t>(side)];
+}
+
+void screenGame::updateLimits()
+{
+    for (int side = 0; side < kBattleSides; ++side)
+        limits[static_cast<std::size_t>(side)] = 1 + static_cast<int>(getSkill(side, "squads_max"));
+    for (const auto& n : nodes) {
+        if (n->utype != "hive" || n->dead) continue;
+        if (isBattleSide(n->gid)) limits[static_cast<std::size_t>(n->gid)] += 1;
+    }
+    refreshHudCounters();
+}
+
+void screenGame::refreshHudCounters()
+{
+    const auto [squads, total] = countUnitsByGid(player_gid);
+    int hives = 0;
+    for (const auto& n : nodes) hives += n->utype == "hive" && !n->dead;
+    const int limit = isBattleSide(player_gid) ? limits[static_cast<std::size_t>(player_gid)] : 0;
+    if (squadstxt) setOutlinedText(*squadstxt, std::to_string(squads) + "/" + std::to_string(limit));
+    if (populationtxt) setOutlinedText(*populationtxt, formatNumber(std::floor(total)));
+    if (hivestxt) setOutlinedText(*hivestxt, std::to_string(hives));
+}
+
+screenGame::Nearest screenGame::getNearestHive(double x, double y, int g, bool same, double r) const
+{
+    Nearest best;
+    double limit = r * r;
+    for (const auto& n : nodes) {
+        Hive* hive = asHive(n.get());
+        if (!hive || hive->dead || !passes(hive->gid, g, same)) continue;
+        const double d2 = dist2(hive->x, hive->y, x, y);
+        if (d2 < limit) {
+            limit = d2;
+            best = {hive, d2};
+        }
+    }
+    return best;
+}
+
+Hive* screenGame::getNearestHiveRect(double x, double y, int g, bool same) const
+{
+    Hive* best = nullptr;
+    double bestD2 = std::numeric_limits<double>::infinity();
+    for (const auto& n : nodes) {
+        Hive* hive = asHive(n.get());
+        if (!hive || hive->dead || !passes(hive->gid, g, same)) continue;
+        if (std::abs(hive->x - x) >= 45 || std::abs(hive->y - y) >= 80) continue;
+        const double d2 = dist2(hive->x, hive->y, x, y);
+        if (d2 < bestD2) {
+            bestD2 = d2;
+            best = hive;
+        }
+    }
+    return best;
+}
+
+Hive* screenGame::getNearestReachableHive(const BattleNode& from, int g, bool same)
+{
+    Hive* best = nullptr;
+    double bestLength = 0;
+    for (const auto& n : std::vector<std::shared_ptr<BattleNode>>(nodes)) {
+        Hive* hive = asHive(n.get());
+        if (!hive || hive->dead || !passes(hive->gid, g, same)) continue;
+        const CPathFindGrafPath path = pathGraf.findPath(from._id, hive->_id);
+        if (path.ids.empty()) continue;
+        if (!best || path.getLength() < bestLength) {
+            best = hive;
+            bestLength = path.getLength();
+        }
+    }
+    return best;
+}
+
+Hive* screenGame::getNearestRestrictedHive(const std::vector<std::string>& ids, const BattleNode& from, int g,
+                                           bool same)
+{
+    Hive* best = nullptr;
+    double bestLength = 0;
+    for (const std::string& id : ids) {
+        Hive* hive = asHive(node(id));
+        if (!hive || hive->dead || !passes(hive->gid, g, same)) continue;
+        const CPathFindGrafPath path = pathGraf.findPath(from._id, hive->_id);
+        if (path.ids.empty()) continue;
+        if (!best || path.getLength() < bestLength) {
+            best = hive;
+            bestLength = path.getLength();
+        }
+    }
+    return best;
+}
+
+Hive* screenGame::getNearestReachableAirHive(const BattleNode& from, int g, bool same, double r)
+{
+    Hive* best = nullptr;
+    double limit = r * r;
+    for (const auto& n : std::vector<std::shared_ptr<BattleNode>>(nodes)) {
+        Hive* hive = asHive(n.get());
+        if (!hive || hive->dead || hive->htype != "air" || !passes(hive->gid, g, same)) continue;
+        const double d2 = dist2(hive->x, hive->y, from.x, from.y);
+        if (d2 >= limit) continue;
+        if (pathGraf.findPath(from._id, hive->_id).ids.empty()) continue;
+        limit = d2;
+        best = hive;
+    }
+    return best;
+}
+
+std::vector<Hive*> screenGame::getHivesByGid(int g) const
+{
+    std::vector<Hive*> out;
+    for (const auto& n : nodes) {
+        Hive* hive = asHive(n.get());
+        if (hive && !hive->dead && hive->gid == g) out.push_back(hive);
+    }
+    return out;
+}
+
+std::vector<Hive*> screenGame::getNearestHivesInRange(double x, double y, int g, bool same, double r2,
+                                                      std::optional<std::size_t> max) const
+{
+    std::vector<Hive*> out;
+    for (const auto& n : nodes) {
+        if (max && out.size() >= *max) break;
+        Hive* hive = asHive(n.get());
+        if (!hive || hive->dead || !passes(hive->gid, g, same)) continue;
+        if (dist2(hive->x, hive->y, x, y) < r2) out.push_back(hive);
+    }
+    return out;
+}
+
+} // namespace game

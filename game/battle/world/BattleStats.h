@@ -1,0 +1,28 @@
+#pragma once
+
+// The battle's statistics record `battle_stats` (the screen's `stats`). The per-side counters
+// hold the sides 1 to 4; counting for any other side does nothing.
+
+#include <array>
+
+namespace game {
+
+struct BattleStats
+{
+    double timer = 0;
+    double squads_kills = 0, squads_lost = 0, units_kills = 0, units_lost = 0;
+    double hives_taken = 0, hives_lost = 0;
+    std::array<double, 4> killed{}, lost{}, squads{}, population{};
+
+    // Adds to entry `side` (1..4) of a per-side counter; other sides are not counted.
+    static void add(std::array<double, 4>& counter, int side, double amount)
+    {
+        if (side >= 1 && side <= 4) counter[static_cast<std::size_t>(side - 1)] += amount;
+    }
+    static double of(const std::array<double, 4>& counter, int side)
+    {
+        return side >= 1 && side <= 4 ? counter[static_cast<std::size_t>(side - 1)] : 0;
+    }
+};
+
+} // namespace game
