@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Canvas.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+// One sequence of a written sheet, for the review sheet.
+struct SequenceInfo
+{
+    std::string name;
+    int start = 1, count = 0;
+};
+
+struct SheetRecord
+{
+    std::string path; // relative path of the sheet image
+    std::string descriptor;
+    std::vector<SequenceInfo> sequences;
+};
+
+// Where the art goes: writes PNG files under the resources folder and remembers what it wrote.
+class Output
+{
+public:
+    explicit Output(std::filesystem::path root);
+
+    // Writes the canvas as root/rel (folders made as needed).
+    void png(const std::string& rel, const Canvas& canvas);
+    void recordSheet(SheetRecord sheet) { sheets_.push_back(std::move(sheet)); }
+
+    const std::filesystem::path& root() const { return root_; }
+    const std::vector<std::string>& images() const { return images_; }
+    const std::vector<SheetRecord>& sheets() const { return sheets_; }
+
+private:
+    std::filesystem::path root_;
+    std::vector<std::string> images_;
+    std::vector<SheetRecord> sheets_;
+};
+
+} // namespace artgen

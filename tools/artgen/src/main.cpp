@@ -1,0 +1,85 @@
+// artgen: draws the game's images, sprite sheets and map pictures into a resources folder.
+#include "Families.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void usage()
+{
+    std::puts("usage: artgen [--out DIR] [--maps DIR] [--hand-written DIR] [--contact-sheet FILE]\n"
+              "  --out DIR            resources folder to draw into (default: a temporary folder)\n"
+              "  --maps DIR           folder of map<N>.json documents to paint\n"
+              "  --hand-written DIR   hand-written resources; a file there that would shadow a\n"
+              "                       generated one is an error\n"
+              "  --contact-sheet FILE one PNG showing every image and every sequence");
+}
+
+// Generated files that the hand-written folder also holds: the build copies the hand-written
+// folder over the generated one, so such a file would silently replace the generated art.
+std::vector<std::string> shadowed(const artgen::Output& out, const fs::path& handWritten)
+{
+    std::vector<std::string> clash;
+    if (handWritten.empty()) return clash;
+    for (const auto& rel : out.images())
+        if (fs::exists(handWritten / rel)) clash.push_back(rel);
+    for (const auto& s : out.sheets())
+        if (fs::exists(handWritten / s.descriptor)) clash.push_back(s.descriptor);
+    return clash;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    fs::path outDir, mapsDir, handWritten, contact;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--out" && hasValue) outDir = argv[++i];
+        else if (a == "--maps" && hasValue) mapsDir = argv[++i];
+        else if (a == "--hand-written" && hasValue) handWritten = argv[++i];
+        else if (a == "--contact-sheet" && hasValue) contact = argv[++i];
+        else {
+            usage();
+            return a == "--help" ? 0 : 2;
+        }
+    }
+    if (outDir.empty()) outDir = fs::temp_directory_path() / "artgen-out";
+    try {
+        const auto start = std::chrono::steady_clock::now();
+        artgen::Output out(outDir);
+        artgen::drawHives(out);
+        artgen::drawEffects(out);
+        artgen::drawUnits(out);
+        artgen::drawIcons(out);
+        artgen::drawFlags(out);
+        artgen::drawSkills(out);
+        artgen::drawLootboxes(out);
+        artgen::drawGui(out);
+        artgen::drawDomains(out);
+        artgen::drawPortraits(out);
+        artgen::drawProps(out);
+        const int maps = mapsDir.empty() ? 0 : artgen::drawMaps(out, mapsDir);
+        const auto clash = shadowed(out, handWritten);
+        for (const auto& c : clash)
+            std::fprintf(stderr, "artgen: hand-written %s shadows a generated file\n", c.c_str());
+        if (!clash.empty()) return 1;
+        if (!contact.empty()) artgen::writeContactSheet(out, contact);
+        const double secs =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("artgen: %zu images, %zu sheets, %d maps into %s in %.1f s\n", out.images().size(),
+                    out.sheets().size(), maps, outDir.c_str(), secs);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "artgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
