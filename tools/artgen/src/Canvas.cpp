@@ -11,16 +11,25 @@ Rgb hsv(double h, double s, double v, double a)
     const int i = static_cast<int>(h);
     const double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i) {
-    case 0: return {v, t, p, a};
-    case 1: return {q, v, p, a};
-    case 2: return {p, v, t, a};
-    case 3: return {p, q, v, a};
-    case 4: return {t, p, v, a};
-    default: return {v, p, q, a};
+    case 0:
+        return {v, t, p, a};
+    case 1:
+        return {q, v, p, a};
+    case 2:
+        return {p, v, t, a};
+    case 3:
+        return {p, q, v, a};
+    case 4:
+        return {t, p, v, a};
+    default:
+        return {v, p, q, a};
     }
 }
 
-Rgb rgb255(int r, int g, int b, double a) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
+Rgb rgb255(int r, int g, int b, double a)
+{
+    return {r / 255.0, g / 255.0, b / 255.0, a};
+}
 
 Rgb mix(Rgb a, Rgb b, double t)
 {
@@ -33,7 +42,10 @@ Rgb shade(Rgb c, double k)
     return mix(c, {1, 1, 1, c.a}, std::min(1.0, k - 1));
 }
 
-Rgb withAlpha(Rgb c, double a) { return {c.r, c.g, c.b, a}; }
+Rgb withAlpha(Rgb c, double a)
+{
+    return {c.r, c.g, c.b, a};
+}
 
 Canvas::Canvas(int width, int height) : width_(width), height_(height)
 {
@@ -55,7 +67,10 @@ Canvas::Canvas(Canvas&& o) noexcept : surface_(o.surface_), cr_(o.cr_), width_(o
     o.cr_ = nullptr;
 }
 
-void setColor(cairo_t* cr, Rgb c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColor(cairo_t* cr, Rgb c)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void pathCircle(cairo_t* cr, double x, double y, double r)
 {
@@ -88,8 +103,10 @@ void pathPolygon(cairo_t* cr, std::initializer_list<Pt> pts)
 {
     bool first = true;
     for (const auto& [x, y] : pts) {
-        if (first) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
+        if (first)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
         first = false;
     }
     cairo_close_path(cr);
@@ -108,7 +125,10 @@ void fillInk(cairo_t* cr, Rgb fill, double inkWidth, Rgb ink)
     cairo_stroke(cr);
 }
 
-void fillOnly(cairo_t* cr, Rgb fill) { fillInk(cr, fill, 0); }
+void fillOnly(cairo_t* cr, Rgb fill)
+{
+    fillInk(cr, fill, 0);
+}
 
 void strokeOnly(cairo_t* cr, Rgb c, double width)
 {
@@ -166,8 +186,10 @@ void star(cairo_t* cr, double x, double y, double rOut, double rIn, int points, 
     for (int i = 0; i < points * 2; ++i) {
         const double a = (rotDeg - 90 + i * 180.0 / points) * M_PI / 180;
         const double r = (i % 2) ? rIn : rOut;
-        if (i == 0) cairo_move_to(cr, x + r * std::cos(a), y + r * std::sin(a));
-        else cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+        if (i == 0)
+            cairo_move_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+        else
+            cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
     }
     cairo_close_path(cr);
 }

@@ -14,8 +14,14 @@ using G = std::function<void(cairo_t*, double r, Rgb c, double ink)>;
 
 void arrowUp(cairo_t* cr, double r, Rgb c, double ink)
 {
-    polygon(cr, {{0, -r}, {r * 0.8, -r * 0.1}, {r * 0.3, -r * 0.1}, {r * 0.3, r}, {-r * 0.3, r}, {-r * 0.3, -r * 0.1},
-                 {-r * 0.8, -r * 0.1}},
+    polygon(cr,
+            {{0, -r},
+             {r * 0.8, -r * 0.1},
+             {r * 0.3, -r * 0.1},
+             {r * 0.3, r},
+             {-r * 0.3, r},
+             {-r * 0.3, -r * 0.1},
+             {-r * 0.8, -r * 0.1}},
             c, ink);
 }
 
@@ -37,15 +43,21 @@ void shield(cairo_t* cr, double r, Rgb c, double ink)
 
 void bolt(cairo_t* cr, double r, Rgb c, double ink)
 {
-    polygon(cr, {{r * 0.2, -r}, {-r * 0.6, r * 0.15}, {-r * 0.05, r * 0.15}, {-r * 0.25, r}, {r * 0.6, -r * 0.2},
-                 {r * 0.05, -r * 0.2}},
+    polygon(cr,
+            {{r * 0.2, -r},
+             {-r * 0.6, r * 0.15},
+             {-r * 0.05, r * 0.15},
+             {-r * 0.25, r},
+             {r * 0.6, -r * 0.2},
+             {r * 0.05, -r * 0.2}},
             c, ink);
 }
 
 void coin(cairo_t* cr, double r, Rgb, double ink)
 {
     const Rgb gold{1.0, 0.8, 0.2, 1}, dark{0.8, 0.55, 0.1, 1};
-    for (int i = 2; i >= 0; --i) ellipse(cr, 0, r * 0.35 - i * r * 0.32 + r * 0.3, r * 0.9, r * 0.35, dark, ink);
+    for (int i = 2; i >= 0; --i)
+        ellipse(cr, 0, r * 0.35 - i * r * 0.32 + r * 0.3, r * 0.9, r * 0.35, dark, ink);
     circle(cr, 0, -r * 0.2, r * 0.78, gold, ink);
     circle(cr, 0, -r * 0.2, r * 0.5, dark, 0);
     circle(cr, -r * 0.05, -r * 0.25, r * 0.45, gold, 0);
@@ -56,11 +68,21 @@ void coin(cairo_t* cr, double r, Rgb, double ink)
 void gem(cairo_t* cr, double r, Rgb, double ink)
 {
     const Rgb c{0.35, 0.85, 1.0, 1};
-    polygon(cr, {{-r * 0.9, -r * 0.3}, {-r * 0.45, -r * 0.8}, {r * 0.45, -r * 0.8}, {r * 0.9, -r * 0.3}, {0, r * 0.9}}, c,
-            ink);
+    polygon(cr,
+            {{-r * 0.9, -r * 0.3},
+             {-r * 0.45, -r * 0.8},
+             {r * 0.45, -r * 0.8},
+             {r * 0.9, -r * 0.3},
+             {0, r * 0.9}},
+            c, ink);
     polygon(cr, {{-r * 0.9, -r * 0.3}, {r * 0.9, -r * 0.3}, {0, r * 0.9}}, {0.2, 0.6, 0.95, 1}, 0);
     polygon(cr, {{-r * 0.45, -r * 0.8}, {-r * 0.1, -r * 0.3}, {-r * 0.9, -r * 0.3}}, {0.75, 0.97, 1, 1}, 0);
-    polygon(cr, {{-r * 0.9, -r * 0.3}, {-r * 0.45, -r * 0.8}, {r * 0.45, -r * 0.8}, {r * 0.9, -r * 0.3}, {0, r * 0.9}},
+    polygon(cr,
+            {{-r * 0.9, -r * 0.3},
+             {-r * 0.45, -r * 0.8},
+             {r * 0.45, -r * 0.8},
+             {r * 0.9, -r * 0.3},
+             {0, r * 0.9}},
             {0, 0, 0, 0}, ink);
     line(cr, -r * 0.9, -r * 0.3, r * 0.9, -r * 0.3, kInk, ink * 0.6);
 }
@@ -110,8 +132,11 @@ void corners(cairo_t* cr, double r, Rgb c, double ink, bool out)
         cairo_rotate(cr, q * M_PI / 2);
         const double a = out ? r * 0.9 : r * 0.2, b = out ? r * 0.35 : r * 0.75;
         const double s = out ? -1 : 1;
-        polygon(cr, {{a, a}, {a + s * (a - b) * 0 + (out ? -r * 0.55 : r * 0.55), a}, {a, a + (out ? -r * 0.55 : r * 0.55)}}, c,
-                ink);
+        polygon(cr,
+                {{a, a},
+                 {a + s * (a - b) * 0 + (out ? -r * 0.55 : r * 0.55), a},
+                 {a, a + (out ? -r * 0.55 : r * 0.55)}},
+                c, ink);
         cairo_restore(cr);
     }
 }
@@ -164,7 +189,8 @@ void crosshair(cairo_t* cr, double r, Rgb c, double ink)
 
 void tower(cairo_t* cr, double r, Rgb c, double ink)
 {
-    polygon(cr, {{-r * 0.6, r * 0.9}, {r * 0.6, r * 0.9}, {r * 0.42, -r * 0.3}, {-r * 0.42, -r * 0.3}}, c, ink);
+    polygon(cr, {{-r * 0.6, r * 0.9}, {r * 0.6, r * 0.9}, {r * 0.42, -r * 0.3}, {-r * 0.42, -r * 0.3}}, c,
+            ink);
     cairo_move_to(cr, -r * 0.5, -r * 0.3);
     cairo_curve_to(cr, -r * 0.5, -r * 0.95, r * 0.5, -r * 0.95, r * 0.5, -r * 0.3);
     cairo_close_path(cr);
@@ -174,7 +200,8 @@ void tower(cairo_t* cr, double r, Rgb c, double ink)
 
 void barrier(cairo_t* cr, double r, Rgb c, double ink)
 {
-    for (int i = 0; i < 3; ++i) roundRect(cr, -r * 0.75 + i * r * 0.55, -r * 0.7, r * 0.38, r * 1.5, r * 0.1, c, ink);
+    for (int i = 0; i < 3; ++i)
+        roundRect(cr, -r * 0.75 + i * r * 0.55, -r * 0.7, r * 0.38, r * 1.5, r * 0.1, c, ink);
 }
 
 void skull(cairo_t* cr, double r, Rgb c, double ink)
@@ -245,7 +272,8 @@ const std::map<std::string, G>& glyphs()
         {"contract", [](cairo_t* cr, double r, Rgb c, double ink) { corners(cr, r, c, ink, false); }},
         {"bars",
          [](cairo_t* cr, double r, Rgb c, double ink) {
-             for (int i = -1; i <= 1; ++i) roundRect(cr, -r * 0.8, i * r * 0.5 - r * 0.13, r * 1.6, r * 0.26, r * 0.1, c, ink);
+             for (int i = -1; i <= 1; ++i)
+                 roundRect(cr, -r * 0.8, i * r * 0.5 - r * 0.13, r * 1.6, r * 0.26, r * 0.1, c, ink);
          }},
         {"question",
          [](cairo_t* cr, double r, Rgb c, double ink) {
@@ -276,8 +304,14 @@ const std::map<std::string, G>& glyphs()
         {"exit",
          [](cairo_t* cr, double r, Rgb c, double ink) {
              roundRect(cr, -r * 0.85, -r * 0.85, r * 0.9, r * 1.7, r * 0.1, grey(0.45), ink);
-             polygon(cr, {{-r * 0.3, -r * 0.18}, {r * 0.35, -r * 0.18}, {r * 0.35, -r * 0.5}, {r * 0.95, 0},
-                          {r * 0.35, r * 0.5}, {r * 0.35, r * 0.18}, {-r * 0.3, r * 0.18}},
+             polygon(cr,
+                     {{-r * 0.3, -r * 0.18},
+                      {r * 0.35, -r * 0.18},
+                      {r * 0.35, -r * 0.5},
+                      {r * 0.95, 0},
+                      {r * 0.35, r * 0.5},
+                      {r * 0.35, r * 0.18},
+                      {-r * 0.3, r * 0.18}},
                      c, ink);
          }},
         {"bridge",
@@ -289,7 +323,8 @@ const std::map<std::string, G>& glyphs()
              cairo_close_path(cr);
              fillInk(cr, c, ink);
              roundRect(cr, -r, r * 0.35, r * 2, r * 0.25, r * 0.05, shade(c, 0.7), ink);
-             for (int i = -1; i <= 1; ++i) line(cr, i * r * 0.45, -r * 0.3 + std::abs(i) * r * 0.2, i * r * 0.45, r * 0.35, kInk, ink);
+             for (int i = -1; i <= 1; ++i)
+                 line(cr, i * r * 0.45, -r * 0.3 + std::abs(i) * r * 0.2, i * r * 0.45, r * 0.35, kInk, ink);
          }},
         {"star",
          [](cairo_t* cr, double r, Rgb c, double ink) {
@@ -309,7 +344,13 @@ const std::map<std::string, G>& glyphs()
          [](cairo_t* cr, double r, Rgb c, double ink) {
              cairo_save(cr);
              cairo_rotate(cr, M_PI / 4);
-             polygon(cr, {{-r * 0.14, r * 0.4}, {-r * 0.14, -r * 0.75}, {0, -r}, {r * 0.14, -r * 0.75}, {r * 0.14, r * 0.4}}, c, ink);
+             polygon(cr,
+                     {{-r * 0.14, r * 0.4},
+                      {-r * 0.14, -r * 0.75},
+                      {0, -r},
+                      {r * 0.14, -r * 0.75},
+                      {r * 0.14, r * 0.4}},
+                     c, ink);
              roundRect(cr, -r * 0.45, r * 0.35, r * 0.9, r * 0.16, r * 0.05, grey(0.4), ink);
              roundRect(cr, -r * 0.1, r * 0.5, r * 0.2, r * 0.45, r * 0.05, {0.6, 0.35, 0.15, 1}, ink);
              cairo_restore(cr);
@@ -339,7 +380,8 @@ const std::map<std::string, G>& glyphs()
          [](cairo_t* cr, double r, Rgb c, double ink) {
              polygon(cr, {{-r, -r * 0.6}, {0, -r * 0.4}, {0, r * 0.8}, {-r, r * 0.6}}, c, ink);
              polygon(cr, {{r, -r * 0.6}, {0, -r * 0.4}, {0, r * 0.8}, {r, r * 0.6}}, shade(c, 1.25), ink);
-             for (int i = 0; i < 3; ++i) line(cr, r * 0.2, -r * 0.2 + i * r * 0.3, r * 0.8, -r * 0.32 + i * r * 0.3, kInk, 1.5);
+             for (int i = 0; i < 3; ++i)
+                 line(cr, r * 0.2, -r * 0.2 + i * r * 0.3, r * 0.8, -r * 0.32 + i * r * 0.3, kInk, 1.5);
          }},
         {"flagpole",
          [](cairo_t* cr, double r, Rgb c, double ink) {
@@ -350,7 +392,8 @@ const std::map<std::string, G>& glyphs()
         {"coil",
          [](cairo_t* cr, double r, Rgb c, double ink) {
              roundRect(cr, -r * 0.2, -r * 0.2, r * 0.4, r * 1.1, r * 0.1, grey(0.55), ink);
-             for (int i = 0; i < 3; ++i) ellipse(cr, 0, r * 0.1 - i * r * 0.25, r * 0.55 - i * r * 0.08, r * 0.12, c, ink * 0.8);
+             for (int i = 0; i < 3; ++i)
+                 ellipse(cr, 0, r * 0.1 - i * r * 0.25, r * 0.55 - i * r * 0.08, r * 0.12, c, ink * 0.8);
              circle(cr, 0, -r * 0.7, r * 0.28, c, ink);
          }},
         {"burst",
@@ -362,8 +405,14 @@ const std::map<std::string, G>& glyphs()
          }},
         {"house",
          [](cairo_t* cr, double r, Rgb c, double ink) {
-             polygon(cr, {{-r * 0.75, -r * 0.05}, {0, -r * 0.8}, {r * 0.75, -r * 0.05}, {r * 0.6, -r * 0.05}, {r * 0.6, r * 0.85},
-                          {-r * 0.6, r * 0.85}, {-r * 0.6, -r * 0.05}},
+             polygon(cr,
+                     {{-r * 0.75, -r * 0.05},
+                      {0, -r * 0.8},
+                      {r * 0.75, -r * 0.05},
+                      {r * 0.6, -r * 0.05},
+                      {r * 0.6, r * 0.85},
+                      {-r * 0.6, r * 0.85},
+                      {-r * 0.6, -r * 0.05}},
                      c, ink);
              roundRect(cr, -r * 0.17, r * 0.3, r * 0.34, r * 0.55, r * 0.05, kInk, 0);
          }},
@@ -410,14 +459,26 @@ const std::map<std::string, G>& glyphs()
          [](cairo_t* cr, double r, Rgb c, double ink) {
              roundRect(cr, -r * 0.45, -r * 0.75, r * 0.9, r * 1.6, r * 0.12, grey(0.3), ink);
              roundRect(cr, -r * 0.18, -r * 0.95, r * 0.36, r * 0.22, r * 0.05, grey(0.3), ink);
-             for (int i = 0; i < 3; ++i) roundRect(cr, -r * 0.3, r * 0.35 - i * r * 0.45, r * 0.6, r * 0.33, r * 0.05, c, 0);
+             for (int i = 0; i < 3; ++i)
+                 roundRect(cr, -r * 0.3, r * 0.35 - i * r * 0.45, r * 0.6, r * 0.33, r * 0.05, c, 0);
          }},
         {"plate",
          [](cairo_t* cr, double r, Rgb c, double ink) {
-             polygon(cr, {{-r * 0.8, -r * 0.5}, {0, -r * 0.9}, {r * 0.8, -r * 0.5}, {r * 0.8, r * 0.5}, {0, r * 0.9}, {-r * 0.8, r * 0.5}},
+             polygon(cr,
+                     {{-r * 0.8, -r * 0.5},
+                      {0, -r * 0.9},
+                      {r * 0.8, -r * 0.5},
+                      {r * 0.8, r * 0.5},
+                      {0, r * 0.9},
+                      {-r * 0.8, r * 0.5}},
                      c, ink);
-             polygon(cr, {{-r * 0.45, -r * 0.28}, {0, -r * 0.5}, {r * 0.45, -r * 0.28}, {r * 0.45, r * 0.28}, {0, r * 0.5},
-                          {-r * 0.45, r * 0.28}},
+             polygon(cr,
+                     {{-r * 0.45, -r * 0.28},
+                      {0, -r * 0.5},
+                      {r * 0.45, -r * 0.28},
+                      {r * 0.45, r * 0.28},
+                      {0, r * 0.5},
+                      {-r * 0.45, r * 0.28}},
                      shade(c, 1.35), ink * 0.7);
              line(cr, 0, -r * 0.3, 0, r * 0.3, kInk, r * 0.12);
              line(cr, -r * 0.3, 0, r * 0.3, 0, kInk, r * 0.12);
@@ -426,9 +487,17 @@ const std::map<std::string, G>& glyphs()
          [](cairo_t* cr, double r, Rgb c, double ink) {
              cairo_save(cr);
              cairo_rotate(cr, M_PI * 0.75);
-             polygon(cr, {{-r * 0.2, r * 0.5}, {-r * 0.2, -r * 0.5}, {0, -r * 0.9}, {r * 0.2, -r * 0.5}, {r * 0.2, r * 0.5}}, c, ink);
-             polygon(cr, {{-r * 0.2, r * 0.2}, {-r * 0.45, r * 0.6}, {-r * 0.2, r * 0.55}}, grey(0.4), ink * 0.7);
-             polygon(cr, {{r * 0.2, r * 0.2}, {r * 0.45, r * 0.6}, {r * 0.2, r * 0.55}}, grey(0.4), ink * 0.7);
+             polygon(cr,
+                     {{-r * 0.2, r * 0.5},
+                      {-r * 0.2, -r * 0.5},
+                      {0, -r * 0.9},
+                      {r * 0.2, -r * 0.5},
+                      {r * 0.2, r * 0.5}},
+                     c, ink);
+             polygon(cr, {{-r * 0.2, r * 0.2}, {-r * 0.45, r * 0.6}, {-r * 0.2, r * 0.55}}, grey(0.4),
+                     ink * 0.7);
+             polygon(cr, {{r * 0.2, r * 0.2}, {r * 0.45, r * 0.6}, {r * 0.2, r * 0.55}}, grey(0.4),
+                     ink * 0.7);
              polygon(cr, {{-r * 0.15, r * 0.55}, {0, r * 0.95}, {r * 0.15, r * 0.55}}, fire(), 0);
              cairo_restore(cr);
          }},
@@ -472,11 +541,11 @@ void drawSpellBadge(cairo_t* cr, const std::string& spell, double r)
     circle(cr, 0, -r * 0.06, r * 0.86, c, 0);
     pathEllipse(cr, 0, -r * 0.45, r * 0.6, r * 0.3);
     fillOnly(cr, withAlpha(kWhite, 0.25));
-    const char* g = spell == "strike" ? "missile"
-                    : spell == "plate" ? "plate"
+    const char* g = spell == "strike"       ? "missile"
+                    : spell == "plate"      ? "plate"
                     : spell == "superarmor" ? "shield"
-                    : spell == "descent" ? "parachute"
-                                         : "snowflake";
+                    : spell == "descent"    ? "parachute"
+                                            : "snowflake";
     drawGlyph(cr, g, r * 0.62, spell == "superarmor" ? grey(0.95) : kWhite, 2);
 }
 

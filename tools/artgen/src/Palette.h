@@ -10,13 +10,31 @@ namespace artgen {
 // between the dark ink and the light metal, so neutral art still reads.
 inline constexpr double kTeamHue = 125;
 
-inline Rgb team(double v = 0.80, double s = 0.72) { return hsv(kTeamHue, s, v); }
-inline Rgb teamDark() { return hsv(kTeamHue, 0.80, 0.50); }
-inline Rgb teamLight() { return hsv(kTeamHue, 0.42, 0.96); }
-inline Rgb grey(double v, double a = 1) { return {v, v, v, a}; }
+inline Rgb team(double v = 0.80, double s = 0.72)
+{
+    return hsv(kTeamHue, s, v);
+}
+inline Rgb teamDark()
+{
+    return hsv(kTeamHue, 0.80, 0.50);
+}
+inline Rgb teamLight()
+{
+    return hsv(kTeamHue, 0.42, 0.96);
+}
+inline Rgb grey(double v, double a = 1)
+{
+    return {v, v, v, a};
+}
 
 // Warm light of flames, flashes and bursts.
-inline Rgb fire() { return {1.0, 0.78, 0.30, 1}; }
-inline Rgb fireCore() { return {1.0, 0.97, 0.82, 1}; }
+inline Rgb fire()
+{
+    return {1.0, 0.78, 0.30, 1};
+}
+inline Rgb fireCore()
+{
+    return {1.0, 0.97, 0.82, 1};
+}
 
 } // namespace artgen

@@ -12,6 +12,9 @@ inline void placeAt(Canvas& c, double ox, double oy)
 }
 
 // Centre of the canvas as the origin.
-inline void centre(Canvas& c) { cairo_translate(c.cr(), c.width() / 2.0, c.height() / 2.0); }
+inline void centre(Canvas& c)
+{
+    cairo_translate(c.cr(), c.width() / 2.0, c.height() / 2.0);
+}
 
 } // namespace artgen

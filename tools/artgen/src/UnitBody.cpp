@@ -27,8 +27,10 @@ void limb(cairo_t* cr, std::initializer_list<Pt> pts, double w, Rgb c)
     for (int pass = 0; pass < 2; ++pass) {
         bool first = true;
         for (const auto& [x, y] : pts) {
-            if (first) cairo_move_to(cr, x, y);
-            else cairo_line_to(cr, x, y);
+            if (first)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
             first = false;
         }
         strokeOnly(cr, pass == 0 ? kInk : c, pass == 0 ? w + 3 : w);
@@ -59,8 +61,10 @@ void flame(cairo_t* cr, double x, double y, double len, double w, double flicker
 {
     const double f = 0.85 + 0.15 * std::sin(flicker * 2 * M_PI * 3);
     len *= f;
-    polygon(cr, {{x - w, y}, {x + w, y}, {x + w * 0.3, y + len * 0.7}, {x, y + len}, {x - w * 0.3, y + len * 0.7}},
-            withAlpha(fire(), 0.9), 0);
+    polygon(
+        cr,
+        {{x - w, y}, {x + w, y}, {x + w * 0.3, y + len * 0.7}, {x, y + len}, {x - w * 0.3, y + len * 0.7}},
+        withAlpha(fire(), 0.9), 0);
     polygon(cr, {{x - w * 0.5, y}, {x + w * 0.5, y}, {x, y + len * 0.6}}, fireCore(), 0);
 }
 
@@ -124,20 +128,25 @@ void head(cairo_t* cr, const UnitStyle& s, double x, double y, double r)
 {
     switch (s.head) {
     case Head::Crest:
-        polygon(cr, {{x - r * 0.9, y - r * 0.5}, {x - r * 0.2, y - r * 1.9}, {x + r * 0.4, y - r * 0.7}}, s.dark);
+        polygon(cr, {{x - r * 0.9, y - r * 0.5}, {x - r * 0.2, y - r * 1.9}, {x + r * 0.4, y - r * 0.7}},
+                s.dark);
         break;
     case Head::Antenna:
         line(cr, x - r * 0.4, y - r * 0.8, x - r * 0.9, y - r * 2.1, kInk, 2);
         circle(cr, x - r * 0.9, y - r * 2.1, 2.2, s.accent, 1.5);
         break;
     case Head::Hood:
-        polygon(cr, {{x - r * 1.1, y + r * 0.4}, {x - r * 1.6, y - r * 1.5}, {x + r * 0.5, y - r * 0.9}}, s.dark);
+        polygon(cr, {{x - r * 1.1, y + r * 0.4}, {x - r * 1.6, y - r * 1.5}, {x + r * 0.5, y - r * 0.9}},
+                s.dark);
         break;
     case Head::Horns:
-        polygon(cr, {{x - r * 0.6, y - r * 0.6}, {x - r * 1.3, y - r * 1.8}, {x - r * 0.1, y - r * 0.9}}, grey(0.85));
-        polygon(cr, {{x + r * 0.3, y - r * 0.8}, {x + r * 0.5, y - r * 2.0}, {x + r * 0.8, y - r * 0.5}}, grey(0.85));
+        polygon(cr, {{x - r * 0.6, y - r * 0.6}, {x - r * 1.3, y - r * 1.8}, {x - r * 0.1, y - r * 0.9}},
+                grey(0.85));
+        polygon(cr, {{x + r * 0.3, y - r * 0.8}, {x + r * 0.5, y - r * 2.0}, {x + r * 0.8, y - r * 0.5}},
+                grey(0.85));
         break;
-    default: break;
+    default:
+        break;
     }
     if (s.head == Head::Dome) {
         ellipse(cr, x, y - r * 0.3, r * 0.95, r * 1.3, s.main);
@@ -168,7 +177,8 @@ void pack(cairo_t* cr, const UnitStyle& s, double top, double bottom, double bac
     case Pack::Fins:
         roundRect(cr, back - 9, top + 2, 10, h - 2, 3, grey(0.5));
         roundRect(cr, back - 8, bottom - 2, 6, 4, 1, grey(0.3), 1.5);
-        if (s.pack == Pack::Fins) polygon(cr, {{back - 9, top + 4}, {back - 16, top - 4}, {back - 9, top + 12}}, s.dark);
+        if (s.pack == Pack::Fins)
+            polygon(cr, {{back - 9, top + 4}, {back - 16, top - 4}, {back - 9, top + 12}}, s.dark);
         if (p.jet > 0) flame(cr, back - 5, bottom + 2, 8 + 14 * p.jet, 3.5, p.flicker);
         break;
     case Pack::Tanks:
@@ -213,7 +223,8 @@ void humanoid(cairo_t* cr, const UnitStyle& s, const Pose& p)
     // Torso.
     if (mech) {
         polygon(cr, {{-hw, top + 4}, {hw, top}, {hw - 3, -2}, {-hw + 4, 0}}, s.main);
-        polygon(cr, {{-hw + 8, top + 9}, {hw - 4, top + 7}, {hw - 7, top + 20}, {-hw + 9, top + 21}}, s.dark, 2);
+        polygon(cr, {{-hw + 8, top + 9}, {hw - 4, top + 7}, {hw - 7, top + 20}, {-hw + 9, top + 21}}, s.dark,
+                2);
         roundRect(cr, -hw + 2, -6, b.torsoW - 5, 6, 2, grey(0.35), 2);
     } else {
         roundRect(cr, -hw, top, b.torsoW, b.torsoH + 2, 5, s.main);
@@ -233,7 +244,8 @@ void humanoid(cairo_t* cr, const UnitStyle& s, const Pose& p)
     if (s.pads) {
         pathRoundRect(cr, -6, shoulderY - 8, 17, 13, 6);
         fillInk(cr, s.light);
-        if (s.spikes) polygon(cr, {{0, shoulderY - 7}, {3, shoulderY - 16}, {7, shoulderY - 7}}, grey(0.85), 2);
+        if (s.spikes)
+            polygon(cr, {{0, shoulderY - 7}, {3, shoulderY - 16}, {7, shoulderY - 7}}, grey(0.85), 2);
     }
 
     // Weapon and front arm.
@@ -396,7 +408,8 @@ void smokeTrail(cairo_t* cr, double k, double centreY)
 {
     if (k <= 0) return;
     for (int i = 1; i <= 5; ++i)
-        circle(cr, -i * 3.0, centreY - i * 9.0 * k, 3 + i * 1.6, grey(0.35 + i * 0.06, 0.5 * k * (1 - i / 6.0)), 0);
+        circle(cr, -i * 3.0, centreY - i * 9.0 * k, 3 + i * 1.6,
+               grey(0.35 + i * 0.06, 0.5 * k * (1 - i / 6.0)), 0);
 }
 
 // The burst of an exploding unit: flash, ring, flying debris, smoke, and a scorch at the end.
@@ -461,11 +474,21 @@ void drawUnit(cairo_t* cr, const UnitStyle& s, const Pose& p)
         }
         switch (s.frame) {
         case Frame::Trooper:
-        case Frame::Mech: humanoid(cr, s, p); break;
-        case Frame::Walker: walker(cr, s, p); break;
-        case Frame::Drone: drone(cr, s, p); break;
-        case Frame::Crawler: crawler(cr, s, p); break;
-        case Frame::Saucer: saucer(cr, s, p); break;
+        case Frame::Mech:
+            humanoid(cr, s, p);
+            break;
+        case Frame::Walker:
+            walker(cr, s, p);
+            break;
+        case Frame::Drone:
+            drone(cr, s, p);
+            break;
+        case Frame::Crawler:
+            crawler(cr, s, p);
+            break;
+        case Frame::Saucer:
+            saucer(cr, s, p);
+            break;
         }
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, p.alpha);

@@ -9,9 +9,18 @@ namespace {
 
 constexpr double kTau = 2 * M_PI;
 
-double easeOut(double t) { return 1 - (1 - t) * (1 - t); }
-double easeIn(double t) { return t * t; }
-double smooth(double t) { return t * t * (3 - 2 * t); }
+double easeOut(double t)
+{
+    return 1 - (1 - t) * (1 - t);
+}
+double easeIn(double t)
+{
+    return t * t;
+}
+double smooth(double t)
+{
+    return t * t * (3 - 2 * t);
+}
 
 Pose idle(double t)
 {
@@ -171,8 +180,8 @@ Pose special(double t)
 
 Pose posePlay(const std::string& act, int i, int n, double h)
 {
-    const double t = n > 1 ? static_cast<double>(i) / n : 0;        // cyclic acts
-    const double e = n > 1 ? static_cast<double>(i) / (n - 1) : 1;  // acts that end
+    const double t = n > 1 ? static_cast<double>(i) / n : 0;       // cyclic acts
+    const double e = n > 1 ? static_cast<double>(i) / (n - 1) : 1; // acts that end
     if (act == "moving") return moving(t);
     if (act == "shooting") return shooting(i);
     if (act == "dying") return dying(e);

@@ -1,10 +1,9 @@
 #include "Families.h"
 #include "Palette.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace artgen {
@@ -95,7 +94,8 @@ void pasteFrame(cairo_t* cr, const Output& out, const std::string& sheet, int in
 // The five hive types put together at the offsets the battle uses, at level 1 and 4.
 double assembledHives(cairo_t* cr, const Output& out, double y0)
 {
-    label(cr, 8, y0 + 14, "hives as the battle assembles them (normal 1/4, air, heavy, control, tesla 1/4)", 13);
+    label(cr, 8, y0 + 14, "hives as the battle assembles them (normal 1/4, air, heavy, control, tesla 1/4)",
+          13);
     const double gy = y0 + 230;
     double x = 90;
     auto flag = [&](double hx) { paste(cr, out, "image/flags/l1.png", hx, gy - 90, 1, 0.2); };
@@ -147,8 +147,10 @@ void writeContactSheet(const Output& out, const std::filesystem::path& file)
     cairo_t* cr = sheet.cr();
     setColor(cr, grey(0.16));
     cairo_paint(cr);
-    label(cr, 12, 26, "Ombrel Domains art: " + std::to_string(out.images().size()) + " images, " +
-                          std::to_string(out.sheets().size()) + " sprite sheets", 18);
+    label(cr, 12, 26,
+          "Ombrel Domains art: " + std::to_string(out.images().size()) + " images, " +
+              std::to_string(out.sheets().size()) + " sprite sheets",
+          18);
 
     for (size_t i = 0; i < plain.size(); ++i) {
         const double x = 6 + (i % cols) * kCell, y = 40 + (i / cols) * (kCell + 14);
@@ -166,8 +168,10 @@ void writeContactSheet(const Output& out, const std::filesystem::path& file)
         const auto doc = nlohmann::json::parse(in);
         const auto& frames = doc["sheet"]["frames"];
         Surface img(out.root() / s.path);
-        label(cr, 8, y + 12, s.path + "  (" + std::to_string(img.w()) + " x " + std::to_string(img.h()) + ", " +
-                                 std::to_string(frames.size()) + " frames)", 13);
+        label(cr, 8, y + 12,
+              s.path + "  (" + std::to_string(img.w()) + " x " + std::to_string(img.h()) + ", " +
+                  std::to_string(frames.size()) + " frames)",
+              13);
         y += 18;
         for (size_t q = 0; q < s.sequences.size(); ++q) {
             const auto& seq = s.sequences[q];

@@ -23,7 +23,10 @@ void sequence(Sheet& sheet, const std::string& name, int n, int w, int h, const 
     }
 }
 
-double ratio(int i, int n) { return n > 1 ? static_cast<double>(i) / (n - 1) : 1; }
+double ratio(int i, int n)
+{
+    return n > 1 ? static_cast<double>(i) / (n - 1) : 1;
+}
 
 const Rgb kBracket{1.0, 0.93, 0.55, 1};
 const Rgb kRed{1.0, 0.25, 0.2, 1};
@@ -92,10 +95,19 @@ void iceBlock(cairo_t* cr, double grow, double alpha)
     const double h = 130 * grow, w = 56 * (0.4 + 0.6 * grow);
     const double bottom = 106;
     if (h < 1) return;
-    polygon(cr, {{-w, bottom}, {w, bottom}, {w * 0.8, bottom - h * 0.7}, {w * 0.3, bottom - h}, {-w * 0.5, bottom - h * 0.85},
-                 {-w * 0.9, bottom - h * 0.5}},
+    polygon(cr,
+            {{-w, bottom},
+             {w, bottom},
+             {w * 0.8, bottom - h * 0.7},
+             {w * 0.3, bottom - h},
+             {-w * 0.5, bottom - h * 0.85},
+             {-w * 0.9, bottom - h * 0.5}},
             withAlpha(kIce, 0.75 * alpha), 2.5);
-    polygon(cr, {{-w * 0.6, bottom - 8}, {-w * 0.2, bottom - 8}, {-w * 0.15, bottom - h * 0.75}, {-w * 0.5, bottom - h * 0.6}},
+    polygon(cr,
+            {{-w * 0.6, bottom - 8},
+             {-w * 0.2, bottom - 8},
+             {-w * 0.15, bottom - h * 0.75},
+             {-w * 0.5, bottom - h * 0.6}},
             withAlpha(kWhite, 0.55 * alpha), 0);
     line(cr, w * 0.3, bottom - h * 0.9, w * 0.55, bottom - h * 0.35, withAlpha(kWhite, 0.8 * alpha), 2);
 }
@@ -217,14 +229,12 @@ void stuff2(Output& out)
         glow(cr, 0, 0, 30 * (1 - t) + 1, withAlpha(kBracket, 0.6 * (1 - t)));
     });
     for (int v = 1; v <= 3; ++v) {
-        sequence(sheet, "blast_red_" + std::to_string(v), 10 + v, 110, 110, [v](cairo_t* cr, int i, int n) {
-            blast(cr, ratio(i, n), 24 + v * 7, kRed, v, false);
-        });
+        sequence(sheet, "blast_red_" + std::to_string(v), 10 + v, 110, 110,
+                 [v](cairo_t* cr, int i, int n) { blast(cr, ratio(i, n), 24 + v * 7, kRed, v, false); });
     }
     for (int v = 1; v <= 3; ++v) {
-        sequence(sheet, "blast_blue_" + std::to_string(v), 10 + v, 110, 110, [v](cairo_t* cr, int i, int n) {
-            blast(cr, ratio(i, n), 24 + v * 7, kBlue, v, true);
-        });
+        sequence(sheet, "blast_blue_" + std::to_string(v), 10 + v, 110, 110,
+                 [v](cairo_t* cr, int i, int n) { blast(cr, ratio(i, n), 24 + v * 7, kBlue, v, true); });
     }
     sequence(sheet, "upgrade", 16, 48, 64, [](cairo_t* cr, int i, int n) {
         const double t = double(i) / n, bob = std::sin(t * 2 * M_PI) * 4;
@@ -255,8 +265,10 @@ void stuff3(Output& out)
     Sheet sheet("stuff3", "sprites1", 160, 240);
     sequence(sheet, "ice_off", 16, 160, 240, [](cairo_t* cr, int i, int n) {
         const double t = ratio(i, n);
-        if (t < 0.25) iceBlock(cr, 1, 1);
-        else shards(cr, (t - 0.25) / 0.75);
+        if (t < 0.25)
+            iceBlock(cr, 1, 1);
+        else
+            shards(cr, (t - 0.25) / 0.75);
     });
     sequence(sheet, "ice_on", 16, 160, 240, [](cairo_t* cr, int i, int n) {
         const double t = ratio(i, n);

@@ -20,11 +20,11 @@ struct FlagLook
 
 // Commander colours for l1..h4; alien violet, doom red, and the grey of the random flag.
 const FlagLook kFlags[] = {
-    {"l1", rgb255(203, 176, 232), "star", false},   {"l2", rgb255(255, 101, 41), "chevrons", false},
-    {"l3", rgb255(206, 247, 249), "bolt", false},   {"l4", rgb255(255, 145, 185), "wing", false},
-    {"l5", rgb255(221, 86, 250), "eye", false},     {"h1", rgb255(127, 139, 196), "shield", true},
-    {"h2", rgb255(245, 227, 179), "cog", true},     {"h3", rgb255(164, 225, 232), "crosshair", true},
-    {"h4", rgb255(252, 145, 213), "burst", true},   {"h5", rgb255(255, 0, 0), "skull", true},
+    {"l1", rgb255(203, 176, 232), "star", false}, {"l2", rgb255(255, 101, 41), "chevrons", false},
+    {"l3", rgb255(206, 247, 249), "bolt", false}, {"l4", rgb255(255, 145, 185), "wing", false},
+    {"l5", rgb255(221, 86, 250), "eye", false},   {"h1", rgb255(127, 139, 196), "shield", true},
+    {"h2", rgb255(245, 227, 179), "cog", true},   {"h3", rgb255(164, 225, 232), "crosshair", true},
+    {"h4", rgb255(252, 145, 213), "burst", true}, {"h5", rgb255(255, 0, 0), "skull", true},
     {"rnd", grey(0.6), "question", false},
 };
 
@@ -33,8 +33,13 @@ void emblem(cairo_t* cr, const std::string& e, double r)
     if (e == "chevrons") {
         for (int i = 0; i < 2; ++i) {
             const double y = -r * 0.5 + i * r * 0.7;
-            polygon(cr, {{-r * 0.8, y + r * 0.4}, {0, y - r * 0.3}, {r * 0.8, y + r * 0.4}, {r * 0.8, y + r * 0.75},
-                         {0, y + r * 0.05}, {-r * 0.8, y + r * 0.75}},
+            polygon(cr,
+                    {{-r * 0.8, y + r * 0.4},
+                     {0, y - r * 0.3},
+                     {r * 0.8, y + r * 0.4},
+                     {r * 0.8, y + r * 0.75},
+                     {0, y + r * 0.05},
+                     {-r * 0.8, y + r * 0.75}},
                     kWhite, 3);
         }
         return;

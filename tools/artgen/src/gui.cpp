@@ -11,7 +11,8 @@ namespace artgen {
 
 namespace {
 
-void image(Output& out, const std::string& rel, int w, int h, const std::function<void(cairo_t*, int, int)>& draw)
+void image(Output& out, const std::string& rel, int w, int h,
+           const std::function<void(cairo_t*, int, int)>& draw)
 {
     Canvas c(w, h);
     draw(c.cr(), w, h);
@@ -54,7 +55,8 @@ void drawGui(Output& out)
         strokeOnly(cr, {0, 0, 0, 1}, 8);
     });
     image(out, "image/masks/rect.png", 100, 100, [](cairo_t* cr, int w, int h) { maskRect(cr, w, h, 4, 0); });
-    image(out, "image/masks/round.png", 128, 128, [](cairo_t* cr, int w, int h) { glow(cr, w / 2.0, h / 2.0, 60, kWhite); });
+    image(out, "image/masks/round.png", 128, 128,
+          [](cairo_t* cr, int w, int h) { glow(cr, w / 2.0, h / 2.0, 60, kWhite); });
     image(out, "image/gui/bar.png", 256, 24, [](cairo_t* cr, int w, int h) {
         roundRect(cr, 2, 2, w - 4, h - 4, 8, team(), 2);
         roundRect(cr, 8, 5, w - 16, 5, 2, withAlpha(teamLight(), 0.8), 0);
@@ -70,14 +72,15 @@ void drawGui(Output& out)
         cairo_paint(cr);
     });
     image(out, "image/gui/bg1_top.png", 32, 32, [](cairo_t* cr, int w, int h) {
-        polygon(cr, {{12.0, 0}, {double(w), 0}, {double(w), double(h)}, {0, double(h)}, {0, 12.0}}, grey(1, 0.85), 0);
+        polygon(cr, {{12.0, 0}, {double(w), 0}, {double(w), double(h)}, {0, double(h)}, {0, 12.0}},
+                grey(1, 0.85), 0);
         line(cr, 0, h - 1, 0, 12, kWhite, 4);
         line(cr, 0, 12, 12, 0, kWhite, 4);
         line(cr, 12, 0, w, 0, kWhite, 4);
     });
     image(out, "image/gui/bg1_bot.png", 32, 32, [](cairo_t* cr, int w, int h) {
-        polygon(cr, {{0, 0}, {double(w), 0}, {double(w), h - 12.0}, {w - 12.0, double(h)}, {0, double(h)}}, grey(1, 0.85),
-                0);
+        polygon(cr, {{0, 0}, {double(w), 0}, {double(w), h - 12.0}, {w - 12.0, double(h)}, {0, double(h)}},
+                grey(1, 0.85), 0);
         line(cr, w, 0, w, h - 12, kWhite, 4);
         line(cr, w, h - 12, w - 12, h, kWhite, 4);
         line(cr, w - 12, h, 0, h, kWhite, 4);

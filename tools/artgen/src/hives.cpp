@@ -30,8 +30,10 @@ void normalBody(cairo_t* cr, double fill)
         fillOnly(cr, withAlpha(kWhite, 0.8));
     }
     roundRect(cr, -11, -76, 22, 58, 8, {0, 0, 0, 0}, 2.5);
-    for (int i = 0; i < 3; ++i) circle(cr, -25 + 3 * i, -30 - i * 16, 3, fill > (i + 1) / 4.0 ? kWhite : grey(0.3), 1.5);
-    for (int i = 0; i < 3; ++i) circle(cr, 25 - 3 * i, -30 - i * 16, 3, fill > (i + 1) / 4.0 ? kWhite : grey(0.3), 1.5);
+    for (int i = 0; i < 3; ++i)
+        circle(cr, -25 + 3 * i, -30 - i * 16, 3, fill > (i + 1) / 4.0 ? kWhite : grey(0.3), 1.5);
+    for (int i = 0; i < 3; ++i)
+        circle(cr, 25 - 3 * i, -30 - i * 16, 3, fill > (i + 1) / 4.0 ? kWhite : grey(0.3), 1.5);
 }
 
 void normalTop(cairo_t* cr)
@@ -59,8 +61,8 @@ void levelMarks(cairo_t* cr, int lvl)
     const double x0 = 1 - (lvl * w + (lvl - 1) * gap) / 2;
     for (int i = 0; i < lvl; ++i) {
         const double x = x0 + i * (w + gap);
-        polygon(cr, {{x, -100}, {x + w / 2, -107}, {x + w, -100}, {x + w, -96}, {x + w / 2, -103}, {x, -96}}, kWhite,
-                1.5);
+        polygon(cr, {{x, -100}, {x + w / 2, -107}, {x + w, -100}, {x + w, -96}, {x + w / 2, -103}, {x, -96}},
+                kWhite, 1.5);
     }
     pathEllipse(cr, 1, -88, 34 + lvl, 5);
     strokeOnly(cr, kWhite, lvl);

@@ -46,9 +46,9 @@ void drawIcons(Output& out)
     for (const char* spell : {"strike", "plate", "superarmor", "descent", "freeze"})
         icon(out, spell, 56, 56, [&](cairo_t* cr) { drawSpellBadge(cr, spell, 25); });
     const std::pair<const char*, const char*> options[] = {
-        {"menu", "bars"},       {"zoomin", "zoom_in"}, {"zoomout", "zoom_out"}, {"help", "question"},
-        {"lock", "lock"},       {"unlock", "unlock"},  {"full", "expand"},      {"half", "contract"},
-        {"quake", "wave"},      {"restart", "restart"}, {"exit", "exit"}};
+        {"menu", "bars"},  {"zoomin", "zoom_in"},  {"zoomout", "zoom_out"}, {"help", "question"},
+        {"lock", "lock"},  {"unlock", "unlock"},   {"full", "expand"},      {"half", "contract"},
+        {"quake", "wave"}, {"restart", "restart"}, {"exit", "exit"}};
     for (const auto& [name, glyph] : options) glyphIcon(out, name, 48, glyph, kWhite);
     for (bool left : {false, true}) {
         icon(out, left ? "mouse_left" : "mouse", 44, 60, [&](cairo_t* cr) {
@@ -61,7 +61,8 @@ void drawIcons(Output& out)
                 cairo_arc(cr, -1, -8, 12, M_PI, 1.5 * M_PI);
                 cairo_close_path(cr);
                 fillOnly(cr, {1, 0.45, 0.2, 1});
-                for (int i = 0; i < 3; ++i) line(cr, -16 - i * 2, -20 - i * 5, -20 - i * 3, -23 - i * 6, kWhite, 2);
+                for (int i = 0; i < 3; ++i)
+                    line(cr, -16 - i * 2, -20 - i * 5, -20 - i * 3, -23 - i * 6, kWhite, 2);
             }
             line(cr, 0, -20, 0, -4, kInk, 2.5);
             line(cr, -13, -4, 13, -4, kInk, 2.5);

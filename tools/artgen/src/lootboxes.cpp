@@ -49,8 +49,10 @@ void lid(cairo_t* cr, const Tier& t, bool diamonds)
     roundRect(cr, -72, 22, 144, 12, 4, shade(t.body, 0.7), 4);
     cairo_save(cr);
     cairo_translate(cr, 0, 2);
-    if (diamonds) drawGlyph(cr, "gem", 17, kWhite, 3);
-    else drawGlyph(cr, "coin", 17, kWhite, 3);
+    if (diamonds)
+        drawGlyph(cr, "gem", 17, kWhite, 3);
+    else
+        drawGlyph(cr, "coin", 17, kWhite, 3);
     cairo_restore(cr);
 }
 
@@ -69,7 +71,8 @@ void drawLootboxes(Output& out)
             centre(l);
             cairo_translate(l.cr(), 0, 2);
             lid(l.cr(), t, diamonds);
-            out.png(std::string("image/lootboxes/") + (diamonds ? "diamonds" : "gold") + std::to_string(i) + "top.png",
+            out.png(std::string("image/lootboxes/") + (diamonds ? "diamonds" : "gold") + std::to_string(i) +
+                        "top.png",
                     l);
         }
     }

@@ -43,10 +43,14 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (a == "--out" && hasValue) outDir = argv[++i];
-        else if (a == "--maps" && hasValue) mapsDir = argv[++i];
-        else if (a == "--hand-written" && hasValue) handWritten = argv[++i];
-        else if (a == "--contact-sheet" && hasValue) contact = argv[++i];
+        if (a == "--out" && hasValue)
+            outDir = argv[++i];
+        else if (a == "--maps" && hasValue)
+            mapsDir = argv[++i];
+        else if (a == "--hand-written" && hasValue)
+            handWritten = argv[++i];
+        else if (a == "--contact-sheet" && hasValue)
+            contact = argv[++i];
         else {
             usage();
             return a == "--help" ? 0 : 2;
@@ -73,8 +77,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "artgen: hand-written %s shadows a generated file\n", c.c_str());
         if (!clash.empty()) return 1;
         if (!contact.empty()) artgen::writeContactSheet(out, contact);
-        const double secs =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("artgen: %zu images, %zu sheets, %d maps into %s in %.1f s\n", out.images().size(),
                     out.sheets().size(), maps, outDir.c_str(), secs);
     } catch (const std::exception& e) {

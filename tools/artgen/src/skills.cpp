@@ -17,8 +17,9 @@ struct SkillLook
     const char* badge; // small second symbol in the corner, or nullptr
 };
 
-const Rgb kGold{1.0, 0.8, 0.25, 1}, kRed{0.95, 0.35, 0.3, 1}, kBlue{0.4, 0.7, 1.0, 1}, kGreen{0.45, 0.9, 0.4, 1},
-    kViolet{0.75, 0.55, 1.0, 1}, kSteel{0.78, 0.8, 0.84, 1}, kCyan{0.4, 0.9, 0.95, 1};
+const Rgb kGold{1.0, 0.8, 0.25, 1}, kRed{0.95, 0.35, 0.3, 1}, kBlue{0.4, 0.7, 1.0, 1},
+    kGreen{0.45, 0.9, 0.4, 1}, kViolet{0.75, 0.55, 1.0, 1}, kSteel{0.78, 0.8, 0.84, 1},
+    kCyan{0.4, 0.9, 0.95, 1};
 
 const SkillLook kSkills[] = {
     {"exp", "book", kViolet, "star"},
