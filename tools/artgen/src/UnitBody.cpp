@@ -207,7 +207,9 @@ void humanoid(cairo_t* cr, const UnitStyle& s, const Pose& p)
     const double hipY = -std::max(probeA.drop, probeB.drop) + p.bob * 0.3;
     const Pt hipBack{-2, hipY}, hipFront{2, hipY};
 
-    leg(cr, legShape(hipBack, p.legB, p.knee, b, false), hipBack, b.limb, s.dark, b.limb * 1.6);
+    // Mechs walk on neutral armoured legs, so the team colour sits on the hull.
+    leg(cr, legShape(hipBack, p.legB, p.knee, b, false), hipBack, b.limb, mech ? grey(0.32) : s.dark,
+        b.limb * 1.6);
 
     cairo_save(cr);
     cairo_translate(cr, 0, hipY);
@@ -263,7 +265,9 @@ void humanoid(cairo_t* cr, const UnitStyle& s, const Pose& p)
     circle(cr, grip.first, grip.second, b.arm * 0.65, grey(0.3), 1.5);
     cairo_restore(cr);
 
-    leg(cr, legShape(hipFront, p.legA, p.knee, b, false), hipFront, b.limb, s.main, b.limb * 1.6);
+    const LegEnd front = legShape(hipFront, p.legA, p.knee, b, false);
+    leg(cr, front, hipFront, b.limb, mech ? grey(0.5) : s.main, b.limb * 1.6);
+    if (mech) circle(cr, front.knee.first + 1, front.knee.second, b.limb * 0.55, s.main, 2);
 }
 
 // Two reverse-knee legs under a hull (cyclops, boss).

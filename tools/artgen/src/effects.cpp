@@ -40,12 +40,13 @@ void bracket(cairo_t* cr, double k, double slide)
     cairo_save(cr);
     cairo_translate(cr, slide, 0);
     const double h = 40 + 36 * k;
-    cairo_move_to(cr, -6, -h);
-    cairo_line_to(cr, 6, -h);
-    cairo_line_to(cr, 6, h);
-    cairo_line_to(cr, -6, h);
-    for (int pass = 0; pass < 2; ++pass)
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_move_to(cr, -6, -h);
+        cairo_line_to(cr, 6, -h);
+        cairo_line_to(cr, 6, h);
+        cairo_line_to(cr, -6, h);
         strokeOnly(cr, pass ? withAlpha(kBracket, k) : withAlpha(kInk, k), pass ? 4 : 8);
+    }
     cairo_new_path(cr);
     cairo_restore(cr);
 }
