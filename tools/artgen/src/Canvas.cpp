@@ -99,7 +99,7 @@ void pathRoundRect(cairo_t* cr, double x, double y, double w, double h, double r
     cairo_close_path(cr);
 }
 
-void pathPolygon(cairo_t* cr, std::initializer_list<Pt> pts)
+void pathPolyline(cairo_t* cr, std::initializer_list<Pt> pts)
 {
     bool first = true;
     for (const auto& [x, y] : pts) {
@@ -109,6 +109,11 @@ void pathPolygon(cairo_t* cr, std::initializer_list<Pt> pts)
             cairo_line_to(cr, x, y);
         first = false;
     }
+}
+
+void pathPolygon(cairo_t* cr, std::initializer_list<Pt> pts)
+{
+    pathPolyline(cr, pts);
     cairo_close_path(cr);
 }
 

@@ -49,6 +49,7 @@ void setColor(cairo_t* cr, Rgb c);
 void pathCircle(cairo_t* cr, double x, double y, double r);
 void pathEllipse(cairo_t* cr, double x, double y, double rx, double ry);
 void pathRoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
+void pathPolyline(cairo_t* cr, std::initializer_list<Pt> pts);
 void pathPolygon(cairo_t* cr, std::initializer_list<Pt> pts);
 // Fills the current path, then outlines it in ink (width 0 = no outline); clears the path.
 void fillInk(cairo_t* cr, Rgb fill, double inkWidth = 2.5, Rgb ink = kInk);

@@ -67,23 +67,19 @@ void coin(cairo_t* cr, double r, Rgb, double ink)
 
 void gem(cairo_t* cr, double r, Rgb, double ink)
 {
-    const Rgb c{0.35, 0.85, 1.0, 1};
-    polygon(cr,
-            {{-r * 0.9, -r * 0.3},
-             {-r * 0.45, -r * 0.8},
-             {r * 0.45, -r * 0.8},
-             {r * 0.9, -r * 0.3},
-             {0, r * 0.9}},
-            c, ink);
+    auto outline = [&] {
+        pathPolygon(cr, {{-r * 0.9, -r * 0.3},
+                         {-r * 0.45, -r * 0.8},
+                         {r * 0.45, -r * 0.8},
+                         {r * 0.9, -r * 0.3},
+                         {0, r * 0.9}});
+    };
+    outline();
+    fillOnly(cr, {0.35, 0.85, 1.0, 1});
     polygon(cr, {{-r * 0.9, -r * 0.3}, {r * 0.9, -r * 0.3}, {0, r * 0.9}}, {0.2, 0.6, 0.95, 1}, 0);
     polygon(cr, {{-r * 0.45, -r * 0.8}, {-r * 0.1, -r * 0.3}, {-r * 0.9, -r * 0.3}}, {0.75, 0.97, 1, 1}, 0);
-    polygon(cr,
-            {{-r * 0.9, -r * 0.3},
-             {-r * 0.45, -r * 0.8},
-             {r * 0.45, -r * 0.8},
-             {r * 0.9, -r * 0.3},
-             {0, r * 0.9}},
-            {0, 0, 0, 0}, ink);
+    outline();
+    strokeOnly(cr, kInk, ink);
     line(cr, -r * 0.9, -r * 0.3, r * 0.9, -r * 0.3, kInk, ink * 0.6);
 }
 
@@ -464,22 +460,17 @@ const std::map<std::string, G>& glyphs()
          }},
         {"plate",
          [](cairo_t* cr, double r, Rgb c, double ink) {
-             polygon(cr,
-                     {{-r * 0.8, -r * 0.5},
-                      {0, -r * 0.9},
-                      {r * 0.8, -r * 0.5},
-                      {r * 0.8, r * 0.5},
-                      {0, r * 0.9},
-                      {-r * 0.8, r * 0.5}},
-                     c, ink);
-             polygon(cr,
-                     {{-r * 0.45, -r * 0.28},
-                      {0, -r * 0.5},
-                      {r * 0.45, -r * 0.28},
-                      {r * 0.45, r * 0.28},
-                      {0, r * 0.5},
-                      {-r * 0.45, r * 0.28}},
-                     shade(c, 1.35), ink * 0.7);
+             // An armour plate: two nested hexagons.
+             for (const double k : {1.0, 0.56}) {
+                 polygon(cr,
+                         {{-r * 0.8 * k, -r * 0.5 * k},
+                          {0, -r * 0.9 * k},
+                          {r * 0.8 * k, -r * 0.5 * k},
+                          {r * 0.8 * k, r * 0.5 * k},
+                          {0, r * 0.9 * k},
+                          {-r * 0.8 * k, r * 0.5 * k}},
+                         k < 1 ? shade(c, 1.35) : c, k < 1 ? ink * 0.7 : ink);
+             }
              line(cr, 0, -r * 0.3, 0, r * 0.3, kInk, r * 0.12);
              line(cr, -r * 0.3, 0, r * 0.3, 0, kInk, r * 0.12);
          }},

@@ -25,14 +25,7 @@ Build buildOf(Frame f)
 void limb(cairo_t* cr, std::initializer_list<Pt> pts, double w, Rgb c)
 {
     for (int pass = 0; pass < 2; ++pass) {
-        bool first = true;
-        for (const auto& [x, y] : pts) {
-            if (first)
-                cairo_move_to(cr, x, y);
-            else
-                cairo_line_to(cr, x, y);
-            first = false;
-        }
+        pathPolyline(cr, pts);
         strokeOnly(cr, pass == 0 ? kInk : c, pass == 0 ? w + 3 : w);
     }
 }

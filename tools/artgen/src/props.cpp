@@ -55,14 +55,7 @@ void hotelLetters(cairo_t* cr, Rgb c, double w)
 {
     // H O T E L in strokes, each letter 30 wide.
     auto stroke = [&](std::initializer_list<Pt> pts) {
-        bool first = true;
-        for (const auto& [x, y] : pts) {
-            if (first)
-                cairo_move_to(cr, x, y);
-            else
-                cairo_line_to(cr, x, y);
-            first = false;
-        }
+        pathPolyline(cr, pts);
         strokeOnly(cr, c, w);
     };
     const double x0 = -85, t = -18, b = 18;
