@@ -277,9 +277,13 @@ void walker(cairo_t* cr, const UnitStyle& s, const Pose& p)
     const bool eye = s.head == Head::Eye;
     const double r = eye ? 21 : 24;
     pack(cr, s, -r - 2, -4, -r + 4, p);
-    if (s.spikes || !eye) {
-        polygon(cr, {{-r * 0.6, -r * 1.5}, {-r * 0.1, -r * 2.05}, {r * 0.2, -r * 1.45}}, s.dark);
+    if (!eye) {
+        // The boss carries a missile pod on its back.
+        roundRect(cr, -r * 1.05, -r * 2.05, r * 0.95, r * 0.75, 3, grey(0.4));
+        for (int i = 0; i < 3; ++i) circle(cr, -r * 0.88 + i * r * 0.3, -r * 1.72, r * 0.1, kWhite, 1.5);
     }
+    if (s.spikes)
+        polygon(cr, {{-r * 0.1, -r * 1.7}, {r * 0.15, -r * 2.2}, {r * 0.45, -r * 1.65}}, grey(0.85));
     ellipse(cr, 0, -r * 0.9, r * 1.15, r, s.main);
     pathEllipse(cr, -r * 0.35, -r * 1.35, r * 0.5, r * 0.25);
     fillOnly(cr, withAlpha(s.light, 0.85));

@@ -10,8 +10,8 @@ namespace artgen {
 
 namespace {
 
-constexpr int kWidth = 2800;
-constexpr int kCell = 104, kThumb = 96, kFrame = 52;
+constexpr int kWidth = 3600;
+constexpr int kCell = 104, kThumb = 96, kFrame = 64;
 
 struct Surface
 {

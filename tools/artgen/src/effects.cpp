@@ -118,7 +118,7 @@ void shards(cairo_t* cr, double t)
     const double dx[] = {-1, -0.5, 0.2, 0.8, 1.1, -0.8, 0.5, 0};
     const double dy[] = {-0.6, -1.2, -1.4, -1.0, -0.4, -0.2, -0.3, -1.6};
     for (int i = 0; i < 8; ++i) {
-        const double x = dx[i] * 70 * t, y = 40 + dy[i] * 80 * t + 140 * t * t;
+        const double x = dx[i] * (28 + 60 * t), y = 40 + dy[i] * (36 + 70 * t) + 140 * t * t;
         cairo_save(cr);
         cairo_translate(cr, x, std::min(y, 104.0));
         cairo_rotate(cr, i + t * 5);
