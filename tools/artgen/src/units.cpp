@@ -61,8 +61,8 @@ std::vector<UnitSheet> unitSheets()
          160, 50, 34},
         {own("cyclope100", Frame::Walker, Head::Eye, Gun::Claw, Pack::Jet, 1.25, 255, 0.25, hsv(2, 0.9, 1)),
          184, 60, 40},
-        {tinted("boss1", Frame::Walker, Head::Cockpit, Gun::Twin, Pack::Stacks, 1.8, false, true, darkVisor),
-         240, 76, 40},
+        {tinted("boss1", Frame::Walker, Head::Cockpit, Gun::Twin, Pack::Stacks, 2.1, false, true, darkVisor),
+         270, 76, 40},
     };
 }
 
