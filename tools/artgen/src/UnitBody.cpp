@@ -462,6 +462,9 @@ void drawUnit(cairo_t* cr, const UnitStyle& s, const Pose& p)
         cairo_save(cr);
         cairo_translate(cr, 0, -p.lift);
         smokeTrail(cr, p.smoke, centreY);
+        // A fallen body lies centred on the spot where the unit stood.
+        const double depth = s.frame == Frame::Walker ? 22 : 10;
+        cairo_translate(cr, -std::sin(p.fall) * 34 * s.size, -std::fabs(std::sin(p.fall)) * depth * s.size);
         cairo_rotate(cr, p.fall);
         cairo_translate(cr, 0, centreY);
         cairo_rotate(cr, p.spin);

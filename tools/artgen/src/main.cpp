@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
             return a == "--help" ? 0 : 2;
         }
     }
-    if (outDir.empty()) outDir = fs::temp_directory_path() / "artgen-out";
+    if (outDir.empty()) outDir = fs::temp_directory_path() / ("artgen-" + std::to_string(::getpid()));
     try {
         const auto start = std::chrono::steady_clock::now();
         artgen::Output out(outDir);
