@@ -221,22 +221,6 @@ void pistol(cairo_t* cr, double r, Rgb c, double ink)
     roundRect(cr, -r * 0.15, 0, r * 0.3, r * 0.35, r * 0.1, {0, 0, 0, 0}, ink * 0.7);
 }
 
-void cursor(cairo_t* cr, double r, bool left)
-{
-    roundRect(cr, -r * 0.55, -r * 0.85, r * 1.1, r * 1.7, r * 0.5, grey(0.95), 2.5);
-    if (left) {
-        cairo_move_to(cr, 0, -r * 0.85);
-        cairo_line_to(cr, 0, -r * 0.15);
-        cairo_line_to(cr, -r * 0.55, -r * 0.15);
-        cairo_line_to(cr, -r * 0.55, -r * 0.35);
-        cairo_arc(cr, -r * 0.05, -r * 0.35, r * 0.5, M_PI, 1.5 * M_PI);
-        cairo_close_path(cr);
-        fillOnly(cr, {1, 0.45, 0.2, 1});
-    }
-    line(cr, 0, -r * 0.85, 0, -r * 0.15, kInk, 2);
-    line(cr, -r * 0.55, -r * 0.15, r * 0.55, -r * 0.15, kInk, 2);
-}
-
 const std::map<std::string, G>& glyphs()
 {
     static const std::map<std::string, G> g = {

@@ -28,7 +28,7 @@ void maskRect(cairo_t* cr, int w, int h, int border, double radius)
     fillOnly(cr, kWhite);
 }
 
-void horizontalFade(cairo_t* cr, int w, int h, double a0, double a1, double edge)
+void horizontalFade(cairo_t* cr, int w, double a0, double a1, double edge)
 {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
     cairo_pattern_add_color_stop_rgb(p, 0, a0, a0, a0);
@@ -62,7 +62,7 @@ void drawGui(Output& out)
         roundRect(cr, 8, 5, w - 16, 5, 2, withAlpha(teamLight(), 0.8), 0);
     });
     image(out, "image/gui/linear_break.png", 256, 64, [](cairo_t* cr, int w, int h) {
-        horizontalFade(cr, w, h, 0, 0, 0.25);
+        horizontalFade(cr, w, 0, 0, 0.25);
         cairo_rectangle(cr, 0, 0, w, h);
         strokeOnly(cr, {0, 0, 0, 1}, 8);
     });
