@@ -199,17 +199,4 @@ void star(cairo_t* cr, double x, double y, double rOut, double rIn, int points, 
     cairo_close_path(cr);
 }
 
-void text(cairo_t* cr, double x, double y, double size, const char* s, Rgb c, bool bold)
-{
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, s, &e);
-    cairo_move_to(cr, x - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);
-    setColor(cr, c);
-    cairo_show_text(cr, s);
-    cairo_new_path(cr);
-}
-
 } // namespace artgen

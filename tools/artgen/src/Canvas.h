@@ -64,7 +64,5 @@ void line(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb c, double
 // A radial glow from c at the centre to transparent at radius r.
 void glow(cairo_t* cr, double x, double y, double r, Rgb c);
 void star(cairo_t* cr, double x, double y, double rOut, double rIn, int points, double rotDeg);
-// Centred label in the toy font (review sheets and a few signs).
-void text(cairo_t* cr, double x, double y, double size, const char* s, Rgb c, bool bold = true);
 
 } // namespace artgen

@@ -16,4 +16,15 @@ void Output::png(const std::string& rel, const Canvas& canvas)
     images_.push_back(rel);
 }
 
+std::vector<std::string> Output::shadowedBy(const std::filesystem::path& handWritten) const
+{
+    std::vector<std::string> clash;
+    if (handWritten.empty()) return clash;
+    for (const auto& rel : images_)
+        if (std::filesystem::exists(handWritten / rel)) clash.push_back(rel);
+    for (const auto& s : sheets_)
+        if (std::filesystem::exists(handWritten / s.descriptor)) clash.push_back(s.descriptor);
+    return clash;
+}
+
 } // namespace artgen

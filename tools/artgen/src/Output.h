@@ -32,6 +32,10 @@ public:
     void png(const std::string& rel, const Canvas& canvas);
     void recordSheet(SheetRecord sheet) { sheets_.push_back(std::move(sheet)); }
 
+    // Written files that a hand-written resources folder also holds: the build copies that
+    // folder over the generated one, so each would silently replace generated art.
+    std::vector<std::string> shadowedBy(const std::filesystem::path& handWritten) const;
+
     const std::filesystem::path& root() const { return root_; }
     const std::vector<std::string>& images() const { return images_; }
     const std::vector<SheetRecord>& sheets() const { return sheets_; }

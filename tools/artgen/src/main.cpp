@@ -23,19 +23,6 @@ void usage()
               "  --contact-sheet FILE one PNG showing every image and every sequence");
 }
 
-// Generated files that the hand-written folder also holds: the build copies the hand-written
-// folder over the generated one, so such a file would silently replace the generated art.
-std::vector<std::string> shadowed(const artgen::Output& out, const fs::path& handWritten)
-{
-    std::vector<std::string> clash;
-    if (handWritten.empty()) return clash;
-    for (const auto& rel : out.images())
-        if (fs::exists(handWritten / rel)) clash.push_back(rel);
-    for (const auto& s : out.sheets())
-        if (fs::exists(handWritten / s.descriptor)) clash.push_back(s.descriptor);
-    return clash;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -73,7 +60,7 @@ int main(int argc, char** argv)
         artgen::drawPortraits(out);
         artgen::drawProps(out);
         const int maps = mapsDir.empty() ? 0 : artgen::drawMaps(out, mapsDir);
-        const auto clash = shadowed(out, handWritten);
+        const auto clash = out.shadowedBy(handWritten);
         for (const auto& c : clash)
             std::fprintf(stderr, "artgen: hand-written %s shadows a generated file\n", c.c_str());
         if (!clash.empty()) return 1;

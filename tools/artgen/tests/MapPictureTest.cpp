@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -113,6 +114,20 @@ TEST(Generator, SameInputGivesTheSameBytes)
         EXPECT_FALSE(x.empty()) << rel;
         EXPECT_EQ(x, bytes(b.path() / rel)) << rel;
     }
+}
+
+TEST(Generator, AHandWrittenFileWithAGeneratedNameIsReported)
+{
+    TempDir out("artgen-clash-out"), hand("artgen-clash-hand");
+    artgen::Output o(out.path());
+    artgen::drawHives(o);
+    EXPECT_TRUE(o.shadowedBy(hand.path()).empty());
+    fs::create_directories(hand.path() / "image/sprites1");
+    std::ofstream(hand.path() / "image/hive_bot_2.png") << "x";
+    std::ofstream(hand.path() / "image/sprites1/stuff4.json") << "{}";
+    std::ofstream(hand.path() / "image/other.png") << "x";
+    EXPECT_EQ(o.shadowedBy(hand.path()),
+              (std::vector<std::string>{"image/hive_bot_2.png", "image/sprites1/stuff4.json"}));
 }
 
 } // namespace
