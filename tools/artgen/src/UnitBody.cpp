@@ -14,11 +14,16 @@ struct Build
     double thigh, shin, torsoH, torsoW, headR, limb, arm;
 };
 
-Build buildOf(Frame f)
+Build buildOf(const UnitStyle& s)
 {
-    if (f == Frame::Mech) return {15, 15, 30, 32, 7.5, 10, 8};
-    if (f == Frame::Walker) return {16, 18, 0, 0, 0, 8, 0};
-    return {13, 13, 22, 17, 8.5, 6.5, 5};
+    Build b{13, 13, 22, 17, 8.5, 6.5, 5};
+    if (s.frame == Frame::Mech) b = {15, 15, 30, 32, 7.5, 10, 8};
+    if (s.frame == Frame::Walker) b = {16, 18, 0, 0, 0, 8, 0};
+    b.thigh *= s.stretch;
+    b.shin *= s.stretch;
+    b.torsoH *= s.stretch;
+    b.torsoW /= std::sqrt(s.stretch);
+    return b;
 }
 
 // A limb drawn as an inked stroke: a wider ink line under the coloured one.
@@ -193,7 +198,7 @@ void pack(cairo_t* cr, const UnitStyle& s, double top, double bottom, double bac
 // Humanoid frames (troopers and mechs).
 void humanoid(cairo_t* cr, const UnitStyle& s, const Pose& p)
 {
-    const Build b = buildOf(s.frame);
+    const Build b = buildOf(s);
     const bool mech = s.frame == Frame::Mech;
     const LegEnd probeA = legShape({0, 0}, p.legA, p.knee, b, false);
     const LegEnd probeB = legShape({0, 0}, p.legB, p.knee, b, false);
@@ -266,7 +271,7 @@ void humanoid(cairo_t* cr, const UnitStyle& s, const Pose& p)
 // Two reverse-knee legs under a hull (cyclops, boss).
 void walker(cairo_t* cr, const UnitStyle& s, const Pose& p)
 {
-    const Build b = buildOf(s.frame);
+    const Build b = buildOf(s);
     const LegEnd pa = legShape({0, 0}, p.legA * 0.8, p.knee + 0.5, b, true);
     const LegEnd pb = legShape({0, 0}, p.legB * 0.8, p.knee + 0.5, b, true);
     const double hipY = -std::max(pa.drop, pb.drop) + p.bob * 0.4;

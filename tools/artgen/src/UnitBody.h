@@ -59,6 +59,7 @@ struct UnitStyle
     Rgb accent;            // visor, eye, lights
     bool pads = false;     // shoulder pads (heavy builds)
     bool spikes = false;   // spiked armour (doom)
+    double stretch = 1;    // limb and torso length (lanky > 1, stocky < 1)
 };
 
 // Draws one frame with the feet of the unit at the origin (y grows downward).

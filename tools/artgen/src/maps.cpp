@@ -186,19 +186,40 @@ void leafCluster(cairo_t* cr, double x, double y, double r, Rgb leaf, engine::Ra
     }
 }
 
+// A steel beam hanging in from the top edge, for the built-up domains.
+void girder(cairo_t* cr, double x, double r, engine::Random& rnd)
+{
+    const double a = (rnd.next() - 0.5) * 0.8, len = r * 1.6;
+    cairo_save(cr);
+    cairo_translate(cr, x, -10);
+    cairo_rotate(cr, a);
+    roundRect(cr, -18, 0, 36, len, 4, grey(0.28), 4);
+    for (double y = 14; y < len - 10; y += 28) {
+        line(cr, -12, y, 12, y + 20, grey(0.45), 4);
+        circle(cr, 0, y + 10, 3, grey(0.6), 1.5);
+    }
+    roundRect(cr, -28, len - 14, 56, 18, 4, grey(0.35), 4);
+    cairo_restore(cr);
+}
+
 void paintFront(cairo_t* cr, const MapDoc& m, const Biome& b, engine::Random& rnd)
 {
-    const Rgb leaf = b.id == "jungle" || b.id == "oriental" ? shade(b.accent, 1.0) : shade(b.far, 0.8);
+    const bool built =
+        b.id == "tech" || b.id == "industrial" || b.id == "space" || b.id == "doom" || b.id == "default";
+    const Rgb leaf = b.id == "jungle" || b.id == "oriental" ? b.accent : shade(b.far, 0.8);
     int placed = 0;
     for (int tries = 0; tries < 200 && placed < 7; ++tries) {
         const bool top = rnd.next() < 0.5;
         const double x = rnd.next() * kW, y = top ? rnd.next() * 40 : kH - rnd.next() * 40;
         const double r = 70 + rnd.next() * 50;
-        if (hidesNode(m, x, y, r)) continue;
-        if (top)
-            leafCluster(cr, x, y, r, leaf, rnd);
-        else
+        // Keep the whole decoration, not only its anchor, away from what a node shows.
+        if (top ? hidesNode(m, x, y + r * 0.4, r * 1.3) : hidesNode(m, x, y - 70, 140)) continue;
+        if (!top)
             drawSceneryItem(cr, b, x, y + r * 0.3, 2.6, rnd);
+        else if (built)
+            girder(cr, x, r, rnd);
+        else
+            leafCluster(cr, x, y, r, leaf, rnd);
         ++placed;
     }
 }

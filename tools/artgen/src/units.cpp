@@ -29,35 +29,53 @@ UnitStyle own(const char* id, Frame f, Head h, Gun g, Pack p, double size, doubl
             accent};
 }
 
+UnitStyle stretched(UnitStyle s, double k)
+{
+    s.stretch = k;
+    return s;
+}
+
 std::vector<UnitSheet> unitSheets()
 {
     const Rgb darkVisor = grey(0.22);
     return {
         {tinted("l1", Frame::Trooper, Head::Round, Gun::Rifle, Pack::Jet, 1.0), 160, 50, 40},
-        {tinted("l2", Frame::Trooper, Head::Crest, Gun::Smg, Pack::Jet, 1.0, false, false, darkVisor), 160,
-         50, 40},
-        {tinted("l3", Frame::Trooper, Head::Antenna, Gun::Long, Pack::Fins, 1.0), 160, 50, 40},
+        {stretched(
+             tinted("l2", Frame::Trooper, Head::Crest, Gun::Smg, Pack::Jet, 1.0, false, false, darkVisor),
+             0.9),
+         160, 50, 40},
+        {stretched(tinted("l3", Frame::Trooper, Head::Antenna, Gun::Long, Pack::Fins, 1.0), 1.12), 160, 50,
+         40},
         {tinted("l4", Frame::Trooper, Head::Visor, Gun::Blaster, Pack::Jet, 1.05, false, false, darkVisor),
          168, 54, 40},
-        {tinted("l5", Frame::Trooper, Head::Dome, Gun::Beam, Pack::Fins, 1.0, false, false, darkVisor), 160,
-         50, 40},
-        {tinted("l6", Frame::Trooper, Head::Horns, Gun::Rifle, Pack::Tanks, 1.0, false, true, darkVisor), 160,
-         50, 40},
+        {stretched(
+             tinted("l5", Frame::Trooper, Head::Dome, Gun::Beam, Pack::Fins, 1.0, false, false, darkVisor),
+             1.15),
+         160, 50, 40},
+        {stretched(
+             tinted("l6", Frame::Trooper, Head::Horns, Gun::Rifle, Pack::Tanks, 1.0, false, true, darkVisor),
+             0.95),
+         160, 50, 40},
         {tinted("h1", Frame::Mech, Head::Round, Gun::Cannon, Pack::Tanks, 1.35, true), 200, 68, 40},
-        {tinted("h2", Frame::Mech, Head::Visor, Gun::Twin, Pack::Stacks, 1.25, true, false, darkVisor), 190,
-         58, 40},
-        {tinted("h3", Frame::Mech, Head::Antenna, Gun::Cannon, Pack::Tanks, 1.25), 190, 58, 40},
+        {stretched(
+             tinted("h2", Frame::Mech, Head::Visor, Gun::Twin, Pack::Stacks, 1.25, true, false, darkVisor),
+             0.92),
+         190, 58, 40},
+        {stretched(tinted("h3", Frame::Mech, Head::Antenna, Gun::Cannon, Pack::Tanks, 1.25), 1.08), 190, 58,
+         40},
         {tinted("h4", Frame::Mech, Head::Crest, Gun::Claw, Pack::Stacks, 1.3, true, false, darkVisor), 196,
          65, 40},
-        {tinted("h5", Frame::Mech, Head::Dome, Gun::Beam, Pack::Tanks, 1.25, true, false, darkVisor), 190, 58,
-         40},
+        {stretched(
+             tinted("h5", Frame::Mech, Head::Dome, Gun::Beam, Pack::Tanks, 1.25, true, false, darkVisor),
+             1.1),
+         190, 58, 40},
         {tinted("h6", Frame::Mech, Head::Horns, Gun::Twin, Pack::Stacks, 1.4, true, true, darkVisor), 204, 70,
          40},
-        {own("f1", Frame::Drone, Head::Round, Gun::Smg, Pack::None, 1.1, 28, 0.8, hsv(190, 0.6, 1)), 160, 50,
+        {own("f1", Frame::Drone, Head::Round, Gun::Smg, Pack::None, 1.4, 28, 0.8, hsv(190, 0.6, 1)), 160, 50,
          34},
-        {own("f2", Frame::Crawler, Head::Round, Gun::Blaster, Pack::None, 1.15, 285, 0.55, hsv(95, 0.8, 1)),
+        {own("f2", Frame::Crawler, Head::Round, Gun::Blaster, Pack::None, 1.4, 285, 0.55, hsv(95, 0.8, 1)),
          160, 50, 34},
-        {own("f5", Frame::Saucer, Head::Cockpit, Gun::Beam, Pack::None, 1.1, 48, 0.75, hsv(165, 0.75, 1)),
+        {own("f5", Frame::Saucer, Head::Cockpit, Gun::Beam, Pack::None, 1.45, 48, 0.75, hsv(165, 0.75, 1)),
          160, 50, 34},
         {own("cyclope100", Frame::Walker, Head::Eye, Gun::Claw, Pack::Jet, 1.25, 255, 0.25, hsv(2, 0.9, 1)),
          184, 60, 40},
