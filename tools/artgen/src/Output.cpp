@@ -1,5 +1,6 @@
 #include "Output.h"
 
+#include <fstream>
 #include <stdexcept>
 
 namespace artgen {
@@ -16,14 +17,36 @@ void Output::png(const std::string& rel, const Canvas& canvas)
     images_.push_back(rel);
 }
 
-std::vector<std::string> Output::shadowedBy(const std::filesystem::path& handWritten) const
+std::vector<std::string> Output::files() const
+{
+    std::vector<std::string> all = images_;
+    for (const auto& s : sheets_) all.push_back(s.descriptor);
+    return all;
+}
+
+void Output::writeManifest() const
+{
+    std::ofstream out(root_ / kManifest, std::ios::binary);
+    for (const auto& f : files()) out << f << '\n';
+    if (!out) throw std::runtime_error("cannot write the manifest");
+}
+
+std::vector<std::string> readManifest(const std::filesystem::path& manifest)
+{
+    std::vector<std::string> files;
+    std::ifstream in(manifest);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) files.push_back(line);
+    return files;
+}
+
+std::vector<std::string> shadowedBy(const std::vector<std::string>& files,
+                                    const std::filesystem::path& handWritten)
 {
     std::vector<std::string> clash;
     if (handWritten.empty()) return clash;
-    for (const auto& rel : images_)
+    for (const auto& rel : files)
         if (std::filesystem::exists(handWritten / rel)) clash.push_back(rel);
-    for (const auto& s : sheets_)
-        if (std::filesystem::exists(handWritten / s.descriptor)) clash.push_back(s.descriptor);
     return clash;
 }
 

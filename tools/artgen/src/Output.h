@@ -22,6 +22,16 @@ struct SheetRecord
     std::vector<SequenceInfo> sequences;
 };
 
+inline constexpr const char* kManifest = ".artgen.manifest";
+
+// The files of a manifest; empty when it cannot be read.
+std::vector<std::string> readManifest(const std::filesystem::path& manifest);
+
+// The files that a hand-written resources folder also holds: the build copies that folder
+// over the generated one, so each would silently replace generated art.
+std::vector<std::string> shadowedBy(const std::vector<std::string>& files,
+                                    const std::filesystem::path& handWritten);
+
 // Where the art goes: writes PNG files under the resources folder and remembers what it wrote.
 class Output
 {
@@ -32,9 +42,10 @@ public:
     void png(const std::string& rel, const Canvas& canvas);
     void recordSheet(SheetRecord sheet) { sheets_.push_back(std::move(sheet)); }
 
-    // Written files that a hand-written resources folder also holds: the build copies that
-    // folder over the generated one, so each would silently replace generated art.
-    std::vector<std::string> shadowedBy(const std::filesystem::path& handWritten) const;
+    // Every written file (images and descriptors), relative to the root, in writing order.
+    std::vector<std::string> files() const;
+    // Lists files() in root/kManifest, one a line.
+    void writeManifest() const;
 
     const std::filesystem::path& root() const { return root_; }
     const std::vector<std::string>& images() const { return images_; }

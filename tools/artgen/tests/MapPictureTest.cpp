@@ -121,12 +121,15 @@ TEST(Generator, AHandWrittenFileWithAGeneratedNameIsReported)
     TempDir out("artgen-clash-out"), hand("artgen-clash-hand");
     artgen::Output o(out.path());
     artgen::drawHives(o);
-    EXPECT_TRUE(o.shadowedBy(hand.path()).empty());
+    o.writeManifest();
+    const auto listed = artgen::readManifest(out.path() / artgen::kManifest);
+    EXPECT_EQ(listed, o.files());
+    EXPECT_TRUE(artgen::shadowedBy(listed, hand.path()).empty());
     fs::create_directories(hand.path() / "image/sprites1");
     std::ofstream(hand.path() / "image/hive_bot_2.png") << "x";
     std::ofstream(hand.path() / "image/sprites1/stuff4.json") << "{}";
     std::ofstream(hand.path() / "image/other.png") << "x";
-    EXPECT_EQ(o.shadowedBy(hand.path()),
+    EXPECT_EQ(artgen::shadowedBy(listed, hand.path()),
               (std::vector<std::string>{"image/hive_bot_2.png", "image/sprites1/stuff4.json"}));
 }
 
