@@ -3,6 +3,7 @@
 #include "Place.h"
 #include "Sheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -248,9 +249,11 @@ void stuff2(Output& out)
     });
     sequence(sheet, "door1", 8, 96, 96, [](cairo_t* cr, int i, int n) { gate(cr, ratio(i, n)); });
     sequence(sheet, "door2", 8, 96, 96, [](cairo_t* cr, int i, int n) { gate(cr, 1 - ratio(i, n)); });
-    sequence(sheet, "progress_cell", 6, 16, 16, [](cairo_t* cr, int i, int n) {
-        const double t = ratio(i, n), r = 2 + 2.5 * std::sin(t * M_PI * 0.75) / std::sin(M_PI * 0.75);
-        circle(cr, 0, 0, std::min(r, 3.6), {1, 0.9, 0.5, 1}, 1.5);
+    // A bridge dot pops up, overshoots and settles; the last frame stays.
+    sequence(sheet, "progress_cell", 6, 20, 20, [](cairo_t* cr, int i, int n) {
+        const double t = ratio(i, n), r = 3.6 * (1 - (1 - t) * (1 - t)) + 1.2 * std::sin(t * M_PI);
+        glow(cr, 0, 0, r * 2.2, {1, 0.9, 0.5, 0.6 * (1 - t)});
+        circle(cr, 0, 0, std::max(r, 0.8), {1, 0.9, 0.5, 1}, 1.5);
     });
     sequence(sheet, "sign_hotel_blick", 12, 220, 90, [](cairo_t* cr, int i, int n) {
         const double t = ratio(i, n), x = -90 + 180 * t, a = std::sin(t * M_PI);

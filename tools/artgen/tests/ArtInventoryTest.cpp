@@ -291,4 +291,48 @@ TEST(ArtInventory, PropAndEffectSheetsHoldEveryNameTheGameAsksFor)
     EXPECT_GE(find(sheets[owner["select_half"]], "select_half")->count, 2);
 }
 
+// The pixels of frame k (1-based) with its place in the untrimmed frame, for comparing frames.
+std::string framePixels(cairo_surface_t* sheet, const nlohmann::json& f)
+{
+    const int x = f["x"], y = f["y"], w = f["width"], h = f["height"];
+    const int stride = cairo_image_surface_get_stride(sheet);
+    const unsigned char* data = cairo_image_surface_get_data(sheet);
+    std::string key = std::to_string(f["sourceX"].get<int>()) + "," +
+                      std::to_string(f["sourceY"].get<int>()) + "," + std::to_string(w) + "x" +
+                      std::to_string(h) + ":";
+    for (int row = 0; row < h; ++row)
+        key.append(reinterpret_cast<const char*>(data + (y + row) * stride + x * 4), w * 4);
+    return key;
+}
+
+TEST(ArtInventory, EverySequenceOfEverySheetMoves)
+{
+    const std::pair<const char*, std::vector<const char*>> sheets[] = {
+        {"sprites1", {"stuff1", "stuff2", "stuff3", "stuff4"}},
+        {"sprites2",
+         {"l1", "l2", "l3", "l4", "l5", "l6", "h1", "h2", "h3", "h4", "h5", "h6", "f1", "f2", "f5",
+          "cyclope100", "boss1"}}};
+    for (const auto& [folder, ids] : sheets)
+        for (const char* id : ids) {
+            const Descriptor d = readDescriptor(folder, id);
+            const auto& frames = d.doc["sheet"]["frames"];
+            cairo_surface_t* img = cairo_image_surface_create_from_png(
+                (kRes / ("image/" + std::string(folder) + "/" + id + ".png")).c_str());
+            ASSERT_EQ(cairo_surface_status(img), CAIRO_STATUS_SUCCESS) << id;
+            for (const auto& s : d.sequences) {
+                if (s.count < 2) continue;
+                std::set<std::string> distinct;
+                for (int k = 0; k < s.count; ++k) distinct.insert(framePixels(img, frames[s.start - 1 + k]));
+                // Paused bodies step through every frame, so those must all differ; others must at
+                // least change along the way.
+                const bool stepped = s.name == "spawn_body_1" || s.name == "tesla_charge";
+                if (stepped)
+                    EXPECT_EQ(distinct.size(), static_cast<size_t>(s.count)) << id << " " << s.name;
+                else
+                    EXPECT_GE(distinct.size(), static_cast<size_t>(s.count) / 2) << id << " " << s.name;
+            }
+            cairo_surface_destroy(img);
+        }
+}
+
 } // namespace
