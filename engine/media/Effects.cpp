@@ -41,6 +41,7 @@ template <class Fn> std::shared_ptr<PixelImage> mapColours(const PixelImage& src
     auto out = src.clone();
     auto& d = out->data();
     for (std::size_t i = 0; i < d.size(); i += 4) {
+        if (d[i + 3] == 0) continue; // nothing shows; sheets are mostly such pixels
         double c[3] = {d[i] / 255.0, d[i + 1] / 255.0, d[i + 2] / 255.0};
         fn(c);
         for (int k = 0; k < 3; ++k) d[i + k] = toByte(c[k]);
