@@ -51,8 +51,8 @@ void startGame(App& app)
     app.audio->followFrames(rt);
     app.loading = std::make_unique<LoadingWindow>(rt, app.mainGroup, overlaySettings(app));
     startLanguages(app);
-    app.profiling =
-        newProfiling(app.options.options_debug, rt, rt.stage(), {{}, [&app] { return countAppState(app); }});
+    app.profiling = newProfiling(app.options.options_debug, rt, rt.stage(),
+                                 {app.textureBytes, [&app] { return countAppState(app); }});
     app.hints = std::make_unique<HintBar>(rt, app.mainGroup, overlaySettings(app));
     app.messages = std::make_unique<MessageStack>(rt, overlaySettings(app));
     resizeHandler(app);
