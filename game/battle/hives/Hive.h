@@ -59,6 +59,8 @@ struct Hive : BattleNode, ActiveObj
     // floor(nanoadd x (0.5 + lvl / 2) + the side's skill nanoadd).
     double productionAmount() const;
 
+    screenGame& battle() const { return *battle_; }
+
 protected:
     engine::Group* conView() override { return view.get(); }
 
