@@ -40,6 +40,12 @@ int main(int argc, char** argv)
         game::startGame(app);
     });
 
+    if (app.battleOutcome) {
+        const auto& b = *app.battleOutcome;
+        std::printf("battle: map=%s result=%s frames=%lld seconds=%.14g\n", b.map.c_str(), b.result.c_str(),
+                    b.frames, b.seconds);
+        std::fflush(stdout);
+    }
     // A profile that was never loaded is not written over the stored one.
     if (app.profileLoaded) game::saveData(app);
     return status;

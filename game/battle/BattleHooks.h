@@ -43,6 +43,12 @@ struct BattleHooks
     std::function<UnitDecision(Squad& squad)> unitDecision;
     // The commander radio: a message with a commander's face for `ms` milliseconds.
     std::function<void(const std::string& text, const std::string& face, double ms)> commanderRadioIn;
+    // The realtime client's sent-squad event ("<squad id>VS<target id>"); empty without a client.
+    std::function<void(const std::string& text)> raiseUnitSent;
+    // The keys "1" to "5": the spell of that slot (0..4) cast at a world position.
+    std::function<void(int slot, double x, double y)> castSpell;
+    // The full/half sending button acted (the option has already flipped).
+    std::function<void()> optionSentChanged;
 
     // Scenery and scripted maps.
     std::function<void(const MapProp& record)> addStuff;
@@ -81,6 +87,11 @@ struct BattleHooks
     std::function<void(screenGame& battle)> addKeyboard;
     std::function<void(screenGame& battle)> addWorldInput;
     std::function<void(screenGame& battle, double dt)> frameLoop;
+    // Timed parts of other subsystems, stepped by the frame loop: movers (scenery), timed events,
+    // the map's own step, spell cooldowns.
+    std::function<void(double dt)> turnMovers, turnEvents, turnMapEvent, turnSpells;
+    // The end of the battle (win true, loss false); the frame loop calls it at most once.
+    std::function<void(bool win)> endGame;
     std::function<void()> showTopBar, hideTopBar;
     std::function<void()> iniSpells;
     std::function<void(const std::string& domain)> markEditorDomain;

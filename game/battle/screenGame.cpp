@@ -65,6 +65,13 @@ void screenGame::build(const GameParams* params)
     installBattleHooks(*this);
 
     game_players = makeGamePlayers(app_, ai, player_gid);
+    // An autoplayed battle: the player's side decides like the computer sides, and the beginners'
+    // restraint (which measures every side against the player's) is off.
+    if (app_.autoplay && ai) {
+        game_players[static_cast<std::size_t>(player_gid)].ai = true;
+        ai_retard = false;
+    }
+    lastFrameTime = runtime_.systemTimer();
     makeHudCounters();
     makeLayers();
     if (hooks.addSpells) hooks.addSpells(*this);
@@ -141,9 +148,7 @@ void screenGame::restackLayers()
 
 void screenGame::placeWorldLayer()
 {
-    gamemc->xScale = gamemc->yScale = app_.gameScale;
-    gamemc->x = (runtime_.width() - kWorldWidth * app_.gameScale) / 2;
-    gamemc->y = 0;
+    fitWorldToScreen(*this);
 }
 
 std::string screenGame::getFreeId()

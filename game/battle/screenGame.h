@@ -12,17 +12,17 @@
 // `gameScale`. Nodes keep their simulation state in plain fields (BattleNode); their groups in
 // the nodes layer are drawn from those fields.
 
+#include "engine/display/Geometry.h"
 #include "engine/display/Group.h"
 #include "engine/runtime/ListenerList.h"
 #include "game/battle/BattleHooks.h"
 #include "game/battle/gfx/gfxGroup.h"
 #include "game/battle/map/MapDocument.h"
 #include "game/battle/path/CPathFindGraf.h"
+#include "game/battle/play/BattleInput.h"
 #include "game/battle/world/BattleNode.h"
 #include "game/battle/world/BattleStats.h"
 #include "game/battle/world/GamePlayers.h"
-
-#include "engine/display/Geometry.h"
 
 #include <array>
 #include <deque>
@@ -57,6 +57,7 @@ struct BattleRoom
 {
     MapRoom record;
     std::shared_ptr<engine::DisplayObject> mc; // its polygon, remade by every redraw
+    std::vector<std::string> tags;             // its light tags, remade with the polygon
 };
 
 class screenGame : public engine::Group
@@ -78,6 +79,16 @@ public:
     bool dead = false;
     bool editor = false;
     std::map<std::string, bool> keys;
+    // Touch state, mouse fields and the road preview (game/battle/play/BattleInput.h).
+    BattleInput input;
+    // System time of the last frame of the frame loop; the first is taken when the screen is built.
+    double lastFrameTime = 0;
+    // Frames and unpaused milliseconds the frame loop has run.
+    long long battleFrames = 0;
+    double battleMs = 0;
+    // The display count of the debug option: its HUD text and the greatest count seen.
+    std::shared_ptr<engine::Group> debugChildrenText;
+    int debugChildrenMax = 0;
     std::vector<std::shared_ptr<engine::DisplayObject>> buttons;
     std::shared_ptr<engine::Group> gamemc, facemc;
     std::shared_ptr<gfxGroup> gfxmc;
@@ -174,7 +185,8 @@ public:
     Nearest getNearestHive(double x, double y, int g, bool same, double r) const;
     Hive* getNearestHiveRect(double x, double y, int g, bool same) const;
     Hive* getNearestReachableHive(const BattleNode& from, int g, bool same);
-    Hive* getNearestRestrictedHive(const std::vector<std::string>& ids, const BattleNode& from, int g, bool same);
+    Hive* getNearestRestrictedHive(const std::vector<std::string>& ids, const BattleNode& from, int g,
+                                   bool same);
     Hive* getNearestReachableAirHive(const BattleNode& from, int g, bool same, double r);
     std::vector<Hive*> getHivesByGid(int g) const;
 

@@ -2,6 +2,9 @@
 
 #include "engine/display/Text.h"
 #include "game/battle/hives/Hive.h"
+#include "game/battle/play/BattleInput.h"
+#include "game/battle/play/FrameLoop.h"
+#include "game/battle/play/UnitDecision.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/ombrelHelper.h"
@@ -102,14 +105,24 @@ void installTintHooks(screenGame& battle, App& app)
     };
     battle.hooks.tintSideHives = [&app, rowOf](int side, const GamePlayer& record) {
         const GidStats& row = rowOf(side, record);
-        for (const char* path :
-             {"image/hive_bot_2.png", "image/hive_top_2x.png", "image/hive_bot_3.png", "image/ico/superarmor.png",
-              "image/hive_bot_4.png", "image/hive_top_1x.png", "image/hive_top_5y1.png", "image/hive_top_5y2.png",
-              "image/hive_top_5y3.png", "image/hive_top_5y4.png"})
+        for (const char* path : {"image/hive_bot_2.png", "image/hive_top_2x.png", "image/hive_bot_3.png",
+                                 "image/ico/superarmor.png", "image/hive_bot_4.png", "image/hive_top_1x.png",
+                                 "image/hive_top_5y1.png", "image/hive_top_5y2.png", "image/hive_top_5y3.png",
+                                 "image/hive_top_5y4.png"})
             createImageShader(app, path, row.hue, row.saturation);
         for (const char* sheet : {"stuff1", "stuff2", "stuff3", "stuff4"})
             if (app.game_art.links.count(sheet)) createAtlasShader(app, sheet, row.hue, row.saturation);
     };
+}
+
+// The player's input, the frame loop and the computer sides' decision.
+void installPlayHooks(screenGame& battle)
+{
+    BattleHooks& hooks = battle.hooks;
+    hooks.addKeyboard = [](screenGame& b) { installBattleKeyboard(b); };
+    hooks.addWorldInput = [](screenGame& b) { installBattleInput(b); };
+    hooks.frameLoop = [](screenGame& b, double) { battleFrame(b); };
+    hooks.unitDecision = [&battle](Squad& squad) { return decideUnit(battle, squad); };
 }
 
 } // namespace
@@ -119,8 +132,9 @@ void installBattleHooks(screenGame& battle)
     installShellHooks(battle, battle.app());
     installSquadHooks(battle);
     installTintHooks(battle, battle.app());
-    // Installed by their own modules as they arrive: input, the AI and the
-    // frame loop, spells, the top bar, the editor, scenery and scripted maps, the tint cache.
+    installPlayHooks(battle);
+    // Installed by their own modules as they arrive: spells, the top bar, the editor, scenery and scripted
+    // maps, the tint cache.
 }
 
 } // namespace game

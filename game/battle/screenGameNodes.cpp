@@ -2,6 +2,7 @@
 #include "engine/display/Text.h"
 #include "engine/runtime/Runtime.h"
 #include "game/battle/gfx/BattleLooks.h"
+#include "game/battle/play/FrameLoop.h"
 #include "game/battle/screenGame.h"
 #include "game/shell/App.h"
 
@@ -223,6 +224,7 @@ bool screenGame::rebuildRooms()
             fill = {static_cast<float>(app_.random.next()), static_cast<float>(app_.random.next()),
                     static_cast<float>(app_.random.next()), 1};
         room.mc = makeRoomPolygon(corners, editor, fill);
+        room.tags = roomLightTags(*this, room.record.lights.value_or(std::vector<std::string>{}));
         (editor ? markersLayer : fogLayer)->insert(room.mc);
     }
     return true;

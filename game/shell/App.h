@@ -80,6 +80,15 @@ struct App
     // From the command line: the battle to open after loading, and the computer playing side 1.
     std::optional<std::string> startMap;
     bool autoplay = false;
+    // The outcome of the battle played in this run, for the line printed at exit.
+    struct BattleOutcome
+    {
+        std::string map;
+        std::string result = "undecided"; // "win", "loss"
+        long long frames = 0;             // frames of the battle's frame loop
+        double seconds = 0;               // unpaused battle time
+    };
+    std::optional<BattleOutcome> battleOutcome;
     Rules rules;
     LoginObj login_obj;
     SettingsObj settings_obj;
