@@ -299,7 +299,6 @@ void fitWorldToScreen(screenGame& b)
 {
     const double W = b.runtime().width(), H = b.runtime().height();
     const double scale = std::min(W / screenGame::kWorldWidth, H / screenGame::kWorldHeight);
-    b.app().gameScale = scale;
     b.gamemc->xScale = b.gamemc->yScale = scale;
     b.gamemc->x = (W - screenGame::kWorldWidth * scale) / 2;
     b.gamemc->y = (H - screenGame::kWorldHeight * scale) / 2;

@@ -93,7 +93,10 @@ TEST_F(BattleScreenTest, WorldLayersStackInTheirOrder)
     EXPECT_EQ(actual, expected);
     EXPECT_EQ(battle->child(0), battle->gamemc);
     EXPECT_EQ(battle->child(1), battle->facemc);
-    EXPECT_DOUBLE_EQ(battle->gamemc->x, (rt.width() - 2048) / 2);
+    // The whole world fits the window at start: 1280 x 720 shows it at 0.625, centred vertically.
+    EXPECT_DOUBLE_EQ(battle->gamemc->xScale, 0.625);
+    EXPECT_DOUBLE_EQ(battle->gamemc->x, 0);
+    EXPECT_DOUBLE_EQ(battle->gamemc->y, (720 - 1024 * 0.625) / 2);
 
     // After a bridge row was added on top and layers were moved, clearing restacks them and empties
     // rain, overlay, fog and both effect layers.
