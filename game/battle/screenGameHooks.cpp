@@ -1,6 +1,7 @@
 #include "game/battle/screenGameHooks.h"
 
 #include "engine/display/Text.h"
+#include "engine/runtime/Runtime.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/Squad.h"
@@ -80,6 +81,10 @@ void installSquadHooks(screenGame& battle)
             if (squad->view) squad->view->removeSelf();
         battle.units.clear();
     };
+    std::weak_ptr<screenGame> weak = std::static_pointer_cast<screenGame>(battle.shared_from_this());
+    battle.trackListener(battle.runtime().addFrameListener([weak](const engine::FrameEvent&) {
+        if (auto alive = weak.lock(); alive && !alive->dead) alive->refreshHudIfDirty();
+    }));
     hooks.transitionBlink = [&battle](engine::DisplayObject& object) {
         transitionBlink(battle.runtime(), object.shared_from_this());
     };

@@ -75,6 +75,14 @@ void screenGame::updateLimits()
         if (n->utype != "hive" || n->dead) continue;
         if (isBattleSide(n->gid)) limits[static_cast<std::size_t>(n->gid)] += 1;
     }
+    // The texts follow once per frame (refreshHudIfDirty); the limits above are exact at once.
+    hudDirty_ = true;
+}
+
+void screenGame::refreshHudIfDirty()
+{
+    if (!hudDirty_) return;
+    hudDirty_ = false;
     refreshHudCounters();
 }
 

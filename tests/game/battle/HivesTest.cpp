@@ -253,7 +253,8 @@ TEST_F(HivesTest, SquadsMaxOneWithOneHiveAllowsThreeLiveSquads)
     fullClock(h);
     EXPECT_EQ(battle->units.size(), 3u);
     EXPECT_EQ(h.sleep, 300);
-    EXPECT_EQ(textOf(*battle->squadstxt), "3/3");
+    frame();
+    EXPECT_EQ(textOf(*battle->squadstxt), "3/3") << "the HUD follows within the frame";
 }
 
 TEST_F(HivesTest, OwnSquadPassingThroughResetsTheBarrierToItsStart)
