@@ -311,3 +311,42 @@ TEST_F(HivesTest, ChangeHTypeStepsThroughTheTypes)
 
 } // namespace
 } // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(HivesTest, StartingSquadCapturesItsHiveAndGrowsTheBarrier)
+{
+    shipText("map81", R"({"nodes": [{"id": "1", "x": 300, "y": 500, "utype": "hive", "neighbors": ["2"]},
+                                    {"id": "2", "x": 900, "y": 300, "utype": "magnet", "neighbors": ["1"]}],
+                         "units": [{"utype": "l1", "gid": 2, "val": 12, "point_id": "1"}]})");
+    auto battle = openLoaded("map81");
+    const Hive& h = hive(*battle, "1");
+    ASSERT_EQ(battle->units.size(), 1u);
+    const Squad& s = *battle->units[0];
+    EXPECT_EQ(s.gid, 2);
+    EXPECT_EQ(s.nano, 12 + battle->getSkill(2, "starting_nano"));
+    EXPECT_EQ(h.gid, 2);
+    EXPECT_EQ(h.bp, battle->getSkill(2, "barrier_start") + battle->getSkill(2, "barrier_home"));
+    EXPECT_EQ(battle->node("2")->gid, 2);
+}
+
+TEST_F(HivesTest, SidesOutsideTheStatisticsAreNotCounted)
+{
+    auto battle = arena();
+    Hive& h = hive(*battle, "1");
+    own(h, 6);
+    battle->game_players[6].light = "l1";
+    h.turn(0);
+    ASSERT_EQ(battle->units.size(), 1u) << "side 6 produces";
+    const DamageSource side7{7, 0};
+    battle->units[0]->takeDamage(3, dmg_type_true, "dying", true, &side7);
+    for (int side = 1; side <= 4; ++side) {
+        EXPECT_EQ(BattleStats::of(battle->stats.population, side), 0);
+        EXPECT_EQ(BattleStats::of(battle->stats.killed, side), 0);
+    }
+    EXPECT_EQ(battle->units[0]->nano, 7);
+}
+
+} // namespace
+} // namespace game
