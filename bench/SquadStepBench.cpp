@@ -6,30 +6,13 @@
 #include "game/battle/squads/Squad.h"
 #include "game/lib/ombrelArt.h"
 #include "game/shell/App.h"
+#include "tests/game/battle/FixtureSheets.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 namespace {
-
-// A unit sheet with the squad sequences (no image: sprites keep their timing, draw nothing).
-void registerUnitSheet(game::App& app, const std::string& id)
-{
-    nlohmann::json frames = nlohmann::json::array(), index = nlohmann::json::object();
-    for (const auto& [name, count] : std::vector<std::pair<std::string, int>>{
-             {"idle", 5}, {"moving", 4}, {"shooting", 3}, {"dying", 3}, {"exploded", 3}})
-        for (int i = 1; i <= count; ++i) {
-            frames.push_back({{"x", 0}, {"y", 0}, {"width", 8}, {"height", 8}, {"sourceX", 0}, {"sourceY", 0},
-                              {"sourceWidth", 8}, {"sourceHeight", 8}});
-            index[name + "/" + std::to_string(i)] = frames.size();
-        }
-    const nlohmann::json d = {{"sheet", {{"frames", frames}, {"sheetContentWidth", 8}, {"sheetContentHeight", 8}}},
-                              {"frameIndex", index}};
-    engine::writeFileAtomic(app.resourcesDir / "image/sprites2" / (id + ".json"), d.dump());
-    game::add_decor(app, id, "sprites2", 1);
-}
 
 struct SquadArena
 {
@@ -40,7 +23,10 @@ struct SquadArena
         std::filesystem::create_directories(root / "documents");
         app.resourcesDir = root / "resources";
         app.documentsDir = root / "documents";
-        registerUnitSheet(app, "l1");
+        // No image: sprites keep their timing, draw nothing.
+        game::fixtures::registerSheet(
+            app, "l1", "sprites2",
+            {{"idle", 5}, {"moving", 4}, {"shooting", 3}, {"dying", 3}, {"exploded", 3}});
         battle = game::screenGame::create(app, rt, nullptr);
         const auto text =
             engine::readWholeFile(std::filesystem::path(OD_TEST_FIXTURES) / "game/battle/maps/arena.json");

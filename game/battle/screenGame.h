@@ -12,6 +12,7 @@
 // `gameScale`. Nodes keep their simulation state in plain fields (BattleNode); their groups in
 // the nodes layer are drawn from those fields.
 
+#include "engine/display/Geometry.h"
 #include "engine/display/Group.h"
 #include "engine/runtime/ListenerList.h"
 #include "game/battle/BattleHooks.h"
@@ -21,8 +22,6 @@
 #include "game/battle/world/BattleNode.h"
 #include "game/battle/world/BattleStats.h"
 #include "game/battle/world/GamePlayers.h"
-
-#include "engine/display/Geometry.h"
 
 #include <array>
 #include <deque>
@@ -176,7 +175,8 @@ public:
     Nearest getNearestHive(double x, double y, int g, bool same, double r) const;
     Hive* getNearestHiveRect(double x, double y, int g, bool same) const;
     Hive* getNearestReachableHive(const BattleNode& from, int g, bool same);
-    Hive* getNearestRestrictedHive(const std::vector<std::string>& ids, const BattleNode& from, int g, bool same);
+    Hive* getNearestRestrictedHive(const std::vector<std::string>& ids, const BattleNode& from, int g,
+                                   bool same);
     Hive* getNearestReachableAirHive(const BattleNode& from, int g, bool same, double r);
     std::vector<Hive*> getHivesByGid(int g) const;
 

@@ -107,10 +107,10 @@ void installTintHooks(screenGame& battle, App& app)
     };
     battle.hooks.tintSideHives = [&app, rowOf](int side, const GamePlayer& record) {
         const GidStats& row = rowOf(side, record);
-        for (const char* path :
-             {"image/hive_bot_2.png", "image/hive_top_2x.png", "image/hive_bot_3.png", "image/ico/superarmor.png",
-              "image/hive_bot_4.png", "image/hive_top_1x.png", "image/hive_top_5y1.png", "image/hive_top_5y2.png",
-              "image/hive_top_5y3.png", "image/hive_top_5y4.png"})
+        for (const char* path : {"image/hive_bot_2.png", "image/hive_top_2x.png", "image/hive_bot_3.png",
+                                 "image/ico/superarmor.png", "image/hive_bot_4.png", "image/hive_top_1x.png",
+                                 "image/hive_top_5y1.png", "image/hive_top_5y2.png", "image/hive_top_5y3.png",
+                                 "image/hive_top_5y4.png"})
             createImageShader(app, path, row.hue, row.saturation);
         for (const char* sheet : {"stuff1", "stuff2", "stuff3", "stuff4"})
             if (app.game_art.links.count(sheet)) createAtlasShader(app, sheet, row.hue, row.saturation);

@@ -201,7 +201,8 @@ double fireOf(screenGame& battle, const Squad& shooter, const Squad& hit)
     const double r = battle.app().random.next();
     if (shooter.dmg_crit_c > r * 100) {
         damage *= shooter.dmg_crit_v / 100;
-        battle.addMiniTxt(hit.x, hit.y - 130, std::to_string(static_cast<long long>(std::floor(damage))) + "!");
+        battle.addMiniTxt(hit.x, hit.y - 130,
+                          std::to_string(static_cast<long long>(std::floor(damage))) + "!");
     }
     return damage;
 }

@@ -1,5 +1,4 @@
 #include "SquadFixture.h"
-
 #include "engine/display/Sprite.h"
 
 #include <gmock/gmock.h>
@@ -23,10 +22,8 @@ TEST_F(HivesTest, ProductionStepsByLevelFillTheDefenderUpToItsCapThenSleep)
         int lvl;
         std::vector<double> amounts; // the defender's amount after each full clock
     };
-    for (const Case& c : std::vector<Case>{{1, {10, 20, 30, 40, 50, 60}},
-                                           {2, {15, 30, 45, 60}},
-                                           {3, {20, 40, 60}},
-                                           {4, {25, 50, 60}}}) {
+    for (const Case& c : std::vector<Case>{
+             {1, {10, 20, 30, 40, 50, 60}}, {2, {15, 30, 45, 60}}, {3, {20, 40, 60}}, {4, {25, 50, 60}}}) {
         SCOPED_TRACE(c.lvl);
         auto battle = arena();
         Hive& h = hive(*battle, "1");
@@ -134,7 +131,7 @@ TEST_F(HivesTest, TeslaShotDealsItsLevelsDamageOrRetriesEvery300ms)
         Hive& h = hive(*battle, "5");
         own(h, 2);
         h.lvl = 2;
-        Squad& far = squadAt(*battle, "6", "l1", 50, 1);   // 350 from the firing point
+        Squad& far = squadAt(*battle, "6", "l1", 50, 1);      // 350 from the firing point
         Squad& near = squadAt(*battle, "5", "l1", c.nano, 1); // 180 from it
         const std::size_t effects = battle->gfxmc->numChildren();
         h.turn(0);

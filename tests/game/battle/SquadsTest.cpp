@@ -1,5 +1,4 @@
 #include "SquadFixture.h"
-
 #include "engine/display/Sprite.h"
 #include "engine/files/AtomicFile.h"
 
@@ -21,8 +20,7 @@ TEST_F(SquadsTest, ExchangeUsesTheAmountsBeforeItAndAFrozenSquadDoesNotShootBack
         double steppingAfter, otherAfter;
     };
     const double hit = std::sqrt(50.0);
-    for (const Case& c : {Case{"equal", false, 0, 50 - hit, 50 - hit},
-                          Case{"frozen", true, 0, 50, 50 - hit},
+    for (const Case& c : {Case{"equal", false, 0, 50 - hit, 50 - hit}, Case{"frozen", true, 0, 50, 50 - hit},
                           Case{"critical", false, 100, 50 - hit, 50 - hit * 1.5}}) {
         SCOPED_TRACE(c.name);
         auto battle = arena();
