@@ -35,6 +35,7 @@ int main(int argc, char** argv)
     engine::sdl::RunLoop loop(run);
     const int status = loop.run([&](engine::Runtime& runtime) {
         app.runtime = &runtime;
+        app.textureBytes = [&loop] { return static_cast<long long>(loop.imageTextureBytes()); };
         game::registerScreens(app);
         game::startGame(app);
     });

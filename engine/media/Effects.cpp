@@ -41,6 +41,7 @@ template <class Fn> std::shared_ptr<PixelImage> mapColours(const PixelImage& src
     auto out = src.clone();
     auto& d = out->data();
     for (std::size_t i = 0; i < d.size(); i += 4) {
+        if (d[i + 3] == 0) continue; // nothing shows; sheets are mostly such pixels
         double c[3] = {d[i] / 255.0, d[i + 1] / 255.0, d[i + 2] / 255.0};
         fn(c);
         for (int k = 0; k < 3; ++k) d[i + k] = toByte(c[k]);
@@ -105,19 +106,26 @@ std::shared_ptr<PixelImage> blur(const PixelImage& src, int radius)
         for (int k = 0; k < 3; ++k) a[i + k] = src.data()[i + k] / 255.0 * al;
         a[i + 3] = al;
     }
+    // A sliding sum along each row (or column): the cost does not grow with the radius.
     auto pass = [&](const std::vector<double>& in, std::vector<double>& res, bool horizontal) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                double sum[4] = {0, 0, 0, 0};
-                for (int t = -radius; t <= radius; ++t) {
-                    const int sx = horizontal ? std::clamp(x + t, 0, w - 1) : x;
-                    const int sy = horizontal ? y : std::clamp(y + t, 0, h - 1);
-                    const std::size_t j = (static_cast<std::size_t>(sy) * w + sx) * 4;
-                    for (int k = 0; k < 4; ++k) sum[k] += in[j + k];
-                }
-                const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+        const int lines = horizontal ? h : w, length = horizontal ? w : h;
+        auto index = [&](int line, int t) {
+            const int p = std::clamp(t, 0, length - 1);
+            return (horizontal ? static_cast<std::size_t>(line) * w + p
+                               : static_cast<std::size_t>(p) * w + line) *
+                   4;
+        };
+        for (int line = 0; line < lines; ++line) {
+            double sum[4] = {0, 0, 0, 0};
+            for (int t = -radius; t <= radius; ++t)
+                for (int k = 0; k < 4; ++k) sum[k] += in[index(line, t) + k];
+            for (int t = 0; t < length; ++t) {
+                const std::size_t i = index(line, t);
                 for (int k = 0; k < 4; ++k) res[i + k] = sum[k] / (2 * radius + 1);
+                const std::size_t add = index(line, t + radius + 1), drop = index(line, t - radius);
+                for (int k = 0; k < 4; ++k) sum[k] += in[add + k] - in[drop + k];
             }
+        }
     };
     pass(a, b, true);
     pass(b, a, false);

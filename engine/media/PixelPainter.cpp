@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -139,6 +140,33 @@ void PixelPainter::drawMesh(const Mesh& mesh, BlendMode blend)
     }
 }
 
+// Pixel for pixel: an image placed at whole pixels, unscaled and unturned (a capture's
+// usual case). Opaque-over-nothing pixels are copied, the rest blended.
+bool PixelPainter::copyUnscaled(const PixelImage& image, const ImageRegion& region, const Affine& toTarget,
+                                Color tint, BlendMode blend)
+{
+    const bool plain = toTarget.a == 1 && toTarget.d == 1 && toTarget.b == 0 && toTarget.c == 0 &&
+                       toTarget.tx == std::floor(toTarget.tx) && toTarget.ty == std::floor(toTarget.ty);
+    if (!plain || blend != BlendMode::normal || tint != Color{1, 1, 1, 1}) return false;
+    const int dx = static_cast<int>(toTarget.tx), dy = static_cast<int>(toTarget.ty);
+    for (int v = 0; v < region.height; ++v)
+        for (int u = 0; u < region.width; ++u) {
+            const int sx = region.x + u, sy = region.y + v, tx = dx + u, ty = dy + v;
+            if (sx < 0 || sy < 0 || sx >= image.width() || sy >= image.height()) continue;
+            if (tx < 0 || ty < 0 || tx >= target_->width() || ty >= target_->height()) continue;
+            const std::uint8_t* s = image.pixel(sx, sy);
+            std::uint8_t* d = target_->pixel(tx, ty);
+            if (s[3] == 0) continue;
+            if (s[3] == 255 || d[3] == 0) {
+                std::memcpy(d, s, 4);
+                continue;
+            }
+            const float c[4] = {s[0] / 255.f, s[1] / 255.f, s[2] / 255.f, s[3] / 255.f};
+            blendPixel(tx, ty, c, blend);
+        }
+    return true;
+}
+
 void PixelPainter::drawImage(const std::shared_ptr<const PixelImage>& image, const ImageRegion& region,
                              const ImageQuad& quad, Color tint, BlendMode blend)
 {
@@ -152,6 +180,7 @@ void PixelPainter::drawImage(const std::shared_ptr<const PixelImage>& image, con
                           o.x,
                           o.y};
     if (std::fabs(toTarget.determinant()) < 1e-12) return;
+    if (copyUnscaled(*image, region, toTarget, tint, blend)) return;
     const Affine toSource = toTarget.inverse();
     Bounds box;
     for (const Point& c : quad.corners) box.add(Point{c.x - origin_.x, c.y - origin_.y});

@@ -36,6 +36,8 @@ public:
 
 private:
     void blendPixel(int x, int y, const float* rgba, BlendMode blend);
+    bool copyUnscaled(const PixelImage& image, const ImageRegion& region, const Affine& toTarget, Color tint,
+                      BlendMode blend);
     PixelImage* target_;
     Point origin_;
     std::vector<std::unique_ptr<PixelImage>> layers_;

@@ -23,10 +23,10 @@ namespace engine {
 
 struct DownloadRequest
 {
-    std::string url;
-    std::filesystem::path file;
-    std::vector<std::string> headers; // "Name: value"
-    std::function<bool(const std::filesystem::path&)> accept;
+    std::string url = {};
+    std::filesystem::path file = {};
+    std::vector<std::string> headers = {}; // "Name: value"
+    std::function<bool(const std::filesystem::path&)> accept = {};
     long long maxBytes = 16ll << 20;
     long timeoutMs = 30000;
 };

@@ -95,8 +95,8 @@ void screenGame::makeHudCounters()
         ico = facemc->add<engine::Group>();
         ico->x = 12 * sg;
         ico->y = y;
-        ico->insert(makeHudIcon(name, {1, 1, 1, 1}, sg / 2));
-        ico->insert(makeHudIcon(name, side, sg / 2));
+        ico->insert(makeHudIcon(app_, name, {1, 1, 1, 1}, sg / 2));
+        ico->insert(makeHudIcon(app_, name, side, sg / 2));
         txt = makeOutlinedText("xxx", 12 * sg);
         for (const auto& copy : txt->children()) copy->anchorX = 0;
         txt->x = ico->x + ico->localBounds().xMax + 10 * sg;
@@ -110,12 +110,12 @@ void screenGame::makeHudCounters()
 
 void screenGame::makeLayers()
 {
-    background = makePicture("maps/" + map_name + ".png");
+    background = makePicture(app_, "maps/" + map_name + ".png");
     gamemc->insert(background);
     propsLayer = gamemc->add<engine::Group>();
     rainLayer = gamemc->add<engine::Group>();
     overlayLayer = gamemc->add<engine::Group>();
-    front = makePicture("maps/" + map_name + "_front.png");
+    front = makePicture(app_, "maps/" + map_name + "_front.png");
     gamemc->insert(front);
     for (auto* picture : {background.get(), front.get()}) {
         picture->x = kWorldWidth / 2;

@@ -82,7 +82,7 @@ BattleNode& screenGame::addMagnet(double x, double y, const std::string& id)
     BattleNode& magnet = addNode(x, y, id);
     magnet.utype = "magnet";
     if (editor) {
-        auto picture = makePicture("image/magnet.png");
+        auto picture = makePicture(app_, "image/magnet.png");
         picture->y = -4;
         magnet.view->insert(picture);
     }
@@ -99,11 +99,11 @@ void screenGame::addDoor(BattleNode& point, std::optional<bool> value)
     point.doorView.reset();
     point.doorSequence.clear();
     if (!point.door) return;
-    point.doorView = makeDoor();
+    point.doorView = makeDoor(app_);
     point.doorView->y = -42;
     point.view->insert(point.doorView);
     point.doorSequence = "door2";
-    showDoor(*point.doorView, point.doorSequence);
+    showDoor(app_, *point.doorView, point.doorSequence);
 }
 
 void screenGame::setDoor(BattleNode& point, bool open)
@@ -112,7 +112,7 @@ void screenGame::setDoor(BattleNode& point, bool open)
     const std::string sequence = open ? "door1" : "door2";
     if (point.doorSequence == sequence) return;
     point.doorSequence = sequence;
-    showDoor(*point.doorView, sequence);
+    showDoor(app_, *point.doorView, sequence);
 }
 
 void screenGame::setGid(BattleNode& magnet, int side)
@@ -253,7 +253,7 @@ void screenGame::linkBridge(BattleNode& a, BattleNode& b, const BridgePair& pair
     const double d = std::hypot(b.x - a.x, b.y - a.y);
     const int n = static_cast<int>(std::floor(d / 8));
     for (int i = 1; i < n; ++i) {
-        auto dot = makeBridgeDot();
+        auto dot = makeBridgeDot(app_);
         dot->x = a.x + (b.x - a.x) * i / n;
         dot->y = a.y + (b.y - a.y) * i / n;
         dots->insert(dot);

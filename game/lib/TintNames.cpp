@@ -1,29 +1,13 @@
 #include "game/lib/TintNames.h"
 
 #include "game/lib/NumberText.h"
+#include "game/lib/ombrelLang.h"
 
 #include <cstdio>
 
 namespace game {
 
 namespace {
-
-// The normal form of a name (the language module's get_name_id rule).
-std::string normalName(std::string_view text)
-{
-    std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '`' || c == 146 || c == '\'' || c == '#' || c == '/') continue;
-        if (c == ' ' || c == '-')
-            out += '_';
-        else if (c >= 'A' && c <= 'Z')
-            out += static_cast<char>(c - 'A' + 'a');
-        else
-            out += ch;
-    }
-    return out;
-}
 
 // A number as tintedXxxName writes it, after normalisation ("-" became "_").
 bool isNumberText(std::string_view s)
@@ -44,13 +28,13 @@ bool isNumberText(std::string_view s)
 
 std::string tintedSheetName(std::string_view sheetId, double hue, double saturation)
 {
-    return normalName(std::string(sheetId) + "_" + formatNumber(hue) + "x" + formatNumber(saturation) +
-                      ".png");
+    return get_name_id(std::string(sheetId) + "_" + formatNumber(hue) + "x" + formatNumber(saturation) +
+                       ".png");
 }
 
 std::string tintedImageName(std::string_view path, double hue, double saturation)
 {
-    return normalName(formatNumber(hue) + "x" + formatNumber(saturation) + "x" + std::string(path));
+    return get_name_id(formatNumber(hue) + "x" + formatNumber(saturation) + "x" + std::string(path));
 }
 
 bool isTintCopyName(std::string_view name)

@@ -72,7 +72,8 @@ void downloadAsset(App& app, const std::string& resourcePath, const std::string&
 {
     Ombrel& ombrel = app.ombrel;
     if (ombrel.url.empty() || app.documentsDir.empty()) {
-        engine::log("error(" + urlId + "): no asset address set");
+        engine::log("error(" + urlId +
+                    "): " + (ombrel.url.empty() ? "no asset address set" : "no documents folder"));
         ombrel.images[urlId] = {"error", Folder::resources, ""};
         return;
     }

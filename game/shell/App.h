@@ -54,6 +54,8 @@ struct App
     bool simulator = false;
     // No window and no audio device.
     bool headless = false;
+    // Bytes of the renderer's textures, for the debug panel; unset without a renderer.
+    std::function<long long()> textureBytes;
 
     // Screen globals: W and H are the content size in units (window pixels).
     double W = 1280, H = 720;

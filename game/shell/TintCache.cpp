@@ -5,6 +5,7 @@
 #include "engine/files/AtomicFile.h"
 #include "engine/media/Capture.h"
 #include "engine/media/Effects.h"
+#include "game/lib/MapName.h"
 #include "game/lib/NumberText.h"
 #include "game/lib/TintNames.h"
 #include "game/shell/App.h"
@@ -128,9 +129,7 @@ void trimTintCache(App& app, const std::string& keep)
 
 std::optional<nlohmann::json> loadMapObj(const App& app, std::string_view name)
 {
-    const bool valid = name.size() >= 4 && name.size() <= 6 && name.starts_with("map") &&
-                       std::all_of(name.begin() + 3, name.end(), [](char c) { return std::isdigit(c) != 0; });
-    if (!valid) {
+    if (!isMapName(name)) {
         engine::log("Loading map error: bad map name " + std::string(name));
         return std::nullopt;
     }

@@ -6,6 +6,10 @@
 #include "engine/display/Polygon.h"
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
+#include "game/lib/OutlinedText.h"
+#include "game/lib/ombrel.h"
+#include "game/lib/ombrelArt.h"
+#include "game/shell/App.h"
 
 #include <algorithm>
 
@@ -13,56 +17,46 @@ namespace game {
 
 std::shared_ptr<engine::Group> makeOutlinedText(const std::string& text, double size, double outline)
 {
-    auto group = std::make_shared<engine::Group>();
-    const double shifts[4][2] = {{-outline, 0}, {outline, 0}, {0, -outline}, {0, outline}};
-    for (const auto& shift : shifts) {
-        auto copy = group->add<engine::Text>(text, "", size);
-        copy->x = shift[0];
-        copy->y = shift[1];
-        copy->setFillColor(0, 0, 0);
-    }
-    group->add<engine::Text>(text, "", size);
-    return group;
+    return std::make_shared<OutlinedTextGroup>(text, "", size, 1, 0, outline);
 }
 
 void setOutlinedText(engine::Group& outlined, const std::string& text)
 {
-    for (const auto& child : outlined.children())
-        if (auto* copy = dynamic_cast<engine::Text*>(child.get())) copy->setText(text);
+    if (auto* t = dynamic_cast<OutlinedTextGroup*>(&outlined)) t->setText(text);
 }
 
-std::shared_ptr<engine::DisplayObject> makePicture(const std::string&)
+std::shared_ptr<engine::DisplayObject> makePicture(App& app, const std::string& path)
 {
-    return std::make_shared<engine::Group>();
+    auto group = std::make_shared<engine::Group>();
+    newImage(app, *group, path);
+    return group;
 }
 
-std::shared_ptr<engine::DisplayObject> makeBridgeDot()
+std::shared_ptr<engine::DisplayObject> makeBridgeDot(App& app)
 {
-    auto dot = std::make_shared<engine::Circle>(3);
-    dot->setFillColor(0.9f, 0.9f, 0.6f);
-    return dot;
+    auto group = std::make_shared<engine::Group>();
+    addGfxByID(app, *group, 0, 0, "progress_cell");
+    return group;
 }
 
-std::shared_ptr<engine::DisplayObject> makeBridgeIcon()
+std::shared_ptr<engine::DisplayObject> makeBridgeIcon(App& app)
 {
-    auto icon = std::make_shared<engine::RoundedRect>(28, 14, 4);
-    icon->setFillColor(0.3f, 0.8f, 1);
-    return icon;
+    return makePicture(app, "image/ico/bridge.png");
 }
 
-std::shared_ptr<engine::DisplayObject> makeDoor()
+std::shared_ptr<engine::DisplayObject> makeDoor(App& app)
 {
-    auto door = std::make_shared<engine::Rect>(20, 30);
-    showDoor(*door, "door2");
-    return door;
+    auto group = std::make_shared<engine::Group>();
+    showDoor(app, *group, "door2");
+    return group;
 }
 
-void showDoor(engine::DisplayObject& door, const std::string& sequence)
+void showDoor(App& app, engine::DisplayObject& door, const std::string& sequence)
 {
-    if (sequence == "door1")
-        door.setFillColor(0.4f, 0.3f, 0.2f, 0.4f);
-    else
-        door.setFillColor(0.5f, 0.35f, 0.2f, 1);
+    auto* group = dynamic_cast<engine::Group*>(&door);
+    if (!group) return;
+    while (group->numChildren() > 0) group->removeAt(0);
+    addGfxByID(app, *group, 0, 0, sequence);
 }
 
 std::shared_ptr<engine::DisplayObject> makeHiveBody()
@@ -72,12 +66,14 @@ std::shared_ptr<engine::DisplayObject> makeHiveBody()
     return body;
 }
 
-std::shared_ptr<engine::DisplayObject> makeHudIcon(const std::string&, engine::Color tint, double scale)
+std::shared_ptr<engine::DisplayObject> makeHudIcon(App& app, const std::string& name, engine::Color tint,
+                                                   double scale)
 {
-    auto icon = std::make_shared<engine::Rect>(24, 24);
-    icon->fillColor = tint;
-    icon->xScale = icon->yScale = scale;
-    return icon;
+    auto group = std::make_shared<engine::Group>();
+    auto holder = newImage(app, *group, "image/ico/" + name + "1.png");
+    for (const auto& child : holder->children()) child->fillColor = tint;
+    group->xScale = group->yScale = scale;
+    return group;
 }
 
 std::shared_ptr<engine::DisplayObject> makeEditorPointMarker()

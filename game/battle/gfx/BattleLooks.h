@@ -1,7 +1,6 @@
 #pragma once
 
-// How battle things look. Each function is one look; those marked "stand-in" draw engine shapes
-// until the art registry and images are wired, and are the only places to change then.
+// How battle things look: one function per look, drawn from the game's art where it has one.
 
 #include "engine/display/Geometry.h"
 
@@ -17,26 +16,29 @@ class Text;
 
 namespace game {
 
+struct App;
+
 // Texts outlined by four black copies shifted by `outline` left, right, up and down under the
 // front copy. The group's last child is the front text.
 std::shared_ptr<engine::Group> makeOutlinedText(const std::string& text, double size, double outline = 1);
 void setOutlinedText(engine::Group& outlined, const std::string& text);
 
-// Stand-in for a picture file ("maps/<map>.png", "image/magnet.png" ...): an empty group, as a
-// missing picture shows.
-std::shared_ptr<engine::DisplayObject> makePicture(const std::string& path);
+// A picture file ("maps/<map>.png", "image/magnet.png" ...) in a group at its origin; the group
+// stays empty when the picture is found nowhere.
+std::shared_ptr<engine::DisplayObject> makePicture(App& app, const std::string& path);
 
-// Stand-in for the animation "progress_cell" of a bridge dot.
-std::shared_ptr<engine::DisplayObject> makeBridgeDot();
-// Stand-in for "image/ico/bridge.png".
-std::shared_ptr<engine::DisplayObject> makeBridgeIcon();
-// Stand-in for the door animation; `showDoor` shows the sequence "door1" (open) or "door2".
-std::shared_ptr<engine::DisplayObject> makeDoor();
-void showDoor(engine::DisplayObject& door, const std::string& sequence);
+// A bridge dot: the animation "progress_cell".
+std::shared_ptr<engine::DisplayObject> makeBridgeDot(App& app);
+// The bridge icon of a hive that holds a bridge: "image/ico/bridge.png".
+std::shared_ptr<engine::DisplayObject> makeBridgeIcon(App& app);
+// The door animation; `showDoor` plays the sequence "door1" (open) or "door2" (closed).
+std::shared_ptr<engine::DisplayObject> makeDoor(App& app);
+void showDoor(App& app, engine::DisplayObject& door, const std::string& sequence);
 // Stand-in for a hive's body until hives have their art.
 std::shared_ptr<engine::DisplayObject> makeHiveBody();
-// Stand-in for a HUD counter icon "image/ico/<name>1.png", tinted with the colour.
-std::shared_ptr<engine::DisplayObject> makeHudIcon(const std::string& name, engine::Color tint, double scale);
+// A HUD counter icon "image/ico/<name>1.png", tinted with the colour.
+std::shared_ptr<engine::DisplayObject> makeHudIcon(App& app, const std::string& name, engine::Color tint,
+                                                   double scale);
 
 // Editor drawings.
 std::shared_ptr<engine::DisplayObject> makeEditorPointMarker();

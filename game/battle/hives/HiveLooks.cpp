@@ -37,7 +37,7 @@ std::shared_ptr<engine::DisplayObject> picture(App& app, engine::Group& group, c
     else if (auto pixels = app.imageFiles.load(app.resourcesDir / path))
         shown = group.add<engine::Image>(pixels);
     if (!shown) {
-        shown = makePicture(path);
+        shown = std::make_shared<engine::Group>(); // found nowhere: an empty stand-in
         group.insert(shown);
     }
     shown->x = x;
@@ -94,7 +94,7 @@ Hive& screenGame::addHive(double x, double y, const std::string& id, const std::
     }
     if (!bridges.empty()) {
         // Every hive starts neutral, so the icon starts half seen.
-        hive.bridgeIcon = makeBridgeIcon();
+        hive.bridgeIcon = makeBridgeIcon(app_);
         hive.bridgeIcon->y = -90;
         hive.bridgeIcon->alpha = 0.7;
         view.insert(hive.bridgeIcon);

@@ -398,14 +398,6 @@ std::string encodeMapDocument(const map_obj& doc)
     return mapDocumentToJson(doc).dump(2, ' ', false, json::error_handler_t::replace);
 }
 
-bool isMapName(std::string_view name)
-{
-    if (name.size() < 4 || name.size() > 6 || name.substr(0, 3) != "map") return false;
-    for (char ch : name.substr(3))
-        if (ch < '0' || ch > '9') return false;
-    return true;
-}
-
 FoundMap findMapDocument(const App& app, std::string_view map_name)
 {
     FoundMap found;

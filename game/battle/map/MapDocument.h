@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/lib/MapName.h"
+
 // The battle map document ("map<N>.json"): a decoded model, its reader and its writer.
 //
 // The reader never throws on bad content. A record that cannot be used (a node without a usable
@@ -96,9 +98,6 @@ map_obj mapDocumentFromJson(const nlohmann::json& doc, std::string_view source);
 nlohmann::json mapDocumentToJson(const map_obj& doc);
 // Indented for reading.
 std::string encodeMapDocument(const map_obj& doc);
-
-// "map" followed by 1 to 3 digits.
-bool isMapName(std::string_view name);
 
 // Where the battle found its document.
 struct FoundMap

@@ -1,6 +1,7 @@
 #include "game/shell/director/Navigation.h"
 
 #include "game/shell/App.h"
+#include "game/shell/TintCache.h"
 #include "game/shell/director/FadeCurtain.h"
 #include "game/shell/profile/Saves.h"
 
@@ -90,7 +91,7 @@ void show_game(App& app, std::optional<std::string> map_name, std::optional<int>
     checkSprite(app, app.login_obj.light);
     if (app.login_obj.heavy) checkSprite(app, *app.login_obj.heavy);
     if (map_name)
-        if (auto doc = load_map_obj(app, *map_name);
+        if (auto doc = loadMapObj(app, *map_name);
             doc && doc->contains("domain") && (*doc)["domain"].is_string())
             checkUnitSheetsOfDomain(app, (*doc)["domain"].get<std::string>());
 

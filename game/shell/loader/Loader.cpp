@@ -5,6 +5,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/lib/NumberText.h"
 #include "game/shell/App.h"
+#include "game/shell/TintCache.h"
 #include "game/shell/director/Navigation.h"
 #include "game/shell/profile/Saves.h"
 #include "game/shell/startup/Startup.h"
@@ -162,7 +163,7 @@ void Loader::finish()
 void scanMapsIntoDomains(App& app)
 {
     for (int n = 1; n <= 100; ++n) {
-        const auto doc = load_map_obj(app, "map" + std::to_string(n));
+        const auto doc = loadMapObj(app, "map" + std::to_string(n));
         if (!doc) continue;
         const auto domain = doc->find("domain");
         if (domain == doc->end() || !domain->is_string()) continue;

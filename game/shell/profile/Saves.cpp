@@ -65,14 +65,6 @@ std::optional<json> readStoredRecord(const App& app, const std::string& name)
     return stored;
 }
 
-bool isMapName(std::string_view name)
-{
-    if (name.size() < 4 || name.size() > 6 || name.substr(0, 3) != "map") return false;
-    for (char ch : name.substr(3))
-        if (ch < '0' || ch > '9') return false;
-    return true;
-}
-
 std::optional<json> decodeRecordFile(const fs::path& file)
 {
     const std::optional<std::string> text = engine::readWholeFile(file);
@@ -103,17 +95,6 @@ void loadData(App& app)
         engine::log(std::string("Loading(") + kSettingsFile + "): ok!");
         if (app.settings_obj.scale) app.scaleGraphics = *app.settings_obj.scale;
     }
-}
-
-std::optional<json> load_map_obj(const App& app, std::string_view name)
-{
-    if (!isMapName(name)) {
-        engine::log("load_map_obj: not a map name: " + std::string(name));
-        return std::nullopt;
-    }
-    const std::string file = std::string(name) + ".json";
-    if (std::optional<json> doc = decodeRecordFile(app.documentsDir / file)) return doc;
-    return decodeRecordFile(app.resourcesDir / "maps" / file);
 }
 
 } // namespace game

@@ -21,8 +21,4 @@ bool saveData(App& app);
 // A stored profile is repaired field by field; a stored scale is used only when finite, 0.5..8.
 void loadData(App& app);
 
-// The map document "<name>.json" of the documents folder, else "maps/<name>.json" of the
-// resources; nothing when neither decodes or the name is not "map" followed by 1 to 3 digits.
-std::optional<nlohmann::json> load_map_obj(const App& app, std::string_view name);
-
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/shell/startup/CommandLine.h"
 
+#include "game/lib/MapName.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <unistd.h>
@@ -31,14 +33,6 @@ template <class Number> bool parseNumber(const std::string& text, Number& out)
 }
 
 } // namespace
-
-bool isSafeMapName(const std::string& name)
-{
-    if (name.size() < 4 || name.size() > 6 || name.compare(0, 3, "map") != 0) return false;
-    for (std::size_t i = 3; i < name.size(); ++i)
-        if (name[i] < '0' || name[i] > '9') return false;
-    return true;
-}
 
 std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error)
 {
@@ -74,7 +68,7 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
             else if (flag == "--build")
                 o.build = *v;
             else if (flag == "--map") {
-                if (!isSafeMapName(*v)) {
+                if (!isMapName(*v)) {
                     error = "--map takes a name like map37, not " + *v;
                     return std::nullopt;
                 }

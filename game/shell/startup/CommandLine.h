@@ -28,9 +28,6 @@ struct LaunchOptions
 // Folders left unset get their defaults.
 std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 
-// "map" followed by 1 to 3 digits: the only map names taken from outside.
-bool isSafeMapName(const std::string& name);
-
 const char* usageText();
 
 } // namespace game

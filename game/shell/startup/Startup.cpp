@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "game/lib/FlagPickerDisplay.h"
 #include "game/shell/App.h"
 #include "game/shell/loader/Loader.h"
 #include "game/shell/profile/Profile.h"
@@ -25,6 +26,7 @@ void startLanguages(App& app)
     app.language.resetHintBar = [&app] {
         if (app.hints) app.hints->reset();
     };
+    app.language.newPickerDisplay = [&app](FlagPicker& picker) { return newFlagPickerDisplay(app, picker); };
     app.language.loadSettings(deviceLanguageCode());
 }
 
@@ -51,8 +53,8 @@ void startGame(App& app)
     app.audio->followFrames(rt);
     app.loading = std::make_unique<LoadingWindow>(rt, app.mainGroup, overlaySettings(app));
     startLanguages(app);
-    app.profiling =
-        newProfiling(app.options.options_debug, rt, rt.stage(), {{}, [&app] { return countAppState(app); }});
+    app.profiling = newProfiling(app.options.options_debug, rt, rt.stage(),
+                                 {app.textureBytes, [&app] { return countAppState(app); }});
     app.hints = std::make_unique<HintBar>(rt, app.mainGroup, overlaySettings(app));
     app.messages = std::make_unique<MessageStack>(rt, overlaySettings(app));
     resizeHandler(app);

@@ -132,10 +132,16 @@ TEST(EffectsTest, WipesHideTheLeadingPartAndBlurSpreads)
     auto dot = std::make_shared<engine::PixelImage>(9, 9);
     dot->pixel(4, 4)[0] = 255, dot->pixel(4, 4)[3] = 255;
     auto blurred = engine::applyEffect(*dot, fx("blur", {{"radius", 1}}));
-    EXPECT_GT(at(*blurred, 3, 4)[3], 0);
-    EXPECT_EQ(at(*blurred, 3, 4)[0], 255) << "transparent neighbours do not darken the colour";
-    EXPECT_LT(at(*blurred, 4, 4)[3], 255);
-    EXPECT_EQ(at(*blurred, 0, 0)[3], 0);
+    // A 3 x 3 box: the dot spreads a ninth of itself over its neighbours and no further.
+    for (auto [x, y] : {std::pair{3, 4}, {4, 4}, {5, 5}, {3, 3}}) {
+        EXPECT_EQ(at(*blurred, x, y)[3], 28) << x << "," << y;
+        EXPECT_EQ(at(*blurred, x, y)[0], 255) << "transparent neighbours do not darken the colour";
+    }
+    EXPECT_EQ(at(*blurred, 2, 4)[3], 0);
+    EXPECT_EQ(at(*blurred, 4, 6)[3], 0);
+    auto flat = engine::applyEffect(*solid(6, 5, {10, 20, 30, 255}), fx("blur", {{"radius", 3}}));
+    EXPECT_EQ(at(*flat, 0, 0), (RGBA{10, 20, 30, 255})) << "edges repeat, so a flat picture stays flat";
+    EXPECT_EQ(at(*flat, 5, 4), (RGBA{10, 20, 30, 255}));
 }
 
 } // namespace

@@ -80,6 +80,18 @@ TEST(CaptureTest, DrawsAtNaturalSizeWhateverThePlaceScaleAndRotation)
     EXPECT_EQ(at(*shot, 0, 0), (RGBA{0, 0, 255, 255}));
     EXPECT_EQ(at(*shot, 3, 1), (RGBA{255, 255, 255, 255}));
 
+    // Children keep their scale and turn: a 2x1 image doubled and turned upright.
+    auto turned = std::make_shared<engine::Group>();
+    auto bar = turned->add<engine::Image>(solid(2, 1, {255, 255, 0, 255}));
+    bar->xScale = bar->yScale = 2;
+    bar->rotation = 90;
+    auto upright = engine::captureObject(*turned);
+    ASSERT_TRUE(upright);
+    EXPECT_EQ(upright->width(), 2);
+    EXPECT_EQ(upright->height(), 4);
+    EXPECT_EQ(at(*upright, 0, 0), (RGBA{255, 255, 0, 255}));
+    EXPECT_EQ(at(*upright, 1, 3), (RGBA{255, 255, 0, 255}));
+
     EXPECT_EQ(engine::captureObject(engine::Group()), nullptr) << "nothing to capture";
 }
 

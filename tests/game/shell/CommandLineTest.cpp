@@ -42,8 +42,6 @@ TEST(CommandLineTest, RefusesBadInput)
         EXPECT_FALSE(parseCommandLine(args, error)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(error.empty());
     }
-    EXPECT_TRUE(isSafeMapName("map1"));
-    EXPECT_TRUE(isSafeMapName("map100"));
 }
 
 } // namespace game

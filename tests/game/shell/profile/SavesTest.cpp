@@ -251,21 +251,5 @@ TEST_F(SavesTest, AFailedWriteIsLoggedAndKeepsTheProfile)
     EXPECT_TRUE(log.contains("Saving(save04.json): fail!")) << "no documents folder: nothing is written";
 }
 
-TEST_F(SavesTest, MapDocumentsComeFromTheDocumentsFolderFirst)
-{
-    ASSERT_TRUE(engine::writeFileAtomic(app.resourcesDir / "maps" / "map7.json", R"({"domain":"toxic"})"));
-    ASSERT_TRUE(engine::writeFileAtomic(app.resourcesDir / "maps" / "map8.json", R"({"domain":"sea"})"));
-    writeDocument("map7.json", R"({"domain":"jungle"})");
-    writeDocument("map8.json", "{broken");
-
-    EXPECT_EQ(load_map_obj(app, "map7").value_or(json()).value("domain", ""), "jungle");
-    EXPECT_EQ(load_map_obj(app, "map8").value_or(json()).value("domain", ""), "sea")
-        << "a copy that does not decode falls back to the resources";
-    EXPECT_FALSE(load_map_obj(app, "map9"));
-    EXPECT_FALSE(load_map_obj(app, "../map7"));
-    EXPECT_FALSE(load_map_obj(app, "map1000"));
-    EXPECT_FALSE(load_map_obj(app, "map"));
-}
-
 } // namespace
 } // namespace game

@@ -1,0 +1,136 @@
+// Map pictures painted from map documents, and the generator's repeatability.
+#include "Families.h"
+
+#include <cairo.h>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir
+{
+public:
+    explicit TempDir(const std::string& name)
+        : path_(fs::temp_directory_path() / (name + std::to_string(::getpid())))
+    {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct Image
+{
+    cairo_surface_t* s;
+    explicit Image(const fs::path& p) : s(cairo_image_surface_create_from_png(p.c_str())) {}
+    ~Image() { cairo_surface_destroy(s); }
+    int width() const { return cairo_image_surface_get_width(s); }
+    int height() const { return cairo_image_surface_get_height(s); }
+    // ARGB of pixel (x, y).
+    std::uint32_t at(int x, int y) const
+    {
+        const auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+        return reinterpret_cast<const std::uint32_t*>(row)[x];
+    }
+};
+
+double colourDistance(std::uint32_t a, std::uint32_t b)
+{
+    double d = 0;
+    for (int shift : {0, 8, 16}) d += std::abs(int((a >> shift) & 255) - int((b >> shift) & 255));
+    return d;
+}
+
+std::string bytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(MapPictures, RoadsArePaintedBetweenLinkedNodesAndTheFrontLeavesNodesClear)
+{
+    TempDir maps("artgen-maps-in"), out("artgen-maps-out");
+    fs::copy_file(fs::path(ARTGEN_FIXTURES) / "map901.json", maps.path() / "map901.json");
+    std::ofstream(maps.path() / "notes.json") << "{}";
+    std::ofstream(maps.path() / "map12x.json") << "{}";
+    artgen::Output o(out.path());
+    EXPECT_EQ(artgen::drawMaps(o, maps.path()), 1);
+
+    const Image back(out.path() / "maps/map901.png");
+    ASSERT_EQ(back.width(), 2048);
+    ASSERT_EQ(back.height(), 1024);
+    // Road 1-2 and road 2-3 (node 3's id is a number) share the road colour at their middles;
+    // nodes 4 and 5 are only a bridge pair, so between them lies plain ground.
+    const std::uint32_t road12 = back.at(650, 560), road23 = back.at(1350, 500);
+    EXPECT_LT(colourDistance(road12, road23), 30);
+    EXPECT_GT(colourDistance(road12, back.at(1250, 550)), 60);
+    EXPECT_GT(colourDistance(road12, back.at(1000, 120)), 60);
+
+    const Image front(out.path() / "maps/map901_front.png");
+    ASSERT_EQ(front.width(), 2048);
+    const int nodes[][2] = {{300, 600}, {1000, 520}, {1700, 480}, {1000, 200}, {1500, 900}};
+    for (const auto& n : nodes)
+        for (int dy = -180; dy <= 30; dy += 15)
+            for (int dx = -60; dx <= 60; dx += 15)
+                EXPECT_EQ(front.at(n[0] + dx, n[1] + dy) >> 24, 0u)
+                    << n[0] << "," << n[1] << " +" << dx << "," << dy;
+}
+
+TEST(MapPictures, AFolderWithoutMapsPaintsNothing)
+{
+    TempDir maps("artgen-nomaps-in"), out("artgen-nomaps-out");
+    artgen::Output o(out.path());
+    EXPECT_EQ(artgen::drawMaps(o, maps.path()), 0);
+    EXPECT_EQ(artgen::drawMaps(o, maps.path() / "missing"), 0);
+    EXPECT_TRUE(o.images().empty());
+}
+
+TEST(Generator, SameInputGivesTheSameBytes)
+{
+    TempDir maps("artgen-rep-in"), a("artgen-rep-a"), b("artgen-rep-b");
+    fs::copy_file(fs::path(ARTGEN_FIXTURES) / "map901.json", maps.path() / "map901.json");
+    for (const fs::path& dir : {a.path(), b.path()}) {
+        artgen::Output o(dir);
+        artgen::drawHives(o);
+        artgen::drawDomains(o);
+        artgen::drawMaps(o, maps.path());
+    }
+    for (const char* rel : {"image/sprites1/stuff4.png", "image/sprites1/stuff4.json",
+                            "image/domains/sea.png", "maps/map901.png", "maps/map901_front.png"}) {
+        const std::string x = bytes(a.path() / rel);
+        EXPECT_FALSE(x.empty()) << rel;
+        EXPECT_EQ(x, bytes(b.path() / rel)) << rel;
+    }
+}
+
+TEST(Generator, AHandWrittenFileWithAGeneratedNameIsReported)
+{
+    TempDir out("artgen-clash-out"), hand("artgen-clash-hand");
+    artgen::Output o(out.path());
+    artgen::drawHives(o);
+    o.writeManifest();
+    const auto listed = artgen::readManifest(out.path() / artgen::kManifest);
+    EXPECT_EQ(listed, o.files());
+    EXPECT_TRUE(artgen::shadowedBy(listed, hand.path()).empty());
+    fs::create_directories(hand.path() / "image/sprites1");
+    std::ofstream(hand.path() / "image/hive_bot_2.png") << "x";
+    std::ofstream(hand.path() / "image/sprites1/stuff4.json") << "{}";
+    std::ofstream(hand.path() / "image/other.png") << "x";
+    EXPECT_EQ(artgen::shadowedBy(listed, hand.path()),
+              (std::vector<std::string>{"image/hive_bot_2.png", "image/sprites1/stuff4.json"}));
+}
+
+} // namespace
