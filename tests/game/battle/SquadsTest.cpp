@@ -384,3 +384,45 @@ TEST_F(SquadsTest, QueriesFilterBySideAndKeepListOrder)
 
 } // namespace
 } // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(SquadsTest, SquadsHeadingForARemovedNodeStopIdleWhereTheyStand)
+{
+    auto battle = arena();
+    Squad& s = squadAt(*battle, "1", "l1", 10, 1);
+    send(s, {"2", "3"});
+    ticks(*battle, 5);
+    const double x = s.x;
+    battle->node("3")->dead = true;
+    battle->redrawConnections();
+    EXPECT_EQ(s.act, "idle");
+    EXPECT_TRUE(s.path.empty());
+    EXPECT_EQ(s.tar, nullptr);
+    ticks(*battle, 5);
+    EXPECT_EQ(s.x, x);
+}
+
+TEST_F(SquadsTest, FreezeShowsIceAndPausesTheBodyUntilItMelts)
+{
+    auto battle = arena();
+    Squad& s = squadAt(*battle, "2", "l1", 10, 1);
+    s.addCon({100, "freeze", 0});
+    s.addCon({300, "freeze", 0});
+    ASSERT_NE(s.ice, nullptr);
+    EXPECT_EQ(s._frozen, 2);
+    EXPECT_FALSE(s.body->isPlaying());
+    const std::size_t effects = battle->gfxmc->numChildren();
+    ticks(*battle, 3);
+    EXPECT_EQ(s._frozen, 1) << "the shorter freeze ended";
+    EXPECT_NE(s.ice, nullptr);
+    ticks(*battle, 5);
+    EXPECT_EQ(s._frozen, 0);
+    EXPECT_EQ(s.ice, nullptr);
+    EXPECT_TRUE(s.body->isPlaying() || s.body->hasEnded());
+    EXPECT_GT(battle->gfxmc->numChildren(), effects) << "the melting ice plays in the top effect layer";
+}
+
+} // namespace
+} // namespace game
