@@ -347,3 +347,45 @@ TEST_F(HivesTest, SidesOutsideTheStatisticsAreNotCounted)
 
 } // namespace
 } // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(HivesTest, PlayersLightSquadArrivingAtItsFullHeavyHiveTakesTheCommandersType)
+{
+    auto battle = arena();
+    app.login_obj.heavy = "h1";
+    Hive& h = hive(*battle, "7");
+    own(h, 1);
+    Squad& s = squadAt(*battle, "7", "l1", 20, 1);
+    s.setAct("moving"); // arriving, so not a defender
+    EXPECT_TRUE(h.captureByUnit(s));
+    EXPECT_TRUE(s.dead);
+    ASSERT_EQ(battle->units.size(), 2u);
+    EXPECT_EQ(battle->units[1]->utype, "h1");
+    EXPECT_EQ(battle->units[1]->nano, 20);
+    EXPECT_EQ(h.reload, 0);
+}
+
+TEST_F(HivesTest, LaserTraceFadesInAndOutThenBlastsAtItsEnd)
+{
+    auto battle = arena();
+    const std::size_t before = battle->gfxmc->numChildren();
+    battle->add_laser_trace({100, 100}, {400, 120});
+    ASSERT_EQ(battle->gfxmc->numChildren(), before + 2);
+    const auto white = battle->gfxmc->child(before), red = battle->gfxmc->child(before + 1);
+    EXPECT_EQ(white->alpha, 0);
+    EXPECT_EQ(red->alpha, 0);
+    for (int i = 0; i < 6; ++i) frame(); // 250 ms: both shown
+    EXPECT_DOUBLE_EQ(white->alpha, 0.2);
+    EXPECT_DOUBLE_EQ(red->alpha, 0.8);
+    for (int i = 0; i < 6; ++i) frame(); // 500 ms: both gone, the blast plays at the end point
+    EXPECT_TRUE(white->removed());
+    EXPECT_TRUE(red->removed());
+    ASSERT_EQ(battle->gfxmc->numChildren(), before + 1);
+    EXPECT_EQ(battle->gfxmc->child(before)->x, 400);
+    EXPECT_EQ(battle->gfxmc->child(before)->y, 120);
+}
+
+} // namespace
+} // namespace game
