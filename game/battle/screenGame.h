@@ -171,8 +171,10 @@ public:
     std::pair<int, double> countUnitsByGid(int side) const;
     bool checkLimit(int side) const;
     void updateLimits();
-    // The HUD texts; updateLimits refreshes them.
+    // The HUD texts: squads "<live>/<limit>", the total amount rounded down, the hives. A frame
+    // listener of the battle refreshes them once per frame after updateLimits asked for it.
     void refreshHudCounters();
+    void refreshHudIfDirty();
     void add_super_lighting_trace(engine::Point from, engine::Point to);
     void add_laser_trace(engine::Point from, engine::Point to);
     // Hive queries. Side filter (g, same): an item passes when (its gid == g) == same. Squared
@@ -270,6 +272,7 @@ private:
     double loadingStart_ = 0;
     std::string loadingText_;
     bool loaded_ = false;
+    bool hudDirty_ = false;
 };
 
 } // namespace game

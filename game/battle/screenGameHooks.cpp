@@ -1,6 +1,7 @@
 #include "game/battle/screenGameHooks.h"
 
 #include "engine/display/Text.h"
+#include "engine/runtime/Runtime.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/play/BattleInput.h"
 #include "game/battle/play/FrameLoop.h"
@@ -83,35 +84,29 @@ void installSquadHooks(screenGame& battle)
             if (squad->view) squad->view->removeSelf();
         battle.units.clear();
     };
+    std::weak_ptr<screenGame> weak = std::static_pointer_cast<screenGame>(battle.shared_from_this());
+    battle.trackListener(battle.runtime().addFrameListener([weak](const engine::FrameEvent&) {
+        if (auto alive = weak.lock(); alive && !alive->dead) alive->refreshHudIfDirty();
+    }));
     hooks.transitionBlink = [&battle](engine::DisplayObject& object) {
         transitionBlink(battle.runtime(), object.shared_from_this());
     };
 }
 
-// Tinted copies of a side's art, made before the battle so that play only reads them.
+// Tinted copies of a side's art, made in the loading queue so that play only reads them.
 void installTintHooks(screenGame& battle, App& app)
 {
-    const auto rowOf = [&app](int side, const GamePlayer& record) -> const GidStats& {
-        const auto& rows = app.rules.gid_stats;
-        if (record.cid && *record.cid >= 0 && *record.cid < static_cast<int>(rows.size()))
-            return rows[static_cast<std::size_t>(*record.cid)];
-        return rows.at(static_cast<std::size_t>(side));
-    };
-    battle.hooks.tintSideUnits = [&app, rowOf](int side, const GamePlayer& record) {
-        const GidStats& row = rowOf(side, record);
-        for (const std::string& type : app.rules.unit_types)
-            if (app.game_art.links.count(type)) createAtlasShader(app, type, row.hue, row.saturation);
+    battle.hooks.tintSideUnits = [&app](int, const GamePlayer& record) {
+        for (const auto& type : {record.light, record.heavy})
+            if (type) createAtlasShader(app, *type, record.hue, record.saturation);
         createImageShader(app, "image/flags/" + record.flag + ".png", 0, 0);
     };
-    battle.hooks.tintSideHives = [&app, rowOf](int side, const GamePlayer& record) {
-        const GidStats& row = rowOf(side, record);
-        for (const char* path : {"image/hive_bot_2.png", "image/hive_top_2x.png", "image/hive_bot_3.png",
-                                 "image/ico/superarmor.png", "image/hive_bot_4.png", "image/hive_top_1x.png",
-                                 "image/hive_top_5y1.png", "image/hive_top_5y2.png", "image/hive_top_5y3.png",
-                                 "image/hive_top_5y4.png"})
-            createImageShader(app, path, row.hue, row.saturation);
-        for (const char* sheet : {"stuff1", "stuff2", "stuff3", "stuff4"})
-            if (app.game_art.links.count(sheet)) createAtlasShader(app, sheet, row.hue, row.saturation);
+    battle.hooks.tintSideHives = [&app](int, const GamePlayer& record) {
+        createAtlasShader(app, "stuff4", record.hue, record.saturation);
+        for (const char* path : {"image/hive_top_2x.png", "image/ico/superarmor.png", "image/hive_top_1x.png",
+                                 "image/hive_bot_2.png", "image/hive_top_5y1.png", "image/hive_top_5y2.png",
+                                 "image/hive_top_5y3.png", "image/hive_top_5y4.png"})
+            createImageShader(app, path, record.hue, record.saturation);
     };
 }
 

@@ -85,9 +85,4 @@ void FlagPicker::removeSelf()
     if (view_) view_->remove();
 }
 
-std::unique_ptr<FlagPickerView> newFlagPickerDisplay(FlagPicker&)
-{
-    return nullptr;
-}
-
 } // namespace game

@@ -5,6 +5,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Group;
+} // namespace engine
+
 namespace game {
 
 class Language;
@@ -34,6 +38,8 @@ public:
     virtual void fadeHighlight(std::size_t index, double alpha, int ms) = 0;
     // Stops listening to touches and removes the picker's group.
     virtual void remove() = 0;
+    // The picker's group, for the screen to place; none without a display.
+    virtual std::shared_ptr<engine::Group> group() const { return nullptr; }
 };
 
 // The flag picker's logic: which flags stand where, which one a touch selects, and what a
@@ -46,6 +52,8 @@ public:
     const std::vector<std::shared_ptr<FlagItem>>& items() const { return items_; }
     void setView(std::unique_ptr<FlagPickerView> view) { view_ = std::move(view); }
     FlagPickerView* view() const { return view_.get(); }
+    // The picker's group (`list_mc` of the screen), when it is drawn.
+    std::shared_ptr<engine::Group> group() const { return view_ ? view_->group() : nullptr; }
 
     // A touch at (x, y) relative to the picker's group, in the phase "began", "moved", "ended"
     // or "cancelled".
@@ -67,10 +75,5 @@ private:
     std::unique_ptr<FlagPickerView> view_;
     bool removed_ = false;
 };
-
-// The drawing of a picker: the flag images, their additive highlights and the touch listener
-// on the picker's group. Returns the view that animates them. Drawing waits for the display
-// list and image support; until then this returns no view and the picker runs without one.
-std::unique_ptr<FlagPickerView> newFlagPickerDisplay(FlagPicker& picker);
 
 } // namespace game

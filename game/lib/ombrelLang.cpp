@@ -192,7 +192,7 @@ std::shared_ptr<FlagPicker> Language::showList(double x0, double y0, double dx, 
         items.push_back(std::move(item));
     }
     list_mc = std::make_shared<FlagPicker>(*this, std::move(items));
-    list_mc->setView(newFlagPickerDisplay(*list_mc));
+    if (newPickerDisplay) list_mc->setView(newPickerDisplay(*list_mc));
     return list_mc;
 }
 

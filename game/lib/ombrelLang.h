@@ -14,6 +14,7 @@
 namespace game {
 
 class FlagPicker;
+class FlagPickerView;
 struct FlagItem;
 
 using TextMap = std::map<std::string, std::string>;
@@ -91,6 +92,8 @@ public:
 
     // Removes the hint bar's background and text so the next hint is built in the new font.
     std::function<void()> resetHintBar;
+    // Draws a new picker; without it the picker runs undrawn.
+    std::function<std::unique_ptr<FlagPickerView>(FlagPicker&)> newPickerDisplay;
 
 private:
     TextMap readTexts(const std::string& id) const;

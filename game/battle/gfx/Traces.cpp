@@ -53,8 +53,8 @@ void screenGame::add_super_lighting_trace(engine::Point from, engine::Point to)
 void screenGame::add_laser_trace(engine::Point from, engine::Point to)
 {
     engine::Transitions& transitions = runtime_.transitions();
-    const auto fade = [&transitions](const std::shared_ptr<engine::Line>& line, double peak, double in, double delay,
-                                     double out, double hold, std::function<void()> after) {
+    const auto fade = [&transitions](const std::shared_ptr<engine::Line>& line, double peak, double in,
+                                     double delay, double out, double hold, std::function<void()> after) {
         engine::TransitionOptions show;
         show.time = in;
         show.delay = delay;

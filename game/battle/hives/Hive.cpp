@@ -202,7 +202,8 @@ bool Hive::captureByUnit(Squad& u)
         }
         reload = 0;
     }
-    if (htype == "heavy" && reload >= reloadmax && u.upgradeType(battle.nodePtr(*this), std::nullopt)) reload = 0;
+    if (htype == "heavy" && reload >= reloadmax && u.upgradeType(battle.nodePtr(*this), std::nullopt))
+        reload = 0;
 
     const int player = battle.player_gid;
     if (gid == player && u.gid != player) battle.stats.hives_lost += 1;

@@ -21,7 +21,8 @@ const GidStats& colourRow(const screenGame& battle, int side)
     const auto& rows = battle.app().rules.gid_stats;
     if (isBattleSide(side)) {
         const std::optional<int> cid = battle.game_players[static_cast<std::size_t>(side)].cid;
-        if (cid && *cid >= 0 && *cid < static_cast<int>(rows.size())) return rows[static_cast<std::size_t>(*cid)];
+        if (cid && *cid >= 0 && *cid < static_cast<int>(rows.size()))
+            return rows[static_cast<std::size_t>(*cid)];
     }
     return rows.at(side >= 0 && side < static_cast<int>(rows.size()) ? static_cast<std::size_t>(side) : 0);
 }
@@ -45,8 +46,8 @@ std::shared_ptr<engine::DisplayObject> picture(App& app, engine::Group& group, c
 }
 
 // A sequence of the registered sheets, else a stand-in that never plays.
-std::shared_ptr<engine::Sprite> animation(App& app, engine::Group& group, const std::string& sequence, double x,
-                                          double y, std::optional<Tint> tint)
+std::shared_ptr<engine::Sprite> animation(App& app, engine::Group& group, const std::string& sequence,
+                                          double x, double y, std::optional<Tint> tint)
 {
     std::shared_ptr<engine::Sprite> sprite = addGfxByID(app, group, x, y, sequence, 1, tint);
     if (!sprite) {
@@ -151,7 +152,8 @@ void Hive::recolor()
         flag = picture(app, group, "image/flags/" + name + ".png", Tint{0, 0}, 0, -90);
         flag->xScale = flag->yScale = 0.2;
     }
-    for (const auto& front : {topLook, levelLook, editorCircle, flag, std::shared_ptr<engine::DisplayObject>(barrierText)})
+    for (const auto& front :
+         {topLook, levelLook, editorCircle, flag, std::shared_ptr<engine::DisplayObject>(barrierText)})
         if (front && front->parent() == &group) group.toFront(front.get());
 }
 
@@ -189,8 +191,8 @@ void Hive::upgradeRefresh()
 {
     if (!upgradeSign) return;
     bool show = false;
-    if ((htype == "normal" || htype == "tesla") && gid == battle_->player_gid && lvl < HIVES_MAX_LVL && upgradeable &&
-        !frozen()) {
+    if ((htype == "normal" || htype == "tesla") && gid == battle_->player_gid && lvl < HIVES_MAX_LVL &&
+        upgradeable && !frozen()) {
         const std::vector<Squad*> defenders = battle_->getUnitsByHive(this);
         show = !defenders.empty() && defenders.front()->nano >= upgradeCost();
     }

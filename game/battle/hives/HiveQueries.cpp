@@ -6,6 +6,7 @@
 #include "game/battle/hives/Hive.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/Squad.h"
+#include "game/battle/world/SideFilter.h"
 #include "game/lib/NumberText.h"
 #include "game/lib/ombrelArt.h"
 #include "game/shell/App.h"
@@ -15,21 +16,6 @@
 
 namespace game {
 
-namespace {
-
-bool passes(int itemGid, int g, bool same)
-{
-    return (itemGid == g) == same;
-}
-
-double dist2(double ax, double ay, double bx, double by)
-{
-    const double dx = ax - bx, dy = ay - by;
-    return dx * dx + dy * dy;
-}
-
-} // namespace
-
 bool screenGame::shootTesla(Hive& hive, double dx, double dy, double r)
 {
     const double fx = hive.x + dx, fy = hive.y + dy;
@@ -38,7 +24,8 @@ bool screenGame::shootTesla(Hive& hive, double dx, double dy, double r)
     const double lift = static_cast<double>(app_.random.range(40, 50));
     add_super_lighting_trace({fx, fy}, {target->x, target->y - lift});
     const long long n = app_.random.range(1, 3);
-    if (auto blast = addGfxByID(app_, *gfxmc, target->x, target->y - 20, "blast_blue_" + std::to_string(n), 1))
+    if (auto blast =
+            addGfxByID(app_, *gfxmc, target->x, target->y - 20, "blast_blue_" + std::to_string(n), 1))
         gfxmc->life(*blast).playing = [weak = std::weak_ptr<engine::Sprite>(blast)] {
             auto s = weak.lock();
             return s && s->isPlaying();
@@ -75,6 +62,14 @@ void screenGame::updateLimits()
         if (n->utype != "hive" || n->dead) continue;
         if (isBattleSide(n->gid)) limits[static_cast<std::size_t>(n->gid)] += 1;
     }
+    // The texts follow once per frame (refreshHudIfDirty); the limits above are exact at once.
+    hudDirty_ = true;
+}
+
+void screenGame::refreshHudIfDirty()
+{
+    if (!hudDirty_) return;
+    hudDirty_ = false;
     refreshHudCounters();
 }
 
@@ -95,8 +90,8 @@ screenGame::Nearest screenGame::getNearestHive(double x, double y, int g, bool s
     double limit = r * r;
     for (const auto& n : nodes) {
         Hive* hive = asHive(n.get());
-        if (!hive || hive->dead || !passes(hive->gid, g, same)) continue;
-        const double d2 = dist2(hive->x, hive->y, x, y);
+        if (!hive || hive->dead || !passesSideFilter(hive->gid, g, same)) continue;
+        const double d2 = squaredDistance(hive->x, hive->y, x, y);
         if (d2 < limit) {
             limit = d2;
             best = {hive, d2};
@@ -111,9 +106,9 @@ Hive* screenGame::getNearestHiveRect(double x, double y, int g, bool same) const
     double bestD2 = std::numeric_limits<double>::infinity();
     for (const auto& n : nodes) {
         Hive* hive = asHive(n.get());
-        if (!hive || hive->dead || !passes(hive->gid, g, same)) continue;
+        if (!hive || hive->dead || !passesSideFilter(hive->gid, g, same)) continue;
         if (std::abs(hive->x - x) >= 45 || std::abs(hive->y - y) >= 80) continue;
-        const double d2 = dist2(hive->x, hive->y, x, y);
+        const double d2 = squaredDistance(hive->x, hive->y, x, y);
         if (d2 < bestD2) {
             bestD2 = d2;
             best = hive;
@@ -122,14 +117,20 @@ Hive* screenGame::getNearestHiveRect(double x, double y, int g, bool same) const
     return best;
 }
 
-Hive* screenGame::getNearestReachableHive(const BattleNode& from, int g, bool same)
+namespace {
+
+// Among the candidates (in their order), the hive passing the filter with the shortest non-empty
+// road path from the node; the first wins on equal lengths.
+template <typename Candidates, typename HiveOf>
+Hive* shortestByRoad(CPathFindGraf& graf, const BattleNode& from, int g, bool same,
+                     const Candidates& candidates, HiveOf hiveOf)
 {
     Hive* best = nullptr;
     double bestLength = 0;
-    for (const auto& n : std::vector<std::shared_ptr<BattleNode>>(nodes)) {
-        Hive* hive = asHive(n.get());
-        if (!hive || hive->dead || !passes(hive->gid, g, same)) continue;
-        const CPathFindGrafPath path = pathGraf.findPath(from._id, hive->_id);
+    for (const auto& candidate : candidates) {
+        Hive* hive = hiveOf(candidate);
+        if (!hive || hive->dead || !passesSideFilter(hive->gid, g, same)) continue;
+        const CPathFindGrafPath path = graf.findPath(from._id, hive->_id);
         if (path.ids.empty()) continue;
         if (!best || path.getLength() < bestLength) {
             best = hive;
@@ -139,22 +140,20 @@ Hive* screenGame::getNearestReachableHive(const BattleNode& from, int g, bool sa
     return best;
 }
 
+} // namespace
+
+Hive* screenGame::getNearestReachableHive(const BattleNode& from, int g, bool same)
+{
+    const std::vector<std::shared_ptr<BattleNode>> listed = nodes;
+    return shortestByRoad(pathGraf, from, g, same, listed,
+                          [](const std::shared_ptr<BattleNode>& n) { return asHive(n.get()); });
+}
+
 Hive* screenGame::getNearestRestrictedHive(const std::vector<std::string>& ids, const BattleNode& from, int g,
                                            bool same)
 {
-    Hive* best = nullptr;
-    double bestLength = 0;
-    for (const std::string& id : ids) {
-        Hive* hive = asHive(node(id));
-        if (!hive || hive->dead || !passes(hive->gid, g, same)) continue;
-        const CPathFindGrafPath path = pathGraf.findPath(from._id, hive->_id);
-        if (path.ids.empty()) continue;
-        if (!best || path.getLength() < bestLength) {
-            best = hive;
-            bestLength = path.getLength();
-        }
-    }
-    return best;
+    return shortestByRoad(pathGraf, from, g, same, ids,
+                          [this](const std::string& id) { return asHive(node(id)); });
 }
 
 Hive* screenGame::getNearestReachableAirHive(const BattleNode& from, int g, bool same, double r)
@@ -163,8 +162,8 @@ Hive* screenGame::getNearestReachableAirHive(const BattleNode& from, int g, bool
     double limit = r * r;
     for (const auto& n : std::vector<std::shared_ptr<BattleNode>>(nodes)) {
         Hive* hive = asHive(n.get());
-        if (!hive || hive->dead || hive->htype != "air" || !passes(hive->gid, g, same)) continue;
-        const double d2 = dist2(hive->x, hive->y, from.x, from.y);
+        if (!hive || hive->dead || hive->htype != "air" || !passesSideFilter(hive->gid, g, same)) continue;
+        const double d2 = squaredDistance(hive->x, hive->y, from.x, from.y);
         if (d2 >= limit) continue;
         if (pathGraf.findPath(from._id, hive->_id).ids.empty()) continue;
         limit = d2;
@@ -190,8 +189,8 @@ std::vector<Hive*> screenGame::getNearestHivesInRange(double x, double y, int g,
     for (const auto& n : nodes) {
         if (max && out.size() >= *max) break;
         Hive* hive = asHive(n.get());
-        if (!hive || hive->dead || !passes(hive->gid, g, same)) continue;
-        if (dist2(hive->x, hive->y, x, y) < r2) out.push_back(hive);
+        if (!hive || hive->dead || !passesSideFilter(hive->gid, g, same)) continue;
+        if (squaredDistance(hive->x, hive->y, x, y) < r2) out.push_back(hive);
     }
     return out;
 }

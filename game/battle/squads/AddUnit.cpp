@@ -124,7 +124,7 @@ Squad& screenGame::addUnit(const std::shared_ptr<BattleNode>& at, const std::opt
     s.utype = *type;
     s.itype = row.itype;
     s.nohp = row.nohp;
-    const std::string classSize = s.itype == "light" ? "extra_squad_size_light"
+    const std::string classSize = s.itype == "light"   ? "extra_squad_size_light"
                                   : s.itype == "heavy" ? "extra_squad_size_heavy"
                                                        : "";
     const std::string classDmg = s.itype == "light" ? "dmg_light" : s.itype == "heavy" ? "dmg_heavy" : "";

@@ -72,6 +72,7 @@ bool Squad::setAct(const std::string& next)
     if (dead) return false;
     if (next == act) return true;
     act = next;
+    idleOrMoving_ = next == "idle" || next == "moving";
     if (next == "takeoff") vy = -50 * speed;
     if (shadow) shadow->isVisible = next != "fly";
     if (body) {

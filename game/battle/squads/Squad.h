@@ -60,6 +60,7 @@ struct Squad : ActiveObj, std::enable_shared_from_this<Squad>
     double x = 0, y = 0;
     std::shared_ptr<BattleNode> hive, tar;
     std::vector<PathStep> path;
+    // The current act; change it through setAct (the step's partner test reads a cached form).
     std::string act;
     bool dead = false;
     double vy = 0;
@@ -105,6 +106,8 @@ struct Squad : ActiveObj, std::enable_shared_from_this<Squad>
     void dieInto(const std::string& nextAct, int ttl);
 
     screenGame& battle() const { return *battle_; }
+    // Act "idle" or "moving": a possible partner of merges and exchanges.
+    bool idleOrMoving() const { return idleOrMoving_; }
 
 protected:
     engine::Group* conView() override { return view.get(); }
@@ -114,6 +117,7 @@ protected:
 private:
     friend class screenGame;
     bool sequenceShown_ = false; // the body shows the act's sequence
+    bool idleOrMoving_ = false;  // act is "idle" or "moving", kept by setAct
 };
 
 } // namespace game

@@ -4,23 +4,9 @@
 #include "game/battle/hives/Hive.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/Squad.h"
+#include "game/battle/world/SideFilter.h"
 
 namespace game {
-
-namespace {
-
-bool passes(int itemGid, int g, bool same)
-{
-    return (itemGid == g) == same;
-}
-
-double dist2(double ax, double ay, double bx, double by)
-{
-    const double dx = ax - bx, dy = ay - by;
-    return dx * dx + dy * dy;
-}
-
-} // namespace
 
 Squad* screenGame::getUnitByID(const std::string& id) const
 {
@@ -53,8 +39,8 @@ screenGame::NearestUnit screenGame::getNearestUnit(double x, double y, double r,
     NearestUnit best;
     double limit = r * r;
     for (const auto& squad : units) {
-        if (squad->dead || !passes(squad->gid, g, same)) continue;
-        const double d2 = dist2(squad->x, squad->y, x, y);
+        if (squad->dead || !passesSideFilter(squad->gid, g, same)) continue;
+        const double d2 = squaredDistance(squad->x, squad->y, x, y);
         if (d2 < limit) {
             limit = d2;
             best = {squad.get(), d2};
@@ -69,8 +55,8 @@ std::vector<Squad*> screenGame::getNearestUnitsInRange(double x, double y, int g
     std::vector<Squad*> out;
     for (const auto& squad : units) {
         if (max && out.size() >= *max) break;
-        if (squad->dead || !passes(squad->gid, g, same)) continue;
-        if (dist2(squad->x, squad->y, x, y) < r2) out.push_back(squad.get());
+        if (squad->dead || !passesSideFilter(squad->gid, g, same)) continue;
+        if (squaredDistance(squad->x, squad->y, x, y) < r2) out.push_back(squad.get());
     }
     return out;
 }
@@ -81,7 +67,7 @@ screenGame::NearestPoint screenGame::getNearestPoint(double x, double y, double 
     double limit = r * r;
     for (const auto& n : nodes) {
         if (n->dead) continue;
-        const double d2 = dist2(n->x, n->y, x, y);
+        const double d2 = squaredDistance(n->x, n->y, x, y);
         if (d2 < limit) {
             limit = d2;
             best = {n.get(), d2};
@@ -90,15 +76,15 @@ screenGame::NearestPoint screenGame::getNearestPoint(double x, double y, double 
     return best;
 }
 
-std::pair<std::vector<Hive*>, std::vector<Squad*>> screenGame::getNearestItems(double x, double y, int g, bool same,
-                                                                               double r) const
+std::pair<std::vector<Hive*>, std::vector<Squad*>> screenGame::getNearestItems(double x, double y, int g,
+                                                                               bool same, double r) const
 {
     std::pair<std::vector<Hive*>, std::vector<Squad*>> out;
     const double r2 = r * r;
     for (const auto& n : nodes) {
         Hive* hive = asHive(n.get());
-        if (!hive || hive->dead || hive->gid == 0 || !passes(hive->gid, g, same)) continue;
-        if (dist2(hive->x, hive->y, x, y) < r2) out.first.push_back(hive);
+        if (!hive || hive->dead || hive->gid == 0 || !passesSideFilter(hive->gid, g, same)) continue;
+        if (squaredDistance(hive->x, hive->y, x, y) < r2) out.first.push_back(hive);
     }
     out.second = getNearestUnitsInRange(x, y, g, same, r2);
     return out;

@@ -13,9 +13,11 @@ namespace game {
 
 namespace {
 
+const std::string kIdle = "idle", kMoving = "moving";
+
 bool idleOrMoving(const std::string& act)
 {
-    return act == "idle" || act == "moving";
+    return act == kIdle || act == kMoving;
 }
 
 bool sameLastEntry(const Squad& a, const Squad& b)
@@ -161,16 +163,16 @@ bool screenGame::endOfAnimation(Squad& s)
 void screenGame::mergeAndFight(Squad& s)
 {
     for (std::size_t i = 0; i < units.size(); ++i) {
-        const std::shared_ptr<Squad> other = units[i];
-        Squad& o = *other;
-        if (!(s.nano > 0 && o.nano > 0) || s.dead || o.dead || !idleOrMoving(o.act)) continue;
+        // Nothing in this loop adds or removes squads, so the reference stays valid.
+        Squad& o = *units[i];
+        if (!(s.nano > 0 && o.nano > 0) || s.dead || o.dead || !o.idleOrMoving()) continue;
         const double dx = o.x - s.x, dy = o.y - s.y;
         if (o.gid == s.gid) {
-            if (&o == &s || o.utype != s.utype || std::abs(dx) >= 30 || std::abs(dy) >= 30 || o.act != s.act)
-                continue;
-            const bool together = (s.act == "moving" && sameLastEntry(s, o)) ||
-                                  (s.act == "idle" && s.hive && s.hive == o.hive);
-            if (!together) continue;
+            // Cheap tests first; all of them must hold.
+            if (&o == &s || std::abs(dx) >= 30 || std::abs(dy) >= 30) continue;
+            const bool idleTogether = s.hive && s.hive == o.hive && s.act == kIdle;
+            if (!idleTogether && !(s.act == kMoving && sameLastEntry(s, o))) continue;
+            if (o.act != s.act || o.utype != s.utype) continue;
             merge(s.nano > o.nano ? s : o, s.nano > o.nano ? o : s);
             return;
         }
@@ -199,7 +201,8 @@ double fireOf(screenGame& battle, const Squad& shooter, const Squad& hit)
     const double r = battle.app().random.next();
     if (shooter.dmg_crit_c > r * 100) {
         damage *= shooter.dmg_crit_v / 100;
-        battle.addMiniTxt(hit.x, hit.y - 130, std::to_string(static_cast<long long>(std::floor(damage))) + "!");
+        battle.addMiniTxt(hit.x, hit.y - 130,
+                          std::to_string(static_cast<long long>(std::floor(damage))) + "!");
     }
     return damage;
 }

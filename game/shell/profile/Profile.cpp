@@ -1,8 +1,7 @@
 #include "game/shell/profile/Profile.h"
 
-#include "game/lib/NumberText.h"
-
 #include "engine/Log.h"
+#include "game/lib/NumberText.h"
 #include "game/shell/App.h"
 #include "game/shell/profile/Saves.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "game/lib/FlagPickerDisplay.h"
 #include "game/shell/App.h"
 #include "game/shell/loader/Loader.h"
 #include "game/shell/profile/Profile.h"
@@ -25,6 +26,7 @@ void startLanguages(App& app)
     app.language.resetHintBar = [&app] {
         if (app.hints) app.hints->reset();
     };
+    app.language.newPickerDisplay = [&app](FlagPicker& picker) { return newFlagPickerDisplay(app, picker); };
     app.language.loadSettings(deviceLanguageCode());
 }
 

@@ -7,7 +7,12 @@
 namespace game {
 namespace {
 
-using FrameLoopTest = SquadFixture;
+// Arena battles with the screen's own frame loop.
+class FrameLoopTest : public SquadFixture
+{
+protected:
+    FrameLoopTest() { battleLoop = true; }
+};
 
 TEST_F(FrameLoopTest, SnapshotsComeOncePerSecondAndALongFrameTakesOne)
 {

@@ -1,5 +1,4 @@
 #include "SquadFixture.h"
-
 #include "engine/display/Sprite.h"
 
 #include <gmock/gmock.h>
@@ -23,10 +22,8 @@ TEST_F(HivesTest, ProductionStepsByLevelFillTheDefenderUpToItsCapThenSleep)
         int lvl;
         std::vector<double> amounts; // the defender's amount after each full clock
     };
-    for (const Case& c : std::vector<Case>{{1, {10, 20, 30, 40, 50, 60}},
-                                           {2, {15, 30, 45, 60}},
-                                           {3, {20, 40, 60}},
-                                           {4, {25, 50, 60}}}) {
+    for (const Case& c : std::vector<Case>{
+             {1, {10, 20, 30, 40, 50, 60}}, {2, {15, 30, 45, 60}}, {3, {20, 40, 60}}, {4, {25, 50, 60}}}) {
         SCOPED_TRACE(c.lvl);
         auto battle = arena();
         Hive& h = hive(*battle, "1");
@@ -134,7 +131,7 @@ TEST_F(HivesTest, TeslaShotDealsItsLevelsDamageOrRetriesEvery300ms)
         Hive& h = hive(*battle, "5");
         own(h, 2);
         h.lvl = 2;
-        Squad& far = squadAt(*battle, "6", "l1", 50, 1);   // 350 from the firing point
+        Squad& far = squadAt(*battle, "6", "l1", 50, 1);      // 350 from the firing point
         Squad& near = squadAt(*battle, "5", "l1", c.nano, 1); // 180 from it
         const std::size_t effects = battle->gfxmc->numChildren();
         h.turn(0);
@@ -253,7 +250,8 @@ TEST_F(HivesTest, SquadsMaxOneWithOneHiveAllowsThreeLiveSquads)
     fullClock(h);
     EXPECT_EQ(battle->units.size(), 3u);
     EXPECT_EQ(h.sleep, 300);
-    EXPECT_EQ(textOf(*battle->squadstxt), "3/3");
+    frame();
+    EXPECT_EQ(textOf(*battle->squadstxt), "3/3") << "the HUD follows within the frame";
 }
 
 TEST_F(HivesTest, OwnSquadPassingThroughResetsTheBarrierToItsStart)
@@ -306,6 +304,87 @@ TEST_F(HivesTest, ChangeHTypeStepsThroughTheTypes)
     h.changeHType("odd");
     h.changeHType();
     EXPECT_EQ(h.htype, "normal");
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(HivesTest, StartingSquadCapturesItsHiveAndGrowsTheBarrier)
+{
+    shipText("map81", R"({"nodes": [{"id": "1", "x": 300, "y": 500, "utype": "hive", "neighbors": ["2"]},
+                                    {"id": "2", "x": 900, "y": 300, "utype": "magnet", "neighbors": ["1"]}],
+                         "units": [{"utype": "l1", "gid": 2, "val": 12, "point_id": "1"}]})");
+    auto battle = openLoaded("map81");
+    const Hive& h = hive(*battle, "1");
+    ASSERT_EQ(battle->units.size(), 1u);
+    const Squad& s = *battle->units[0];
+    EXPECT_EQ(s.gid, 2);
+    EXPECT_EQ(s.nano, 12 + battle->getSkill(2, "starting_nano"));
+    EXPECT_EQ(h.gid, 2);
+    EXPECT_EQ(h.bp, battle->getSkill(2, "barrier_start") + battle->getSkill(2, "barrier_home"));
+    EXPECT_EQ(battle->node("2")->gid, 2);
+}
+
+TEST_F(HivesTest, SidesOutsideTheStatisticsAreNotCounted)
+{
+    auto battle = arena();
+    Hive& h = hive(*battle, "1");
+    own(h, 6);
+    battle->game_players[6].light = "l1";
+    h.turn(0);
+    ASSERT_EQ(battle->units.size(), 1u) << "side 6 produces";
+    const DamageSource side7{7, 0};
+    battle->units[0]->takeDamage(3, dmg_type_true, "dying", true, &side7);
+    for (int side = 1; side <= 4; ++side) {
+        EXPECT_EQ(BattleStats::of(battle->stats.population, side), 0);
+        EXPECT_EQ(BattleStats::of(battle->stats.killed, side), 0);
+    }
+    EXPECT_EQ(battle->units[0]->nano, 7);
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(HivesTest, PlayersLightSquadArrivingAtItsFullHeavyHiveTakesTheCommandersType)
+{
+    auto battle = arena();
+    app.login_obj.heavy = "h1";
+    Hive& h = hive(*battle, "7");
+    own(h, 1);
+    Squad& s = squadAt(*battle, "7", "l1", 20, 1);
+    s.setAct("moving"); // arriving, so not a defender
+    EXPECT_TRUE(h.captureByUnit(s));
+    EXPECT_TRUE(s.dead);
+    ASSERT_EQ(battle->units.size(), 2u);
+    EXPECT_EQ(battle->units[1]->utype, "h1");
+    EXPECT_EQ(battle->units[1]->nano, 20);
+    EXPECT_EQ(h.reload, 0);
+}
+
+TEST_F(HivesTest, LaserTraceFadesInAndOutThenBlastsAtItsEnd)
+{
+    auto battle = arena();
+    const std::size_t before = battle->gfxmc->numChildren();
+    battle->add_laser_trace({100, 100}, {400, 120});
+    ASSERT_EQ(battle->gfxmc->numChildren(), before + 2);
+    const auto white = battle->gfxmc->child(before), red = battle->gfxmc->child(before + 1);
+    EXPECT_EQ(white->alpha, 0);
+    EXPECT_EQ(red->alpha, 0);
+    for (int i = 0; i < 6; ++i) frame(); // 250 ms: both shown
+    EXPECT_DOUBLE_EQ(white->alpha, 0.2);
+    EXPECT_DOUBLE_EQ(red->alpha, 0.8);
+    for (int i = 0; i < 6; ++i) frame(); // 500 ms: both gone, the blast plays at the end point
+    EXPECT_TRUE(white->removed());
+    EXPECT_TRUE(red->removed());
+    ASSERT_EQ(battle->gfxmc->numChildren(), before + 1);
+    EXPECT_EQ(battle->gfxmc->child(before)->x, 400);
+    EXPECT_EQ(battle->gfxmc->child(before)->y, 120);
 }
 
 } // namespace

@@ -6,7 +6,12 @@
 namespace game {
 namespace {
 
-using SendingTest = SquadFixture;
+// Arena battles with the screen's own frame loop.
+class SendingTest : public SquadFixture
+{
+protected:
+    SendingTest() { battleLoop = true; }
+};
 
 std::vector<std::string> pathIds(const Squad& s)
 {
@@ -110,6 +115,7 @@ TEST_F(SendingTest, OwnHiveIsRefusedRoadlessSendsSplitAndLightSquadsFlyFromAirHi
 class TouchTest : public SquadFixture
 {
 protected:
+    TouchTest() { battleLoop = true; }
     // Screen position of a world point.
     engine::Point screen(const screenGame& b, double wx, double wy) const
     {

@@ -9,12 +9,11 @@
 // squads leave the list) after the runtime's frame has advanced the animations.
 
 #include "BattleFixture.h"
+#include "FixtureSheets.h"
+#include "engine/display/Text.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/squads/Squad.h"
-#include "engine/display/Text.h"
 #include "game/lib/ombrelArt.h"
-
-#include <nlohmann/json.hpp>
 
 namespace game {
 
@@ -28,15 +27,26 @@ protected:
     SquadFixture()
     {
         const std::vector<std::pair<std::string, int>> unit = {
-            {"idle", kIdleFrames},       {"moving", kMovingFrames},   {"shooting", kShootingFrames},
-            {"takeoff", kTakeoffFrames}, {"fly", kFlyFrames},         {"landing", kLandingFrames},
-            {"special", kSpecialFrames}, {"dying", kDyingFrames},     {"exploded", kDyingFrames},
+            {"idle", kIdleFrames},       {"moving", kMovingFrames}, {"shooting", kShootingFrames},
+            {"takeoff", kTakeoffFrames}, {"fly", kFlyFrames},       {"landing", kLandingFrames},
+            {"special", kSpecialFrames}, {"dying", kDyingFrames},   {"exploded", kDyingFrames},
             {"flydie", kDyingFrames}};
-        for (const char* id : {"l1", "l2", "h1", "h2", "boss1", "cyclope100"}) writeSheet(id, "sprites2", unit, 1);
+        for (const char* id : {"l1", "l2", "h1", "h2", "boss1", "cyclope100"})
+            writeSheet(id, "sprites2", unit, 1);
         writeSheet("stuff2", "sprites1",
-                   {{"spawn_body_1", 9}, {"tesla_charge", 3}, {"upgrade", 4}, {"select_half", 3}, {"select_off", 3},
-                    {"blast_blue_1", 2}, {"blast_blue_2", 2}, {"blast_blue_3", 2}, {"blast_red_1", 2},
-                    {"blast_red_2", 2}, {"blast_red_3", 2}, {"ice_on", 2}, {"ice_off", 2}},
+                   {{"spawn_body_1", 9},
+                    {"tesla_charge", 3},
+                    {"upgrade", 4},
+                    {"select_half", 3},
+                    {"select_off", 3},
+                    {"blast_blue_1", 2},
+                    {"blast_blue_2", 2},
+                    {"blast_blue_3", 2},
+                    {"blast_red_1", 2},
+                    {"blast_red_2", 2},
+                    {"blast_red_3", 2},
+                    {"ice_on", 2},
+                    {"ice_off", 2}},
                    1);
         app.sprites.attach(rt);
         shipMap("map80", "arena.json");
@@ -45,19 +55,7 @@ protected:
     void writeSheet(const std::string& id, const std::string& folder,
                     const std::vector<std::pair<std::string, int>>& sequences, int loopCount)
     {
-        nlohmann::json frames = nlohmann::json::array(), index = nlohmann::json::object();
-        for (const auto& [name, count] : sequences)
-            for (int i = 1; i <= count; ++i) {
-                frames.push_back({{"x", 0}, {"y", 0}, {"width", 8}, {"height", 8}, {"sourceX", 0}, {"sourceY", 0},
-                                  {"sourceWidth", 8}, {"sourceHeight", 8}});
-                index[name + "/" + std::to_string(i)] = frames.size();
-            }
-        const nlohmann::json d = {{"sheet", {{"frames", frames}, {"sheetContentWidth", 8}, {"sheetContentHeight", 8}}},
-                                  {"frameIndex", index}};
-        const auto file = app.resourcesDir / "image" / folder / (id + ".json");
-        std::filesystem::create_directories(file.parent_path());
-        ASSERT_TRUE(engine::writeFileAtomic(file, d.dump()));
-        ASSERT_TRUE(add_decor(app, id, folder, loopCount));
+        ASSERT_TRUE(fixtures::registerSheet(app, id, folder, sequences, loopCount));
     }
 
     // The arena with every side's skills emptied (so amounts are the rows' own) unless kept.
@@ -68,18 +66,25 @@ protected:
             for (GamePlayer& side : battle->game_players) side.skills.clear();
         for (GamePlayer& side : battle->game_players) side.light.reset(), side.heavy.reset();
         app.login_obj.heavy.reset();
+        // `tick` does the frame loop's squad and hive steps itself; tests of the loop keep it.
+        if (!battleLoop) battle->hooks.frameLoop = nullptr;
         battle->updateLimits();
         return battle;
     }
 
+    // Whether arena battles keep the screen's own frame loop (off: `tick` steps them).
+    bool battleLoop = false;
+
     // The front copy's text of an outlined text.
     static std::string textOf(const engine::Group& outlined)
     {
-        const auto* front = dynamic_cast<const engine::Text*>(outlined.child(outlined.numChildren() - 1).get());
+        const auto* front =
+            dynamic_cast<const engine::Text*>(outlined.child(outlined.numChildren() - 1).get());
         return front ? front->text() : "";
     }
     Hive& hive(screenGame& battle, const std::string& id) { return *screenGame::asHive(battle.node(id)); }
-    Squad& squadAt(screenGame& battle, const std::string& node, const std::string& type, double nano, int side)
+    Squad& squadAt(screenGame& battle, const std::string& node, const std::string& type, double nano,
+                   int side)
     {
         return battle.addUnit(battle.nodeMap.at(node), type, nano, side);
     }

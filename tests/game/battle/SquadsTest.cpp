@@ -1,5 +1,4 @@
 #include "SquadFixture.h"
-
 #include "engine/display/Sprite.h"
 #include "engine/files/AtomicFile.h"
 
@@ -21,8 +20,7 @@ TEST_F(SquadsTest, ExchangeUsesTheAmountsBeforeItAndAFrozenSquadDoesNotShootBack
         double steppingAfter, otherAfter;
     };
     const double hit = std::sqrt(50.0);
-    for (const Case& c : {Case{"equal", false, 0, 50 - hit, 50 - hit},
-                          Case{"frozen", true, 0, 50, 50 - hit},
+    for (const Case& c : {Case{"equal", false, 0, 50 - hit, 50 - hit}, Case{"frozen", true, 0, 50, 50 - hit},
                           Case{"critical", false, 100, 50 - hit, 50 - hit * 1.5}}) {
         SCOPED_TRACE(c.name);
         auto battle = arena();
@@ -382,6 +380,48 @@ TEST_F(SquadsTest, QueriesFilterBySideAndKeepListOrder)
     EXPECT_EQ(battle->getNearestHive(880, 500, 2, true, 50).hive, &h);
     EXPECT_EQ(battle->getNearestHiveRect(900, 560, 2, true), &h);
     EXPECT_EQ(battle->getNearestReachableHive(*battle->node("1"), 0, false), &h);
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(SquadsTest, SquadsHeadingForARemovedNodeStopIdleWhereTheyStand)
+{
+    auto battle = arena();
+    Squad& s = squadAt(*battle, "1", "l1", 10, 1);
+    send(s, {"2", "3"});
+    ticks(*battle, 5);
+    const double x = s.x;
+    battle->node("3")->dead = true;
+    battle->redrawConnections();
+    EXPECT_EQ(s.act, "idle");
+    EXPECT_TRUE(s.path.empty());
+    EXPECT_EQ(s.tar, nullptr);
+    ticks(*battle, 5);
+    EXPECT_EQ(s.x, x);
+}
+
+TEST_F(SquadsTest, FreezeShowsIceAndPausesTheBodyUntilItMelts)
+{
+    auto battle = arena();
+    Squad& s = squadAt(*battle, "2", "l1", 10, 1);
+    s.addCon({100, "freeze", 0});
+    s.addCon({300, "freeze", 0});
+    ASSERT_NE(s.ice, nullptr);
+    EXPECT_EQ(s._frozen, 2);
+    EXPECT_FALSE(s.body->isPlaying());
+    const std::size_t effects = battle->gfxmc->numChildren();
+    ticks(*battle, 3);
+    EXPECT_EQ(s._frozen, 1) << "the shorter freeze ended";
+    EXPECT_NE(s.ice, nullptr);
+    ticks(*battle, 5);
+    EXPECT_EQ(s._frozen, 0);
+    EXPECT_EQ(s.ice, nullptr);
+    EXPECT_TRUE(s.body->isPlaying() || s.body->hasEnded());
+    EXPECT_GT(battle->gfxmc->numChildren(), effects) << "the melting ice plays in the top effect layer";
 }
 
 } // namespace

@@ -8,7 +8,12 @@
 namespace game {
 namespace {
 
-using UnitDecisionTest = SquadFixture;
+// Arena battles with the screen's own frame loop.
+class UnitDecisionTest : public SquadFixture
+{
+protected:
+    UnitDecisionTest() { battleLoop = true; }
+};
 
 std::vector<std::string> pathIds(const Squad& s)
 {
