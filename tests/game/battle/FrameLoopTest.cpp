@@ -1,18 +1,13 @@
 #include "game/battle/play/FrameLoop.h"
 
-#include "SquadFixture.h"
+#include "PlayFixture.h"
 
 #include <gmock/gmock.h>
 
 namespace game {
 namespace {
 
-// Arena battles with the screen's own frame loop.
-class FrameLoopTest : public SquadFixture
-{
-protected:
-    FrameLoopTest() { battleLoop = true; }
-};
+using FrameLoopTest = PlayFixture;
 
 TEST_F(FrameLoopTest, SnapshotsComeOncePerSecondAndALongFrameTakesOne)
 {

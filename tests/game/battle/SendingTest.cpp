@@ -1,4 +1,4 @@
-#include "SquadFixture.h"
+#include "PlayFixture.h"
 #include "game/battle/play/BattleInput.h"
 
 #include <gmock/gmock.h>
@@ -6,19 +6,7 @@
 namespace game {
 namespace {
 
-// Arena battles with the screen's own frame loop.
-class SendingTest : public SquadFixture
-{
-protected:
-    SendingTest() { battleLoop = true; }
-};
-
-std::vector<std::string> pathIds(const Squad& s)
-{
-    std::vector<std::string> ids;
-    for (const PathStep& step : s.path) ids.push_back(step.id);
-    return ids;
-}
+using SendingTest = PlayFixture;
 
 std::vector<Squad*> othersOn(screenGame& battle, const std::string& node, const Squad& sent)
 {
@@ -112,10 +100,9 @@ TEST_F(SendingTest, OwnHiveIsRefusedRoadlessSendsSplitAndLightSquadsFlyFromAirHi
     EXPECT_EQ(heavy.act, "idle");
 }
 
-class TouchTest : public SquadFixture
+class TouchTest : public PlayFixture
 {
 protected:
-    TouchTest() { battleLoop = true; }
     // Screen position of a world point.
     engine::Point screen(const screenGame& b, double wx, double wy) const
     {

@@ -1,6 +1,6 @@
 #include "game/battle/play/UnitDecision.h"
 
-#include "SquadFixture.h"
+#include "PlayFixture.h"
 #include "game/battle/play/FrameLoop.h"
 
 #include <gmock/gmock.h>
@@ -8,19 +8,7 @@
 namespace game {
 namespace {
 
-// Arena battles with the screen's own frame loop.
-class UnitDecisionTest : public SquadFixture
-{
-protected:
-    UnitDecisionTest() { battleLoop = true; }
-};
-
-std::vector<std::string> pathIds(const Squad& s)
-{
-    std::vector<std::string> ids;
-    for (const PathStep& step : s.path) ids.push_back(step.id);
-    return ids;
-}
+using UnitDecisionTest = PlayFixture;
 
 // Decides until the draw lets the decision through (or a bound is reached); the results seen.
 std::vector<UnitDecision> decideUntilDone(screenGame& battle, Squad& s, int bound = 60)

@@ -1,0 +1,27 @@
+#pragma once
+
+// Arena battles (SquadFixture) that keep the screen's own frame loop, for tests of input, the
+// frame loop and the computer decision.
+
+#include "SquadFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+class PlayFixture : public SquadFixture
+{
+protected:
+    PlayFixture() { battleLoop = true; }
+
+    // The ids of the squad's path.
+    static std::vector<std::string> pathIds(const Squad& s)
+    {
+        std::vector<std::string> ids;
+        for (const PathStep& step : s.path) ids.push_back(step.id);
+        return ids;
+    }
+};
+
+} // namespace game
