@@ -30,8 +30,8 @@ std::shared_ptr<BattleNode> takeRoad(screenGame& b, Squad& s, const BattleNode& 
     const CPathFindGrafPath found = b.pathGraf.findPath(s.hive->_id, goal._id);
     s.path.clear();
     for (std::size_t i = 1; i < found.ids.size(); ++i) s.path.push_back({found.ids[i], nullptr});
-    if (s.path.empty()) return nullptr;
-    return b.nodePtr(*b.node(s.path.front().id));
+    BattleNode* first = s.path.empty() ? nullptr : b.node(s.path.front().id);
+    return first ? b.nodePtr(*first) : nullptr;
 }
 
 // The flight target of a light squad, or null; `replay` is set when the decision ends with the
