@@ -119,6 +119,28 @@ TEST_F(UnitDecisionTest, AirborneAndRestrictedLightSquadsFly)
     EXPECT_THAT(radio, testing::EndsWith("/l3"));
 }
 
+TEST_F(UnitDecisionTest, WithNoHiveByRoadLightSquadsFlyFromAirHivesOrWalkToOneAndHeavyOnesStay)
+{
+    auto battle = arena();
+    battle->ai_retard = false;
+    battle->addConnection(*battle->node("8"), *battle->node("1")); // the air hive joins the roads
+    for (const char* id : {"1", "3", "5", "8"}) own(hive(*battle, id), 2);
+    // Only hive 7, which no road reaches, is not side 2's.
+    Squad& flyer = squadAt(*battle, "8", "l1", 20, 2);
+    ASSERT_TRUE(contains(decideUntilDone(*battle, flyer), UnitDecision::decided));
+    EXPECT_EQ(flyer.act, "takeoff");
+    EXPECT_EQ(flyer.tar.get(), battle->node("7"));
+
+    Squad& walker = squadAt(*battle, "3", "l1", 20, 2);
+    ASSERT_TRUE(contains(decideUntilDone(*battle, walker), UnitDecision::decided));
+    EXPECT_EQ(walker.act, "moving");
+    EXPECT_EQ(pathIds(walker), (std::vector<std::string>{"2", "1", "8"})) << "to its own air hive";
+
+    Squad& heavy = squadAt(*battle, "3", "h1", 20, 2);
+    EXPECT_FALSE(contains(decideUntilDone(*battle, heavy, 40), UnitDecision::decided));
+    EXPECT_EQ(heavy.act, "idle");
+}
+
 TEST_F(UnitDecisionTest, AnAutoplayedBattleLetsTheComputerPlayThePlayersSide)
 {
     app.autoplay = true;
