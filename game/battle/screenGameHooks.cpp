@@ -96,16 +96,20 @@ void installSquadHooks(screenGame& battle)
 // Tinted copies of a side's art, made in the loading queue so that play only reads them.
 void installTintHooks(screenGame& battle, App& app)
 {
-    battle.hooks.tintSideUnits = [&app](int, const GamePlayer& record) {
+    battle.hooks.tintSideUnits = [&app, &battle](int side, const GamePlayer& record) {
         for (const auto& type : {record.light, record.heavy})
             if (type) createAtlasShader(app, *type, record.hue, record.saturation);
+        // The map's starting squads may be of other types than the side's own.
+        for (const MapUnit& unit : battle.doc.units)
+            if (unit.gid == side) createAtlasShader(app, unit.utype, record.hue, record.saturation);
         createImageShader(app, "image/flags/" + record.flag + ".png", 0, 0);
     };
     battle.hooks.tintSideHives = [&app](int, const GamePlayer& record) {
         createAtlasShader(app, "stuff4", record.hue, record.saturation);
         for (const char* path : {"image/hive_top_2x.png", "image/ico/superarmor.png", "image/hive_top_1x.png",
-                                 "image/hive_bot_2.png", "image/hive_top_5y1.png", "image/hive_top_5y2.png",
-                                 "image/hive_top_5y3.png", "image/hive_top_5y4.png"})
+                                 "image/hive_bot_2.png", "image/hive_bot_3.png", "image/hive_bot_4.png",
+                                 "image/hive_top_5y1.png", "image/hive_top_5y2.png", "image/hive_top_5y3.png",
+                                 "image/hive_top_5y4.png"})
             createImageShader(app, path, record.hue, record.saturation);
     };
 }

@@ -150,7 +150,7 @@ void endGame(screenGame& b, bool win)
     if (battleEnded(b)) return;
     b.stats.win = win;
     b.stats.ended = true;
-    engine::log(std::string("battle: ") + (win ? "won" : "lost") + " on " + b.map_name + " after " +
+    engine::log(std::string("endGame: ") + (win ? "won" : "lost") + " on " + b.map_name + " after " +
                 std::to_string(b.battleFrames) + " frames");
     recordOutcome(b);
     if (b.hooks.endGame) b.hooks.endGame(win);

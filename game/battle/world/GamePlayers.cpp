@@ -33,9 +33,12 @@ GamePlayers makeGamePlayers(const App& app, bool ai, int player_gid)
 {
     GamePlayers players;
     const Skills computer = commanders_calc_skills(app, true, 0);
-    for (GamePlayer& side : players) {
-        side.ai = ai;
-        side.skills = computer;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        players[i].ai = ai;
+        players[i].skills = computer;
+        // Each side's pre-made tinted art must be the copy its hives and squads ask for, which
+        // is its own colour row unless the domain set-up gives it another.
+        if (i < app.rules.gid_stats.size()) takeTint(players[i], app.rules.gid_stats[i]);
     }
     GamePlayer& player = players.at(static_cast<std::size_t>(player_gid));
     const LoginObj& profile = app.login_obj;

@@ -3,6 +3,7 @@
 // sides, which mirror each other across the vertical centre line x = 1024.
 
 #include "BattleFixture.h"
+#include "game/lib/ombrelArt.h"
 #include "game/shell/rules/Rules.h"
 
 #include <algorithm>
@@ -241,4 +242,28 @@ TEST_F(Map37Test, DefaultBattleLoadsItAndBothSidesReachTheMiddleAtEqualCost)
 }
 
 } // namespace
+} // namespace game
+
+namespace game {
+
+// On a map that names no domain each side still shows its own colour row: the art tinted while
+// loading is exactly what its hives and squads ask for.
+TEST_F(Map37Test, EachSideShowsItsOwnColourWithoutADomain)
+{
+    app.resourcesDir = OD_RESOURCES;
+    for (const char* sheet : {"l1", "l2", "h1", "h2"}) ASSERT_TRUE(add_decor(app, sheet, "sprites2", 1));
+    ASSERT_TRUE(add_decor(app, "stuff4", "sprites1", 1));
+    auto battle = screenGame::create(app, rt, nullptr);
+    load(*battle);
+    for (int side : {0, 1, 2, 3}) {
+        EXPECT_EQ(battle->game_players[side].hue, app.rules.gid_stats[side].hue) << "side " << side;
+        EXPECT_EQ(battle->game_players[side].saturation, app.rules.gid_stats[side].saturation) << side;
+    }
+    frame();
+    EXPECT_EQ(log.count("MISSING:"), 0u) << testing::PrintToString(log.lines());
+    EXPECT_TRUE(std::filesystem::exists(app.documentsDir / "l2_260x1.png")) << "side 2's squads";
+    EXPECT_TRUE(std::filesystem::exists(app.documentsDir / "0x0ximagehive_bot_3.png"))
+        << "neutral heavy hive";
+}
+
 } // namespace game
