@@ -2,7 +2,6 @@
 #include "engine/platform/sdl/RunLoop.h"
 #include "game/screens/Screens.h"
 #include "game/shell/App.h"
-#include "game/shell/profile/Saves.h"
 #include "game/shell/startup/CommandLine.h"
 #include "game/shell/startup/Startup.h"
 
@@ -33,12 +32,14 @@ int main(int argc, char** argv)
     run.frames = launch->frames;
     run.screenshot = launch->screenshot;
     engine::sdl::RunLoop loop(run);
-    const int status = loop.run([&](engine::Runtime& runtime) {
-        app.runtime = &runtime;
-        app.textureBytes = [&loop] { return static_cast<long long>(loop.imageTextureBytes()); };
-        game::registerScreens(app);
-        game::startGame(app);
-    });
+    const int status = loop.run(
+        [&](engine::Runtime& runtime) {
+            app.runtime = &runtime;
+            app.textureBytes = [&loop] { return static_cast<long long>(loop.imageTextureBytes()); };
+            game::registerScreens(app);
+            game::startGame(app);
+        },
+        [&](engine::Runtime&) { game::stopGame(app); });
 
     if (app.battleOutcome) {
         const auto& b = *app.battleOutcome;
@@ -46,7 +47,5 @@ int main(int argc, char** argv)
                     b.frames, b.seconds);
         std::fflush(stdout);
     }
-    // A profile that was never loaded is not written over the stored one.
-    if (app.profileLoaded) game::saveData(app);
     return status;
 }

@@ -106,7 +106,7 @@ std::size_t RunLoop::imageTextureBytes() const
     return painter_ ? painter_->imageTextureBytes() : 0;
 }
 
-int RunLoop::run(const std::function<void(Runtime&)>& entry)
+int RunLoop::run(const std::function<void(Runtime&)>& entry, const std::function<void(Runtime&)>& leave)
 {
     Session s;
     struct ForgetPainter
@@ -158,6 +158,7 @@ int RunLoop::run(const std::function<void(Runtime&)>& entry)
         target.render(runtime_->stage(), *s.text, options_.background);
         ok = target.valid() && target.savePng(options_.screenshot);
     }
+    if (leave) leave(*runtime_);
     runtime_.reset(); // the game's objects go before SDL does
     return ok ? 0 : 1;
 }

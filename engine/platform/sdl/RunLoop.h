@@ -48,7 +48,9 @@ public:
     RunLoop& operator=(const RunLoop&) = delete;
     ~RunLoop();
 
-    int run(const std::function<void(Runtime&)>& entry);
+    // `leave`, when given, runs after the last frame and the screenshot, while the runtime still
+    // exists, so the game can take down what refers to it.
+    int run(const std::function<void(Runtime&)>& entry, const std::function<void(Runtime&)>& leave = {});
     // Ends the loop after the current frame.
     void requestQuit() { quit_ = true; }
     // Null outside run().

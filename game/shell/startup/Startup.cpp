@@ -6,6 +6,7 @@
 #include "game/shell/App.h"
 #include "game/shell/loader/Loader.h"
 #include "game/shell/profile/Profile.h"
+#include "game/shell/profile/Saves.h"
 
 namespace game {
 
@@ -68,6 +69,25 @@ void startGame(App& app)
     if (app.simulator)
         show_msg(app, "options: " + app.options.optionsBuild + ", " + app.options.optionsPublisher + ", " +
                           app.options.optionsVersion);
+}
+
+void stopGame(App& app)
+{
+    // A profile that was never loaded is not written over the stored one.
+    if (app.profileLoaded) saveData(app);
+    if (ScreenObj* screen = app.director.getCurrHandler(); screen && screen->removeAll) {
+        auto removeAll = std::move(screen->removeAll);
+        screen->removeAll = nullptr;
+        removeAll();
+    }
+    app.profiling.reset();
+    app.messages.reset();
+    app.hints.reset();
+    app.loading.reset();
+    app.sfx.reset();
+    app.audio.reset();
+    app.loader.reset();
+    app.runtime = nullptr;
 }
 
 void resizeHandler(App& app)

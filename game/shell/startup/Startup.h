@@ -11,6 +11,10 @@ struct App;
 // build name and simulator flag set by the caller.
 void startGame(App& app);
 
+// Quitting: the profile is saved (once it was loaded), the current screen cleans up and every
+// object that refers to the runtime goes, before the runtime itself does.
+void stopGame(App& app);
+
 // Re-reads the content size and, on a mobile build, picks scaleGraphics from the ladder.
 void resizeHandler(App& app);
 

@@ -86,8 +86,12 @@ protected:
     Squad& squadAt(screenGame& battle, const std::string& node, const std::string& type, double nano,
                    int side)
     {
-        return battle.addUnit(battle.nodeMap.at(node), type, nano, side);
+        Squad& squad = battle.addUnit(battle.nodeMap.at(node), type, nano, side);
+        // The battle drops dead squads from its list; the test still reads them afterwards.
+        kept.push_back(squad.shared_from_this());
+        return squad;
     }
+    std::vector<std::shared_ptr<Squad>> kept;
     // Gives the hive to the side as a capture would, with an empty barrier and a full clock.
     void own(Hive& h, int side)
     {
