@@ -59,13 +59,6 @@ void showDoor(App& app, engine::DisplayObject& door, const std::string& sequence
     addGfxByID(app, *group, 0, 0, sequence);
 }
 
-std::shared_ptr<engine::DisplayObject> makeHiveBody()
-{
-    auto body = std::make_shared<engine::Circle>(30);
-    body->setFillColor(0.6f, 0.6f, 0.6f);
-    return body;
-}
-
 std::shared_ptr<engine::DisplayObject> makeHudIcon(App& app, const std::string& name, engine::Color tint,
                                                    double scale)
 {

@@ -34,8 +34,6 @@ std::shared_ptr<engine::DisplayObject> makeBridgeIcon(App& app);
 // The door animation; `showDoor` plays the sequence "door1" (open) or "door2" (closed).
 std::shared_ptr<engine::DisplayObject> makeDoor(App& app);
 void showDoor(App& app, engine::DisplayObject& door, const std::string& sequence);
-// Stand-in for a hive's body until hives have their art.
-std::shared_ptr<engine::DisplayObject> makeHiveBody();
 // A HUD counter icon "image/ico/<name>1.png", tinted with the colour.
 std::shared_ptr<engine::DisplayObject> makeHudIcon(App& app, const std::string& name, engine::Color tint,
                                                    double scale);
