@@ -1,6 +1,5 @@
 #include "game/battle/screenGameHooks.h"
 
-#include "engine/display/Text.h"
 #include "engine/runtime/Runtime.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/play/BattleInput.h"
@@ -29,12 +28,11 @@ void installShellHooks(screenGame& battle, App& app)
         if (app.loading) app.loading->show_loading(timeoutMs, fadeInMs);
     };
     hooks.loadingAlpha = [&app] {
-        const auto& window = app.loading ? app.loading->loading_wnd : nullptr;
-        return window && !window->removed() ? window->alpha : 1.0;
+        const auto* window = app.loading ? app.loading->shown() : nullptr;
+        return window ? window->alpha : 1.0;
     };
     hooks.setLoadingText = [&app](const std::string& text) {
-        const auto& window = app.loading ? app.loading->loading_wnd : nullptr;
-        if (window && !window->removed() && window->dtxt) window->dtxt->setText(text);
+        if (app.loading) app.loading->setText(text);
     };
     hooks.closeLoading = [&app](std::function<void()> onClosed) {
         if (app.loading)

@@ -94,6 +94,17 @@ void LoadingWindow::dropListeners()
     touchListener_ = 0;
 }
 
+LoadingWindow::Window* LoadingWindow::shown() const
+{
+    Window* window = loading_wnd.get();
+    return window && !window->removed() && window->parent() ? window : nullptr;
+}
+
+void LoadingWindow::setText(const std::string& text) const
+{
+    if (Window* window = shown(); window && window->dtxt) window->dtxt->setText(text);
+}
+
 void LoadingWindow::hide_loading(std::function<void()> callback)
 {
     const std::shared_ptr<Window> window = loading_wnd;

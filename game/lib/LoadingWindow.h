@@ -44,6 +44,11 @@ public:
 
     std::shared_ptr<Window> loading_wnd;
 
+    // The window while it is on the stage, else null.
+    Window* shown() const;
+    // Puts the text on the shown window; nothing without one.
+    void setText(const std::string& text) const;
+
 private:
     void showNotice(const std::shared_ptr<Window>& window);
     void dropListeners();

@@ -1,7 +1,6 @@
 #include "game/shell/loader/Loader.h"
 
 #include "engine/Log.h"
-#include "engine/display/Text.h"
 #include "engine/runtime/Runtime.h"
 #include "game/lib/NumberText.h"
 #include "game/shell/App.h"
@@ -28,22 +27,14 @@ void loaderClose(App& app)
     if (app.loading) app.loading->loaderClose({});
 }
 
-// The live loading window, if one is shown.
-LoadingWindow::Window* shownLoadingWindow(App& app)
-{
-    if (!app.loading || !app.loading->loading_wnd) return nullptr;
-    LoadingWindow::Window* window = app.loading->loading_wnd.get();
-    return window->removed() || !window->parent() ? nullptr : window;
-}
-
 void bringLoaderToFront(App& app)
 {
-    if (auto* window = shownLoadingWindow(app)) window->parent()->toFront(window);
+    if (auto* window = app.loading ? app.loading->shown() : nullptr) window->parent()->toFront(window);
 }
 
 void setLoaderText(App& app, const std::string& text)
 {
-    if (auto* window = shownLoadingWindow(app); window && window->dtxt) window->dtxt->setText(text);
+    if (app.loading) app.loading->setText(text);
 }
 
 void loadSounds(App& app)

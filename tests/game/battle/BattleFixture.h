@@ -8,6 +8,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/battle/screenGame.h"
 #include "game/shell/App.h"
+#include "support/TestFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -21,18 +22,11 @@ class BattleFixture : public testing::Test
 protected:
     BattleFixture()
     {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& ch : name)
-            if (ch == '/') ch = '-';
-        root = std::filesystem::temp_directory_path() / ("od-battle-" + std::to_string(::getpid())) / name;
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "documents");
         std::filesystem::create_directories(root / "resources" / "maps");
         app.documentsDir = root / "documents";
         app.resourcesDir = root / "resources";
     }
-    ~BattleFixture() override { std::filesystem::remove_all(root); }
 
     static std::string fixtureText(const std::string& file)
     {
@@ -76,7 +70,8 @@ protected:
         rt.step();
     }
 
-    std::filesystem::path root;
+    test::TestFolder folder{"battle"};
+    const std::filesystem::path root = folder.path();
     App app;
     bool editor = false;
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();

@@ -4,6 +4,7 @@
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Runtime.h"
 #include "game/shell/App.h"
+#include "support/TestFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -18,17 +19,11 @@ class AppFixture : public ::testing::Test
 protected:
     AppFixture()
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        documents = std::filesystem::temp_directory_path() /
-                    ("od-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(documents);
-        std::filesystem::create_directories(documents);
         app.documentsDir = documents;
         app.resourcesDir = OD_RESOURCES;
         app.runtime = &runtime;
         app.headless = true;
     }
-    ~AppFixture() override { std::filesystem::remove_all(documents); }
 
     void frames(int n)
     {
@@ -38,7 +33,8 @@ protected:
         }
     }
 
-    std::filesystem::path documents;
+    TestFolder folder{"app"};
+    const std::filesystem::path documents = folder.path();
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
     engine::Runtime runtime{clock};
     App app;

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/files/AtomicFile.h"
 #include "game/shell/App.h"
+#include "support/TestFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -17,19 +18,12 @@ class ProfileFixture : public testing::Test
 protected:
     ProfileFixture()
     {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& ch : name)
-            if (ch == '/') ch = '-';
-        root = std::filesystem::temp_directory_path() / ("od-profile-" + std::to_string(::getpid())) / name;
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "documents");
         std::filesystem::create_directories(root / "resources" / "maps");
         app.documentsDir = root / "documents";
         app.resourcesDir = root / "resources";
         app.clockSeconds = [this] { return now; };
     }
-    ~ProfileFixture() override { std::filesystem::remove_all(root); }
 
     std::filesystem::path documentsFile(const std::string& name) const { return app.documentsDir / name; }
     void writeDocument(const std::string& name, const std::string& text)
@@ -42,7 +36,8 @@ protected:
                                      false);
     }
 
-    std::filesystem::path root;
+    test::TestFolder folder{"profile"};
+    const std::filesystem::path root = folder.path();
     double now = 1000;
     App app;
     engine::LogCapture log;
