@@ -13,20 +13,13 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 
 namespace game {
 
 class BattleFixture : public testing::Test
 {
 protected:
-    BattleFixture()
-    {
-        std::filesystem::create_directories(root / "documents");
-        std::filesystem::create_directories(root / "resources" / "maps");
-        app.documentsDir = root / "documents";
-        app.resourcesDir = root / "resources";
-    }
+    BattleFixture() { folder.holdFoldersOf(app); }
 
     static std::string fixtureText(const std::string& file)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/shell/App.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -32,6 +34,15 @@ public:
     TestFolder& operator=(const TestFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+
+    // Empty "documents" and "resources/maps" folders inside, for an App of the test's own.
+    void holdFoldersOf(App& app) const
+    {
+        std::filesystem::create_directories(path_ / "documents");
+        std::filesystem::create_directories(path_ / "resources" / "maps");
+        app.documentsDir = path_ / "documents";
+        app.resourcesDir = path_ / "resources";
+    }
 
 private:
     std::filesystem::path path_;

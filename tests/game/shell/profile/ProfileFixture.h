@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 
 namespace game {
 
@@ -18,10 +17,7 @@ class ProfileFixture : public testing::Test
 protected:
     ProfileFixture()
     {
-        std::filesystem::create_directories(root / "documents");
-        std::filesystem::create_directories(root / "resources" / "maps");
-        app.documentsDir = root / "documents";
-        app.resourcesDir = root / "resources";
+        folder.holdFoldersOf(app);
         app.clockSeconds = [this] { return now; };
     }
 
