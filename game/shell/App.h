@@ -5,6 +5,7 @@
 #include "engine/media/ImageFiles.h"
 #include "engine/media/SpriteAnimator.h"
 #include "engine/net/HttpDownloader.h"
+#include "engine/particles/EmitterLoader.h"
 #include "game/lib/DebugOverlay.h"
 #include "game/lib/HintBar.h"
 #include "game/lib/LoadingWindow.h"
@@ -117,6 +118,9 @@ struct App
     std::uint64_t tintCacheMaxBytes = 256ull << 20; // tinted copies beyond it: least recently used go
     // Callbacks run only from http.poll(), so they never see a half-destroyed App.
     engine::HttpDownloader http;
+    // The particle-emitter loader (emitter files in the resources folder); built at start-up,
+    // it advances its emitters every frame.
+    std::unique_ptr<engine::EmitterLoader> particles;
     // Unit types made since start (written to "utextures.txt" with the cheats option).
     std::set<std::string> unitTypesSeen;
 };
