@@ -82,10 +82,6 @@ void installSquadHooks(screenGame& battle)
             if (squad->view) squad->view->removeSelf();
         battle.units.clear();
     };
-    std::weak_ptr<screenGame> weak = std::static_pointer_cast<screenGame>(battle.shared_from_this());
-    battle.trackListener(battle.runtime().addFrameListener([weak](const engine::FrameEvent&) {
-        if (auto alive = weak.lock(); alive && !alive->dead) alive->refreshHudIfDirty();
-    }));
     hooks.transitionBlink = [&battle](engine::DisplayObject& object) {
         transitionBlink(battle.runtime(), object.shared_from_this());
     };
