@@ -29,7 +29,7 @@ TEST_F(GeneratedResourcesTest, ArtRegistryRegistersEverySheet)
     EXPECT_EQ(app.game_art.links.size(), 21u);
     engine::Group layer;
     for (const char* sequence : {"idle", "progress_cell", "door1", "spawn_body_1", "tesla_charge"})
-        EXPECT_TRUE(addGfxByID(app, layer, 0, 0, sequence)) << sequence;
+        EXPECT_TRUE(addGfxByID(app, layer, 0, 0, sequence)->isPlaying()) << sequence;
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
