@@ -151,7 +151,7 @@ struct RelayServer::Impl
     std::size_t liveSessions() const
     {
         return static_cast<std::size_t>(std::count_if(sessions.begin(), sessions.end(), [](const auto& e) {
-            return e.second.stage != Stage::closing;
+            return e.second.stage != Stage::closing && e.second.stage != Stage::nameServer;
         }));
     }
 
