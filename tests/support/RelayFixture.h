@@ -188,7 +188,13 @@ private:
 class Pump
 {
 public:
-    explicit Pump(TestRelay& relay) : relay_(relay) {}
+    explicit Pump(TestRelay& relay) : relays_{&relay} {}
+    Pump& add(TestRelay& r)
+    {
+        relays_.push_back(&r);
+        return *this;
+    }
+    void remove(TestRelay& r) { std::erase(relays_, &r); }
     Pump& add(TestClient& c)
     {
         clients_.push_back(&c);
@@ -201,7 +207,7 @@ public:
     }
     void once()
     {
-        relay_.server().service(0);
+        for (TestRelay* r : relays_) r->server().service(0);
         for (TestClient* c : clients_) c->client->service();
         for (RawPeer* p : raws_) p->service();
     }
@@ -222,7 +228,7 @@ public:
     }
 
 private:
-    TestRelay& relay_;
+    std::vector<TestRelay*> relays_;
     std::vector<TestClient*> clients_;
     std::vector<RawPeer*> raws_;
 };
