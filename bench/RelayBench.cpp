@@ -6,6 +6,7 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <pthread.h>
 #include <random>
@@ -45,6 +46,10 @@ std::unique_ptr<Player> makePlayer(std::uint16_t port, const relay::RelayOptions
         if (content.size() == 1)
             if (const auto* sent = std::get_if<std::int64_t>(&content[0]))
                 self->latenciesMs.push_back(static_cast<double>(nowNs() - *sent) / 1e6);
+    };
+    // As the game does: a failed connection is reset and tried again after the wait.
+    callbacks.onStateChange = [self](engine::RealtimeState s) {
+        if (s == engine::RealtimeState::error) self->client->reset();
     };
     p->client = std::make_unique<engine::RealtimeClient>(
         engine::RealtimeSettings{"127.0.0.1", port, o.appId, o.appVersion}, callbacks);
@@ -133,6 +138,10 @@ void BM_RelayRoomsOfFour(benchmark::State& state)
         }();
     if (!ready) {
         finish();
+        for (auto& p : players)
+            if (!p->client->isJoinedToRoom() || p->client->myRoom().playerCount() != 4)
+                std::fprintf(stderr, "%s: %s, %d in its room\n", p->client->myActor().name.c_str(),
+                             engine::stateName(p->client->state()), p->client->myRoom().playerCount());
         state.SkipWithError("not every client got into a full room of four");
         return;
     }

@@ -471,8 +471,11 @@ bool RelayServer::start()
         d.log("cannot start: unknown address " + d.options.bind);
         return false;
     }
-    // A few peers more than the limit, so those over it can be told why they are refused.
-    d.host = enet_host_create(&address, static_cast<std::size_t>(d.options.maxClients) + 16, 1, 0, 0);
+    // Room for every client's short name-server connection beside its master connection, and a
+    // few more, so those over the limit can be told why they are refused.
+    const std::size_t peers =
+        std::min<std::size_t>(ENET_PROTOCOL_MAXIMUM_PEER_ID, 2 * d.options.maxClients + 16);
+    d.host = enet_host_create(&address, peers, 1, 0, 0);
     if (!d.host) {
         d.log("cannot start: " + d.options.bind + ":" + std::to_string(d.options.port) + " cannot be bound");
         return false;
