@@ -6,6 +6,8 @@
 #include "engine/media/SpriteAnimator.h"
 #include "engine/net/HttpDownloader.h"
 #include "engine/net/realtime/RealtimeClient.h"
+#include "engine/particles/EmitterLoader.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Timers.h"
 #include "game/lib/DebugOverlay.h"
 #include "game/lib/HintBar.h"
@@ -119,6 +121,12 @@ struct App
     std::uint64_t tintCacheMaxBytes = 256ull << 20; // tinted copies beyond it: least recently used go
     // Callbacks run only from http.poll(), so they never see a half-destroyed App.
     engine::HttpDownloader http;
+    // The particle-emitter loader (emitter files in the resources folder); built at start-up,
+    // it advances its emitters every frame.
+    std::unique_ptr<engine::EmitterLoader> particles;
+    // The 2D physics world, built at start-up and stepped every frame; bodies go with the
+    // display objects that follow them.
+    std::unique_ptr<engine::PhysicsWorld> physics;
     // Unit types made since start (written to "utextures.txt" with the cheats option).
     std::set<std::string> unitTypesSeen;
 
