@@ -138,6 +138,13 @@ public:
     unsigned u8() { return static_cast<unsigned>(raw(1)); }
     unsigned u16() { return static_cast<unsigned>(raw(2)); }
     bool flag(unsigned flags, unsigned bit) { return (flags & bit) != 0; }
+    // A flags byte with no bit outside `known`.
+    unsigned flags(unsigned known)
+    {
+        const unsigned v = u8();
+        if (!failed() && (v & ~known)) fail("unknown flags");
+        return v;
+    }
     int number(long long lo, long long hi, int bytes, const char* what)
     {
         const long long v = static_cast<long long>(raw(bytes));
@@ -314,7 +321,7 @@ Message readBody(Reader& r, Op op)
     case Op::hello: {
         Hello m;
         m.protocol = static_cast<std::uint16_t>(r.u16());
-        m.toNameServer = r.flag(r.u8(), kFlagNameServer);
+        m.toNameServer = r.flag(r.flags(kFlagNameServer), kFlagNameServer);
         m.appId = r.text(kMaxTextBytes, "application id");
         m.appVersion = r.text(kMaxTextBytes, "application version");
         m.name = r.text(kMaxNameBytes, "actor name");
@@ -325,7 +332,7 @@ Message readBody(Reader& r, Op op)
         CreateRoom m;
         m.name = r.text(kMaxNameBytes, "room name");
         m.maxPlayers = r.number(1, kMaxActors, 1, "maximum of players");
-        const unsigned flags = r.u8();
+        const unsigned flags = r.flags(kFlagVisible | kFlagOpen);
         m.visible = r.flag(flags, kFlagVisible);
         m.open = r.flag(flags, kFlagOpen);
         return m;
@@ -339,7 +346,7 @@ Message readBody(Reader& r, Op op)
     case Op::raiseEvent: {
         RaiseEvent m;
         m.code = r.number(0, 255, 1, "event code");
-        m.cache = r.flag(r.u8(), kFlagCache);
+        m.cache = r.flag(r.flags(kFlagCache), kFlagCache);
         m.content = r.content();
         return m;
     }
@@ -364,7 +371,7 @@ Message readBody(Reader& r, Op op)
         if (!r.failed() && m.op != Op::createRoom && m.op != Op::joinRandom) r.fail("join answers no join");
         m.name = r.text(kMaxNameBytes, "room name");
         m.maxPlayers = r.number(1, kMaxActors, 1, "maximum of players");
-        const unsigned flags = r.u8();
+        const unsigned flags = r.flags(kFlagVisible | kFlagOpen);
         m.visible = r.flag(flags, kFlagVisible);
         m.open = r.flag(flags, kFlagOpen);
         m.ownActor = r.number(1, INT32_MAX, 4, "own actor number");
@@ -398,7 +405,7 @@ Message readBody(Reader& r, Op op)
             info.name = r.text(kMaxNameBytes, "room name");
             info.players = r.number(0, kMaxActors, 1, "player count");
             info.maxPlayers = r.number(1, kMaxActors, 1, "maximum of players");
-            info.open = r.flag(r.u8(), kFlagOpen);
+            info.open = r.flag(r.flags(kFlagOpen), kFlagOpen);
             m.rooms.push_back(std::move(info));
         }
         return m;

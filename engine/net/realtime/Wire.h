@@ -81,22 +81,27 @@ struct Hello
     std::string name;   // the actor's name (master)
     std::string region; // (name server)
     std::uint16_t protocol = kProtocolVersion;
+    bool operator==(const Hello&) const = default;
 };
 struct CreateRoom
 {
     std::string name;
     int maxPlayers = static_cast<int>(kMaxActors); // 1..4
     bool visible = true, open = true;
+    bool operator==(const CreateRoom&) const = default;
 };
 struct JoinRandom
 {
+    bool operator==(const JoinRandom&) const = default;
 };
 struct LeaveRoom
 {
+    bool operator==(const LeaveRoom&) const = default;
 };
 struct SetProperties
 {
     Properties properties;
+    bool operator==(const SetProperties&) const = default;
 };
 // Carries no sender: the relay stamps the sender's actor number itself.
 struct RaiseEvent
@@ -104,6 +109,7 @@ struct RaiseEvent
     int code = 0; // 0..255
     bool cache = false;
     Content content;
+    bool operator==(const RaiseEvent&) const = default;
 };
 
 // An empty host means the host the name server was reached at.
@@ -111,20 +117,24 @@ struct MasterAddress
 {
     std::string host;
     std::uint16_t port = 0;
+    bool operator==(const MasterAddress&) const = default;
 };
 struct Welcome
 {
+    bool operator==(const Welcome&) const = default;
 };
 struct Response
 {
     Op op = Op::hello;
     int error = kOk;
     std::string message;
+    bool operator==(const Response&) const = default;
 };
 struct ActorInfo
 {
     int number = 0; // 1..
     std::string name;
+    bool operator==(const ActorInfo&) const = default;
 };
 // The answer to a successful create or random join.
 struct RoomJoined
@@ -136,35 +146,42 @@ struct RoomJoined
     int ownActor = 0;
     std::vector<ActorInfo> actors; // the own actor included
     Properties properties;
+    bool operator==(const RoomJoined&) const = default;
 };
 struct ActorJoined
 {
     ActorInfo actor;
+    bool operator==(const ActorJoined&) const = default;
 };
 struct ActorLeft
 {
     int number = 0;
+    bool operator==(const ActorLeft&) const = default;
 };
 struct PropertiesChanged
 {
     int byActor = 0;
     Properties properties;
+    bool operator==(const PropertiesChanged&) const = default;
 };
 struct Event
 {
     int code = 0;
     int sender = 0; // stamped by the relay
     Content content;
+    bool operator==(const Event&) const = default;
 };
 struct RoomInfo
 {
     std::string name;
     int players = 0, maxPlayers = 0;
     bool open = true;
+    bool operator==(const RoomInfo&) const = default;
 };
 struct RoomList
 {
     std::vector<RoomInfo> rooms;
+    bool operator==(const RoomList&) const = default;
 };
 
 using Message =
