@@ -5,6 +5,8 @@
 #include "engine/media/ImageFiles.h"
 #include "engine/media/SpriteAnimator.h"
 #include "engine/net/HttpDownloader.h"
+#include "engine/particles/EmitterLoader.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/lib/DebugOverlay.h"
 #include "game/lib/HintBar.h"
 #include "game/lib/LoadingWindow.h"
@@ -117,6 +119,12 @@ struct App
     std::uint64_t tintCacheMaxBytes = 256ull << 20; // tinted copies beyond it: least recently used go
     // Callbacks run only from http.poll(), so they never see a half-destroyed App.
     engine::HttpDownloader http;
+    // The particle-emitter loader (emitter files in the resources folder); built at start-up,
+    // it advances its emitters every frame.
+    std::unique_ptr<engine::EmitterLoader> particles;
+    // The 2D physics world, built at start-up and stepped every frame; bodies go with the
+    // display objects that follow them.
+    std::unique_ptr<engine::PhysicsWorld> physics;
     // Unit types made since start (written to "utextures.txt" with the cheats option).
     std::set<std::string> unitTypesSeen;
 };
