@@ -1,5 +1,6 @@
 #include "engine/particles/EmitterSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>

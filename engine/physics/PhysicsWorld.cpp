@@ -33,6 +33,10 @@ double toRadians(double degrees)
 {
     return degrees * std::numbers::pi / 180;
 }
+double toDegrees(double radians)
+{
+    return radians * 180 / std::numbers::pi;
+}
 
 } // namespace
 
@@ -223,7 +227,7 @@ std::optional<double> PhysicsWorld::rotation(BodyId id) const
 {
     const Impl::Body* b = impl_->find(id);
     if (!b) return std::nullopt;
-    return b->body->GetAngle() * 180 / std::numbers::pi;
+    return toDegrees(b->body->GetAngle());
 }
 
 std::optional<Point> PhysicsWorld::velocity(BodyId id) const
@@ -321,10 +325,11 @@ void PhysicsWorld::advance(double ms)
     for (const auto& [id, body] : w.bodies) {
         if (!body->follows || body->body->GetType() == b2_staticBody) continue;
         const auto object = body->follower.lock();
+        if (!object) continue;
         const Point p = w.toUnits(body->body->GetPosition());
         object->x = p.x;
         object->y = p.y;
-        object->rotation = body->body->GetAngle() * 180 / std::numbers::pi;
+        object->rotation = toDegrees(body->body->GetAngle());
     }
 }
 

@@ -19,6 +19,7 @@
 #include "game/lib/ombrelXML.h"
 #include "game/shell/director/Director.h"
 #include "game/shell/director/ScreenRegistry.h"
+#include "game/shell/gui/GuiState.h"
 #include "game/shell/profile/LoginObj.h"
 #include "game/shell/rules/Rules.h"
 #include "game/shell/startup/BuildOptions.h"
@@ -95,6 +96,8 @@ struct App
     LoginObj login_obj;
     SettingsObj settings_obj;
     ResourceHooks resourceHooks;
+    // The GUI kit's top bar parts and open shop or energy window.
+    GuiState gui;
     // Clock time in whole seconds; tests replace it.
     std::function<double()> clockSeconds = wallClockSeconds;
     XmlParser xml; // built before the language object, which reads through it

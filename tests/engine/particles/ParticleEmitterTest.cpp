@@ -161,6 +161,15 @@ TEST_F(EmitterLoaderTest, ShippedFlameBurnsUpwardsWithinItsCapAndFollowsTheFrame
         std::accumulate(ps.begin(), ps.end(), 0.0, [](double a, auto& p) { return a + p.vy; });
     EXPECT_LT(meanVy / ps.size(), -50) << "angle 270 and a negative gravityy rise on screen";
 
+    // Settings are transition properties by their file names.
+    rt.transitions().to(flame, {{"speed", 20}, {"gravityy", 4}}, engine::TransitionOptions{500});
+    for (int i = 0; i < 13; ++i) {
+        clock->advance(engine::kFrameMs);
+        rt.step();
+    }
+    EXPECT_DOUBLE_EQ(flame->settings.speed, 20);
+    EXPECT_DOUBLE_EQ(flame->settings.gravityy, 4);
+
     // A removed emitter is no longer advanced.
     flame->removeSelf();
     const auto before = flame->particles().size();
