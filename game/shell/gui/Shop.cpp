@@ -28,6 +28,8 @@ struct ShopView
     std::weak_ptr<ModalWindow> window;
     std::weak_ptr<engine::Text> info;
     std::weak_ptr<engine::Group> infoIcon, highlight;
+    // Money prices are not diamonds: no diamonds icon beside them.
+    bool diamondPrices = true;
 };
 
 // Two selection brackets around a box, out of sight until the first hover.
@@ -63,7 +65,7 @@ void showOver(App& app, const ShopView& view, const LootBoxView& box, const std:
         }
     info->setText(text);
     icon->x = info->x + icon->width() * icon->xScale / 2 + info->width() / 2 - 4 * sg;
-    icon->isVisible = true;
+    icon->isVisible = view.diamondPrices;
 }
 
 // The gold shop's purchase: diamonds for the box's loot, saved at once.
@@ -134,7 +136,7 @@ void showShop(App& app, ButtonList& buttons, const std::vector<LootBox>& items, 
     infoIcon->isVisible = false;
     auto highlight = addHighlight(app, *window);
 
-    const ShopView view{window, info, infoIcon, highlight};
+    const ShopView view{window, info, infoIcon, highlight, priceKind == "diamonds"};
     addBoxes(app, *window, buttons, view, items, kind, priceKind);
 
     std::weak_ptr<ModalWindow> weak = window;

@@ -15,6 +15,8 @@ namespace game {
 
 namespace {
 
+constexpr double kEnergyPeriodSeconds = 120;
+
 // Runs `step` every frame until it returns false.
 void everyFrameWhile(engine::Runtime& runtime, std::function<bool()> step)
 {
@@ -68,6 +70,27 @@ void startRolling(App& app, const std::shared_ptr<engine::Group>& parent,
         rollTowards(*t, profileValue(app, kind));
         return true;
     });
+}
+
+// One frame of the regeneration, at most one point; the text the energy number shows, e.g.
+// "90 (+45%)".
+std::string regenerateEnergy(App& app)
+{
+    LoginObj& p = app.login_obj;
+    const double now = app.clockSeconds();
+    // A clock that went backwards would hold the next point back for as long: count from now.
+    if (!p.energy_date || now < *p.energy_date) p.energy_date = now;
+    if (p.energy >= p.energymax) {
+        p.energy_date = now;
+        return formatNumber(std::floor(p.energy));
+    }
+    const double progress = (now - *p.energy_date) / kEnergyPeriodSeconds;
+    if (progress >= 1) {
+        *p.energy_date += kEnergyPeriodSeconds;
+        login_add_resource(app, "energy", 1);
+        return formatNumber(std::floor(p.energy));
+    }
+    return formatNumber(std::floor(p.energy)) + " (+" + formatNumber(std::floor(progress * 100)) + "%)";
 }
 
 void startRegeneration(App& app, const std::shared_ptr<engine::Group>& parent,
@@ -188,25 +211,6 @@ void topBarBlink(App& app, const std::string& kind)
     if (!counter.text || !app.runtime) return;
     transitionBlink(*app.runtime, counter.text);
     if (counter.icon) transitionBlink(*app.runtime, pictureOf(*counter.icon));
-}
-
-std::string regenerateEnergy(App& app)
-{
-    LoginObj& p = app.login_obj;
-    const double now = app.clockSeconds();
-    // A clock that went backwards would hold the next point back for as long: count from now.
-    if (!p.energy_date || now < *p.energy_date) p.energy_date = now;
-    if (p.energy >= p.energymax) {
-        p.energy_date = now;
-        return formatNumber(std::floor(p.energy));
-    }
-    const double progress = (now - *p.energy_date) / kEnergyPeriodSeconds;
-    if (progress >= 1) {
-        *p.energy_date += kEnergyPeriodSeconds;
-        login_add_resource(app, "energy", 1);
-        return formatNumber(std::floor(p.energy));
-    }
-    return formatNumber(std::floor(p.energy)) + " (+" + formatNumber(std::floor(progress * 100)) + "%)";
 }
 
 } // namespace game

@@ -21,16 +21,10 @@ namespace game {
 
 struct App;
 
-inline constexpr double kEnergyPeriodSeconds = 120;
-
 void showTopBar(App& app, engine::Group& parent, ButtonList& buttons, bool slide = false);
 // Removes the counters of the last bar; its regeneration goes on.
 void hideTopBar(App& app);
 // Blinks the kind's number and icon when that counter is shown.
 void topBarBlink(App& app, const std::string& kind);
-
-// One frame of the regeneration: may add one point. Returns the text the energy number shows,
-// e.g. "90 (+45%)".
-std::string regenerateEnergy(App& app);
 
 } // namespace game

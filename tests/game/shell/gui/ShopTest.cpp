@@ -47,6 +47,13 @@ protected:
         const engine::Point p = boxes().at(index)->localToContent(0, 0);
         click(p.x, p.y);
     }
+    // The diamonds icon beside the open shop's info line.
+    std::shared_ptr<engine::DisplayObject> infoIcon()
+    {
+        for (const auto& child : openModalWindow(app)->children())
+            if (child->y == 90 * sg() && std::dynamic_pointer_cast<engine::Group>(child)) return child;
+        return nullptr;
+    }
     nlohmann::json savedProfile() const
     {
         return nlohmann::json::parse(engine::readWholeFile(app.documentsDir / kSaveFile).value_or("null"),
@@ -160,6 +167,8 @@ TEST_F(ShopTest, HoveringABoxHighlightsItAndShowsItsPrice)
     EXPECT_TRUE(highlight->isVisible);
     EXPECT_DOUBLE_EQ(highlight->x, box->x);
     EXPECT_DOUBLE_EQ(highlight->y, box->y + 8 * sg());
+    ASSERT_NE(infoIcon(), nullptr);
+    EXPECT_TRUE(infoIcon()->isVisible) << "the price is in diamonds";
 
     EXPECT_TRUE(box->emitter->isActive()) << "the lid flame burns while hovered";
     frames(3);
@@ -175,6 +184,8 @@ TEST_F(ShopTest, DiamondPacksGrantNothingAndSaySo)
     clickCounter("diamonds");
     clickBox(0);
     EXPECT_EQ(app.login_obj.diamonds, 0);
+    ASSERT_NE(infoIcon(), nullptr);
+    EXPECT_FALSE(infoIcon()->isVisible) << "a money price shows no diamonds icon";
     EXPECT_TRUE(log.contains(get_txt(app.language, "no_money_purchases")));
     EXPECT_EQ(openWindow(), "shop_diamonds");
 }
