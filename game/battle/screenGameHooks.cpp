@@ -11,6 +11,7 @@
 #include "game/shell/App.h"
 #include "game/shell/TintCache.h"
 #include "game/shell/gui/Inject.h"
+#include "game/shell/gui/TopBar.h"
 #include "game/shell/startup/Startup.h"
 
 namespace game {
@@ -119,10 +120,14 @@ void installPlayHooks(screenGame& battle)
     hooks.unitDecision = [&battle](Squad& squad) { return decideUnit(battle, squad); };
 }
 
-// The pointer navigation over the battle's buttons.
+// The pointer navigation over the battle's buttons, and the top bar on the HUD layer (its energy
+// regeneration lasts as long as the HUD layer, after the counters are hidden).
 void installGuiHooks(screenGame& battle)
 {
-    battle.hooks.inject = [](screenGame& b) { inject(b.app(), b.shared_from_this(), b.buttons); };
+    BattleHooks& hooks = battle.hooks;
+    hooks.inject = [](screenGame& b) { inject(b.app(), b.shared_from_this(), b.buttons); };
+    hooks.showTopBar = [&battle] { showTopBar(battle.app(), *battle.facemc, battle.buttons); };
+    hooks.hideTopBar = [&battle] { hideTopBar(battle.app()); };
 }
 
 } // namespace
@@ -134,7 +139,7 @@ void installBattleHooks(screenGame& battle)
     installTintHooks(battle, battle.app());
     installPlayHooks(battle);
     installGuiHooks(battle);
-    // Installed by their own modules as they arrive: spells, the top bar, the editor, scenery and scripted
+    // Installed by their own modules as they arrive: spells, the editor, scenery and scripted
     // maps, the tint cache.
 }
 
