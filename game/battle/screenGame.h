@@ -25,6 +25,7 @@
 #include "game/battle/world/BattleNode.h"
 #include "game/battle/world/BattleStats.h"
 #include "game/battle/world/GamePlayers.h"
+#include "game/shell/gui/GuiButton.h"
 
 #include <array>
 #include <deque>
@@ -95,7 +96,7 @@ public:
     // The display count of the debug option: its HUD text and the greatest count seen.
     std::shared_ptr<engine::Group> debugChildrenText;
     int debugChildrenMax = 0;
-    std::vector<std::shared_ptr<engine::DisplayObject>> buttons;
+    ButtonList buttons;
     std::shared_ptr<engine::Group> gamemc, facemc;
     std::shared_ptr<gfxGroup> gfxmc;
     std::shared_ptr<engine::Group> squadsico, populationico, hivesico;

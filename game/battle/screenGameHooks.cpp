@@ -12,6 +12,7 @@
 #include "game/lib/ombrelHelper.h"
 #include "game/shell/App.h"
 #include "game/shell/TintCache.h"
+#include "game/shell/gui/Inject.h"
 #include "game/shell/startup/Startup.h"
 
 namespace game {
@@ -124,6 +125,12 @@ void installPlayHooks(screenGame& battle)
     hooks.unitDecision = [&battle](Squad& squad) { return decideUnit(battle, squad); };
 }
 
+// The pointer navigation over the battle's buttons.
+void installGuiHooks(screenGame& battle)
+{
+    battle.hooks.inject = [](screenGame& b) { inject(b.app(), b.shared_from_this(), b.buttons); };
+}
+
 } // namespace
 
 void installBattleHooks(screenGame& battle)
@@ -132,6 +139,7 @@ void installBattleHooks(screenGame& battle)
     installSquadHooks(battle);
     installTintHooks(battle, battle.app());
     installPlayHooks(battle);
+    installGuiHooks(battle);
     installSpellHooks(battle);
     installHudHooks(battle);
     // Installed by their own modules as they arrive: the top bar, the editor, scenery and scripted maps,

@@ -7,6 +7,7 @@
 #include "game/lib/ombrel.h"
 #include "game/shell/App.h"
 #include "game/shell/director/Navigation.h"
+#include "game/shell/gui/GuiButton.h"
 #include "game/shell/profile/Profile.h"
 
 #include <algorithm>
@@ -61,11 +62,17 @@ std::shared_ptr<OptionButton> addOption(screenGame& b, double x, double y, const
         button->iconView = newImage(app, *button, button->iconPath());
         button->iconView->xScale = button->iconView->yScale = sg / 2;
     }
+    // Acts on a release over it through the battle's pointer navigation; hidden, it is not picked.
+    auto record = addButton(b.buttons, button);
+    record->r = 22 * sg * sg / 3;
     std::weak_ptr<OptionButton> weak = button;
-    button->addTapListener([weak](const engine::TapEvent&) {
+    record->disabledWhen = [weak] {
+        auto self = weak.lock();
+        return !self || !self->isVisible;
+    };
+    record->act = [weak] {
         if (auto self = weak.lock(); self && !self->removed()) self->act();
-        return true;
-    });
+    };
     return button;
 }
 

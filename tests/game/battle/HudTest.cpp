@@ -2,6 +2,7 @@
 #include "engine/display/Text.h"
 #include "game/battle/hud/OptionButton.h"
 #include "game/shell/director/ScreenObj.h"
+#include "game/shell/gui/Inject.h"
 
 namespace game {
 namespace {
@@ -9,7 +10,11 @@ namespace {
 class HudTest : public PlayFixture
 {
 protected:
-    HudTest() { battleLoop = false; }
+    HudTest()
+    {
+        battleLoop = false;
+        app.runtime = &rt; // the pointer navigation and the navigation between screens run on it
+    }
 
     // Every text under the object, joined.
     static std::string allText(const engine::DisplayObject& object)
@@ -46,6 +51,8 @@ TEST_F(HudTest, OptionButtonsWorkWhilePausedAndExitAndRestartShowOnlyThen)
     EXPECT_EQ(hud.option_quake_btn, nullptr) << "made only in cheat builds";
     EXPECT_FALSE(hud.option_exit_btn->isVisible);
     EXPECT_FALSE(hud.option_restart_btn->isVisible);
+    const engine::Point exitAt = hud.option_exit_btn->localToContent(0, 0);
+    EXPECT_EQ(pickButton(battle->buttons, exitAt.x, exitAt.y), nullptr) << "a hidden button is not picked";
 
     tapOn(*hud.option_menu_btn);
     ASSERT_TRUE(battle->pause);
@@ -53,6 +60,7 @@ TEST_F(HudTest, OptionButtonsWorkWhilePausedAndExitAndRestartShowOnlyThen)
     EXPECT_EQ(battle->facemc->child(0), hud.pause_dark) << "under every other HUD object";
     EXPECT_TRUE(hud.option_exit_btn->isVisible);
     EXPECT_TRUE(hud.option_restart_btn->isVisible);
+    EXPECT_NE(pickButton(battle->buttons, exitAt.x, exitAt.y), nullptr);
     EXPECT_NE(allText(*hud.pause_dark).find("kv27_pause_quote_"), std::string::npos)
         << "the quote key (the fixture has no language files)";
 
@@ -310,7 +318,6 @@ TEST_F(HudTest, RestartTakesFiveEnergyAndOpensASinglePlayerBattleOnTheSameMap)
         screen->name = "game";
         return screen;
     });
-    app.runtime = &rt; // the navigation switches on the App's runtime
     app.mainGroup = rt.stage().add<engine::Group>();
     for (double energy : {12.0, 3.0}) {
         SCOPED_TRACE(energy);
