@@ -2,6 +2,7 @@
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/hud/OptionButton.h"
 #include "game/battle/screenGame.h"
+#include "game/battle/spells/BattleSpells.h"
 
 namespace game {
 
@@ -17,10 +18,13 @@ void installHudHooks(screenGame& b)
     hooks.optionSentChanged = [&b] {
         if (b.hud.option_sent_btn) b.hud.option_sent_btn->refresh();
     };
-    // A new window size may leave a gap at an edge.
+    // A new window size may leave a gap at an edge, and the bar below the bottom edge.
     std::weak_ptr<screenGame> weak = std::static_pointer_cast<screenGame>(b.shared_from_this());
     b.trackListener(b.runtime().addResizeListener([weak](const engine::ResizeEvent&) {
-        if (auto battle = weak.lock(); battle && !battle->dead) fitScreen(*battle);
+        auto battle = weak.lock();
+        if (!battle || battle->dead) return;
+        fitScreen(*battle);
+        replaceSpells(*battle);
     }));
 }
 

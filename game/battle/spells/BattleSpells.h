@@ -54,6 +54,8 @@ struct BattleSpells
     long long spellsTurn = 0;
     // The button whose icon is being dragged, if any.
     std::weak_ptr<SpellButton> dragged;
+    // Whether the bar was last slid in (showSpells) rather than out.
+    bool shown = false;
 
     const EffectiveSpell* find(const std::string& id) const;
     SpellButton* button(const std::string& id) const;
@@ -72,6 +74,8 @@ void addSpells(screenGame& battle);
 void iniSpells(screenGame& battle);
 void showSpells(screenGame& battle);
 void hideSpells(screenGame& battle);
+// Slides the bar to where its state puts it on a screen of the current size.
+void replaceSpells(screenGame& battle);
 
 std::vector<SpellTarget> getTargetsForCast(screenGame& battle, double x, double y, int gid,
                                            const std::string& id);

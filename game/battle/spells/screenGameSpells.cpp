@@ -142,6 +142,7 @@ void iniSpells(screenGame& b)
 
 void showSpells(screenGame& b)
 {
+    b.spells.shown = true;
     const double sg = b.app().scaleGraphics, H = b.runtime().height();
     forEachButton(b, [&](SpellButton& button, int i) {
         slide(b, button, H - 22 * sg, 200 + i * 100, engine::easing::outQuad);
@@ -150,11 +151,20 @@ void showSpells(screenGame& b)
 
 void hideSpells(screenGame& b)
 {
+    b.spells.shown = false;
     const double sg = b.app().scaleGraphics, H = b.runtime().height();
     // 300 ms plus 100 ms for each button to the right.
     forEachButton(b, [&](SpellButton& button, int i) {
         slide(b, button, H + 60 * sg, 300 + (5 - i) * 100, engine::easing::inQuad);
     });
+}
+
+void replaceSpells(screenGame& b)
+{
+    if (b.spells.shown)
+        showSpells(b);
+    else
+        hideSpells(b);
 }
 
 void turnSpells(screenGame& b, double dt)

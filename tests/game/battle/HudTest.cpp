@@ -1,8 +1,11 @@
 #include "PlayFixture.h"
+#include "support/DisplayTexts.h"
 #include "engine/display/Text.h"
 #include "game/battle/hud/OptionButton.h"
+#include "game/battle/spells/SpellButton.h"
 #include "game/shell/director/ScreenObj.h"
 #include "game/shell/gui/Inject.h"
+#include "game/shell/profile/Saves.h"
 
 namespace game {
 namespace {
@@ -16,15 +19,6 @@ protected:
         app.runtime = &rt; // the pointer navigation and the navigation between screens run on it
     }
 
-    // Every text under the object, joined.
-    static std::string allText(const engine::DisplayObject& object)
-    {
-        if (auto* t = dynamic_cast<const engine::Text*>(&object)) return t->text() + "|";
-        std::string out;
-        if (auto* g = dynamic_cast<const engine::Group*>(&object))
-            for (const auto& c : g->children()) out += allText(*c);
-        return out;
-    }
     // The arena on the stage, where touches and taps find its HUD.
     std::shared_ptr<screenGame> staged()
     {
@@ -61,7 +55,7 @@ TEST_F(HudTest, OptionButtonsWorkWhilePausedAndExitAndRestartShowOnlyThen)
     EXPECT_TRUE(hud.option_exit_btn->isVisible);
     EXPECT_TRUE(hud.option_restart_btn->isVisible);
     EXPECT_NE(pickButton(battle->buttons, exitAt.x, exitAt.y), nullptr);
-    EXPECT_NE(allText(*hud.pause_dark).find("kv27_pause_quote_"), std::string::npos)
+    EXPECT_NE(test::allText(*hud.pause_dark).find("kv27_pause_quote_"), std::string::npos)
         << "the quote key (the fixture has no language files)";
 
     const LoginObj before = app.login_obj;
@@ -73,6 +67,13 @@ TEST_F(HudTest, OptionButtonsWorkWhilePausedAndExitAndRestartShowOnlyThen)
     EXPECT_NE(app.login_obj.option_sent, before.option_sent);
     EXPECT_EQ(hud.option_lock_btn->iconPath(), "image/ico/lock.png");
     EXPECT_EQ(hud.option_sent_btn->iconPath(), "image/ico/full.png");
+    // Not saved by the toggle, but by the profile's next save.
+    EXPECT_FALSE(std::filesystem::exists(app.documentsDir / kSaveFile));
+    ASSERT_TRUE(saveData(app));
+    app.login_obj = LoginObj{};
+    loadData(app);
+    EXPECT_NE(app.login_obj.option_lock, before.option_lock) << "read back from disk";
+    EXPECT_NE(app.login_obj.option_sent, before.option_sent);
     tapOn(*hud.option_help_btn);
     EXPECT_EQ(helpPages, 1);
     EXPECT_TRUE(battle->pause) << "the toggles leave the pause on";
@@ -167,6 +168,9 @@ TEST_F(HudTest, AResizeClampsTheViewAgain)
     rt.resize(2400, 1200);
     EXPECT_DOUBLE_EQ(world.x, 0) << "a world narrower than the screen sits at the left";
     EXPECT_DOUBLE_EQ(world.y, (1200 - 1024) / 2.0);
+    for (int i = 0; i < 24; ++i) frame();
+    EXPECT_DOUBLE_EQ(battle->spells.button("freeze")->y, 1200 - 22 * app.scaleGraphics)
+        << "the bar keeps to the bottom edge";
 }
 
 TEST_F(HudTest, ASecondRadioMessageReplacesTheFirstAndOnlyItsOwnTimeOutClosesIt)
@@ -174,7 +178,7 @@ TEST_F(HudTest, ASecondRadioMessageReplacesTheFirstAndOnlyItsOwnTimeOutClosesIt)
     auto battle = staged();
     auto first = commanderRadioIn(*battle, "first", "l1", 500);
     EXPECT_EQ(battle->hud.radiomc, first);
-    EXPECT_EQ(allText(*first), "first|");
+    EXPECT_EQ(test::allText(*first), "first|");
     auto second = commanderRadioIn(*battle, "second", std::nullopt, std::nullopt);
     EXPECT_TRUE(first->removed());
     EXPECT_EQ(battle->hud.radiomc, second);
@@ -253,7 +257,7 @@ TEST_F(HudTest, QuakeDropsWalkingAndStandingLightSquadsOfTheSidesItTakes)
         EXPECT_EQ(battle->hud.radiomc != nullptr, c.playerWarned);
         EXPECT_EQ(battle->hud.events.size(), c.playerWarned ? 2u : 1u);
         turnEvents(*battle, 5001);
-        if (c.playerWarned) EXPECT_EQ(allText(*battle->hud.radiomc), "embrace_yourself|");
+        if (c.playerWarned) EXPECT_EQ(test::allText(*battle->hud.radiomc), "embrace_yourself|");
         turnEvents(*battle, 1000);
         EXPECT_TRUE(battle->hud.events.empty());
         // The magnet's point below is hive 3, straight down; standing squads at y 500 find hive 7
