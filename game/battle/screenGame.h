@@ -44,6 +44,7 @@ class Runtime;
 namespace game {
 
 struct App;
+struct GidStats;
 struct Hive;
 struct Squad;
 struct DamageSource;
@@ -128,6 +129,9 @@ public:
     engine::Runtime& runtime() { return runtime_; }
 
     double getSkill(int side, const std::string& skill) const;
+    // The `gid_stats` row that colours the side's hives and squads: its `cid`'s row when its
+    // record has one, else its own (the neutral row for a side outside the table).
+    const GidStats& colourRow(int side) const;
     // The next id no node has, counting on from the last one returned.
     std::string getFreeId();
     // Empties the rain, overlay, fog and effect layers, restacks the sub-layers, unregisters every
@@ -178,10 +182,10 @@ public:
     std::pair<int, double> countUnitsByGid(int side) const;
     bool checkLimit(int side) const;
     void updateLimits();
-    // The HUD texts: squads "<live>/<limit>", the total amount rounded down, the hives. A frame
-    // listener of the battle refreshes them once per frame after updateLimits asked for it.
+    // The HUD texts: squads "<live>/<limit>", the total amount rounded down, the hives. Once the
+    // battle runs, a frame listener after the frame loop's refreshes them every frame, so every
+    // change of the squads (made, filled, hurt, paid, merged, dead) shows within its frame.
     void refreshHudCounters();
-    void refreshHudIfDirty();
     void add_super_lighting_trace(engine::Point from, engine::Point to);
     void add_laser_trace(engine::Point from, engine::Point to);
     // Hive queries. Side filter (g, same): an item passes when (its gid == g) == same. Squared
@@ -279,7 +283,7 @@ private:
     double loadingStart_ = 0;
     std::string loadingText_;
     bool loaded_ = false;
-    bool hudDirty_ = false;
+    std::array<std::string, 3> hudTexts_; // the texts last put on the HUD counters
 };
 
 } // namespace game

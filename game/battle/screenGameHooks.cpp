@@ -13,6 +13,7 @@
 #include "game/shell/App.h"
 #include "game/shell/TintCache.h"
 #include "game/shell/gui/Inject.h"
+#include "game/shell/gui/TopBar.h"
 #include "game/shell/startup/Startup.h"
 
 namespace game {
@@ -85,10 +86,6 @@ void installSquadHooks(screenGame& battle)
             if (squad->view) squad->view->removeSelf();
         battle.units.clear();
     };
-    std::weak_ptr<screenGame> weak = std::static_pointer_cast<screenGame>(battle.shared_from_this());
-    battle.trackListener(battle.runtime().addFrameListener([weak](const engine::FrameEvent&) {
-        if (auto alive = weak.lock(); alive && !alive->dead) alive->refreshHudIfDirty();
-    }));
     hooks.transitionBlink = [&battle](engine::DisplayObject& object) {
         transitionBlink(battle.runtime(), object.shared_from_this());
     };
@@ -125,10 +122,14 @@ void installPlayHooks(screenGame& battle)
     hooks.unitDecision = [&battle](Squad& squad) { return decideUnit(battle, squad); };
 }
 
-// The pointer navigation over the battle's buttons.
+// The pointer navigation over the battle's buttons, and the top bar on the HUD layer (its energy
+// regeneration lasts as long as the HUD layer, after the counters are hidden).
 void installGuiHooks(screenGame& battle)
 {
-    battle.hooks.inject = [](screenGame& b) { inject(b.app(), b.shared_from_this(), b.buttons); };
+    BattleHooks& hooks = battle.hooks;
+    hooks.inject = [](screenGame& b) { inject(b.app(), b.shared_from_this(), b.buttons); };
+    hooks.showTopBar = [&battle] { showTopBar(battle.app(), *battle.facemc, battle.buttons); };
+    hooks.hideTopBar = [&battle] { hideTopBar(battle.app()); };
 }
 
 } // namespace
@@ -142,8 +143,8 @@ void installBattleHooks(screenGame& battle)
     installGuiHooks(battle);
     installSpellHooks(battle);
     installHudHooks(battle);
-    // Installed by their own modules as they arrive: the top bar, the editor, scenery and scripted maps,
-    // the end of the battle, the help window.
+    // Installed by their own modules as they arrive: the editor, scenery and scripted maps, the end of
+    // the battle, the help window.
 }
 
 } // namespace game

@@ -74,11 +74,14 @@ void showDoor(App& app, engine::DisplayObject& door, const std::string& sequence
 }
 
 std::shared_ptr<engine::DisplayObject> makeHudIcon(App& app, const std::string& name, engine::Color tint,
-                                                   double scale)
+                                                   double scale, std::shared_ptr<engine::FillEffect> effect)
 {
     auto group = std::make_shared<engine::Group>();
     auto holder = newImage(app, *group, "image/ico/" + name + "1.png");
-    for (const auto& child : holder->children()) child->fillColor = tint;
+    for (const auto& child : holder->children()) {
+        child->fillColor = tint;
+        child->fillEffect = effect;
+    }
     group->xScale = group->yScale = scale;
     return group;
 }

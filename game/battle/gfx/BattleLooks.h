@@ -13,6 +13,7 @@ class DisplayObject;
 class Group;
 class Sprite;
 class Text;
+struct FillEffect;
 } // namespace engine
 
 namespace game {
@@ -41,9 +42,11 @@ std::shared_ptr<engine::DisplayObject> makeBridgeIcon(App& app);
 // The door animation; `showDoor` plays the sequence "door1" (open) or "door2" (closed).
 std::shared_ptr<engine::DisplayObject> makeDoor(App& app);
 void showDoor(App& app, engine::DisplayObject& door, const std::string& sequence);
-// A HUD counter icon "image/ico/<name>1.png", tinted with the colour.
+// A HUD counter icon "image/ico/<name>1.png", tinted with the colour and, when given, run through
+// the effect.
 std::shared_ptr<engine::DisplayObject> makeHudIcon(App& app, const std::string& name, engine::Color tint,
-                                                   double scale);
+                                                   double scale,
+                                                   std::shared_ptr<engine::FillEffect> effect = nullptr);
 
 // Editor drawings.
 std::shared_ptr<engine::DisplayObject> makeEditorPointMarker();

@@ -29,7 +29,8 @@ constexpr double kScrollStep = 12;
 
 std::optional<bool> sentUnit(screenGame& b, Squad& s, BattleNode& target)
 {
-    if (s.hive.get() == &target) return false;
+    // A dead squad (absorbed, replaced by an upgrade) has no amount left to split or send.
+    if (s.dead || s.hive.get() == &target) return false;
     if (s.gid == b.player_gid && b.hooks.raiseUnitSent) b.hooks.raiseUnitSent(s._id + "VS" + target._id);
     const bool lock = b.app().login_obj.option_lock;
     const bool full = b.app().login_obj.option_sent;

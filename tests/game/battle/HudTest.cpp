@@ -1,11 +1,11 @@
 #include "PlayFixture.h"
-#include "support/DisplayTexts.h"
 #include "engine/display/Text.h"
 #include "game/battle/hud/OptionButton.h"
 #include "game/battle/spells/SpellButton.h"
 #include "game/shell/director/ScreenObj.h"
 #include "game/shell/gui/Inject.h"
 #include "game/shell/profile/Saves.h"
+#include "support/DisplayTexts.h"
 
 namespace game {
 namespace {
@@ -13,11 +13,7 @@ namespace {
 class HudTest : public PlayFixture
 {
 protected:
-    HudTest()
-    {
-        battleLoop = false;
-        app.runtime = &rt; // the pointer navigation and the navigation between screens run on it
-    }
+    HudTest() { app.runtime = &rt; } // the pointer navigation and the navigation between screens run on it
 
     // The arena on the stage, where touches and taps find its HUD.
     std::shared_ptr<screenGame> staged()
@@ -219,7 +215,6 @@ TEST_F(HudTest, TimedEventsRunOnceTheirTimeFallsBelowZero)
 
 TEST_F(HudTest, TimedEventsWaitWhileThePauseStopsTheFrameLoop)
 {
-    battleLoop = true;
     auto battle = arena();
     bool ran = false;
     battle->hud.events.push_back({100, [&] { ran = true; }});

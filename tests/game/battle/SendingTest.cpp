@@ -100,6 +100,24 @@ TEST_F(SendingTest, OwnHiveIsRefusedRoadlessSendsSplitAndLightSquadsFlyFromAirHi
     EXPECT_EQ(heavy.act, "idle");
 }
 
+TEST_F(SendingTest, SquadReplacedByAnUpgradeIsNotSplitOrSent)
+{
+    auto battle = arena();
+    app.login_obj.option_sent = false;
+    own(hive(*battle, "1"), 1);
+    Squad& old = squadAt(*battle, "1", "l1", 30, 1);
+    Squad* made = old.upgradeType(battle->nodePtr(*battle->node("1")), std::string("h1"));
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(old.dead);
+
+    EXPECT_EQ(sentUnit(*battle, old, *battle->node("3")), std::optional<bool>(false));
+    EXPECT_DOUBLE_EQ(old.nano, 30);
+    EXPECT_TRUE(old.path.empty());
+    double live = 0;
+    for (const auto& s : battle->units) live += s->dead ? 0 : s->nano;
+    EXPECT_DOUBLE_EQ(live, 30) << "a split of the replaced squad would make amount out of nothing";
+}
+
 class TouchTest : public PlayFixture
 {
 protected:

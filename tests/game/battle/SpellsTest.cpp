@@ -25,11 +25,11 @@ protected:
     {
         return login_obj_get_item_lvl(app.login_obj, id + "_charges");
     }
-    // The arena with its own frame loop off: the tests step the cooldowns and squads themselves.
-    std::shared_ptr<screenGame> quietArena()
+    // The arena with the computer sides holding still, so squads stay where the test puts them.
+    std::shared_ptr<screenGame> calmArena()
     {
-        battleLoop = false;
         auto battle = arena();
+        battle->ai = false;
         rt.stage().insert(0, battle); // where touches find the bar
         return battle;
     }
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(SpellsTest, CastStartsCooldownsThatALaterCastLengthens)
 {
-    auto battle = quietArena();
+    auto battle = calmArena();
     squadAtPoint(*battle, 600, 500, "l1", 50, 2);
     squadAtPoint(*battle, 600, 500, "l1", 5, 1);
 
@@ -83,7 +83,7 @@ TEST_F(SpellsTest, CastStartsCooldownsThatALaterCastLengthens)
 
 TEST_F(SpellsTest, CooldownsStandStillWhilePaused)
 {
-    auto battle = arena(); // with its frame loop
+    auto battle = arena();
     squadAtPoint(*battle, 600, 500, "l1", 50, 2);
     ASSERT_TRUE(castCharge(*battle, 600, 470, 1, "strike"));
     battle->pause = true;
@@ -96,7 +96,7 @@ TEST_F(SpellsTest, CooldownsStandStillWhilePaused)
 
 TEST_F(SpellsTest, TargetsLieAroundAPoint30BelowTheCastWithinTheStrictRange)
 {
-    auto battle = quietArena();
+    auto battle = calmArena();
     // The aim of a cast at (600, 370) is (600, 400); the range is 100.
     Squad& edge = squadAtPoint(*battle, 600, 500, "l1", 50, 2);
     Squad& inside = squadAtPoint(*battle, 600, 499.5, "l1", 50, 2);
@@ -122,7 +122,7 @@ TEST_F(SpellsTest, TargetsLieAroundAPoint30BelowTheCastWithinTheStrictRange)
 
 TEST_F(SpellsTest, StrikeDamagesForThePlayerAndKillsWithTheExplodedAnimation)
 {
-    auto battle = quietArena();
+    auto battle = calmArena();
     Squad& weak = squadAtPoint(*battle, 600, 500, "l1", 15, 2);
     ASSERT_TRUE(castSpell(*battle, 600, 470, 1, "strike"));
     EXPECT_TRUE(weak.dead);
@@ -144,7 +144,7 @@ TEST_F(SpellsTest, PlateFillsUpToTheCapAndLowersNothing)
     for (const Case& c : {Case{"five below", 5, 5}, Case{"thirty below", 30, 20}, Case{"at the cap", 0, 0},
                           Case{"above the cap", -12, 0}}) {
         SCOPED_TRACE(c.name);
-        auto battle = quietArena();
+        auto battle = calmArena();
         Squad& s = squadAtPoint(*battle, 600, 500, "l1", 1, 1);
         s.nano = s.nanomax - c.belowCap;
         const double before = s.nano;
@@ -155,7 +155,7 @@ TEST_F(SpellsTest, PlateFillsUpToTheCapAndLowersNothing)
 
 TEST_F(SpellsTest, FreezeTakesTheTwoFarthestEnemiesForThreeSeconds)
 {
-    auto battle = quietArena();
+    auto battle = calmArena();
     Hive& enemyHive = hive(*battle, "3"); // (900, 500)
     own(enemyHive, 2);
     Squad& near = squadAtPoint(*battle, 900, 485, "l1", 20, 2);
@@ -177,14 +177,14 @@ TEST_F(SpellsTest, FreezeTakesTheTwoFarthestEnemiesForThreeSeconds)
 
 TEST_F(SpellsTest, FreezeLeavesNeutralHivesAlone)
 {
-    auto battle = quietArena();
+    auto battle = calmArena();
     EXPECT_FALSE(castSpell(*battle, 900, 470, 1, "freeze")) << "hive 3 is neutral";
     EXPECT_FALSE(hive(*battle, "3").frozen());
 }
 
 TEST_F(SpellsTest, DescentDropsALightSquadFromTheTopEdgeWhateverTheLimit)
 {
-    auto battle = quietArena();
+    auto battle = calmArena();
     app.login_obj.light = "l1";
     battle->limits[1] = 0;
     ASSERT_FALSE(battle->checkLimit(1));
@@ -208,7 +208,7 @@ TEST_F(SpellsTest, DescentDropsALightSquadFromTheTopEdgeWhateverTheLimit)
 
 TEST_F(SpellsTest, SuperarmorWithoutAHeavyCommanderUpgradesOnlyRowsWithAnUpgrade)
 {
-    auto battle = quietArena();
+    auto battle = calmArena();
     Squad& heavy = squadAtPoint(*battle, 600, 500, "h1", 20, 1);
     EXPECT_FALSE(castCharge(*battle, 600, 470, 1, "superarmor")) << "h1 has no upgrade";
     EXPECT_EQ(charges("superarmor"), 3);
@@ -227,7 +227,7 @@ TEST_F(SpellsTest, SuperarmorWithoutAHeavyCommanderUpgradesOnlyRowsWithAnUpgrade
 
 TEST_F(SpellsTest, SuperarmorWithAHeavyCommanderTurnsLightSquadsIntoItsType)
 {
-    auto battle = quietArena();
+    auto battle = calmArena();
     app.login_obj.heavy = "h3";
     Squad& light = squadAtPoint(*battle, 600, 500, "l2", 20, 1);
     light.setAct("moving");
@@ -238,7 +238,7 @@ TEST_F(SpellsTest, SuperarmorWithAHeavyCommanderTurnsLightSquadsIntoItsType)
 
 TEST_F(SpellsTest, AReleaseWithoutTargetsTakesEnergyButNoCharge)
 {
-    auto battle = quietArena();
+    auto battle = calmArena();
     app.login_obj.energy = 0;
     EXPECT_FALSE(castCharge(*battle, 100, 100, 1, "strike"));
     EXPECT_EQ(charges("strike"), 3);
@@ -255,7 +255,7 @@ TEST_F(SpellsTest, AReleaseWithoutTargetsTakesEnergyButNoCharge)
 
 TEST_F(SpellsTest, EmptySpellFadesItsBadgeAndStaysDark)
 {
-    auto battle = quietArena();
+    auto battle = calmArena();
     charges("strike", 1);
     SpellButton& strike = *battle->spells.button("strike");
     const engine::Color lit = strike.disc->fillColor;
@@ -271,7 +271,7 @@ TEST_F(SpellsTest, EmptySpellFadesItsBadgeAndStaysDark)
 
 TEST_F(SpellsTest, NumberKeysCastWithoutChargesOrCooldownsAlsoWhilePaused)
 {
-    auto battle = quietArena();
+    auto battle = calmArena();
     charges("strike", 0);
     charges("plate", 2);
     Squad& enemy = squadAtPoint(*battle, 600, 500, "l1", 50, 2);
@@ -311,7 +311,7 @@ TEST_F(SpellsTest, BaseRowsStayAsTheyWereAfterABattleWithUpgrades)
     login_obj_set_item_lvl(app.login_obj, "freeze_range_pts", 1);
     const std::vector<Spell> rows = app.rules.spells_list;
     {
-        auto battle = quietArena();
+        auto battle = calmArena();
         EXPECT_DOUBLE_EQ(battle->spells.find("strike")->power, 40);
         EXPECT_DOUBLE_EQ(battle->spells.find("freeze")->r, 125);
         squadAtPoint(*battle, 600, 500, "l1", 50, 2);
@@ -325,7 +325,7 @@ TEST_F(SpellsTest, BaseRowsStayAsTheyWereAfterABattleWithUpgrades)
         EXPECT_EQ(now.range, rows[i].range);
         EXPECT_EQ(now.targets, rows[i].targets);
     }
-    auto next = quietArena();
+    auto next = calmArena();
     EXPECT_DOUBLE_EQ(next->spells.find("strike")->power, 40);
     EXPECT_DOUBLE_EQ(get_spell_attr(app, "strike", "power"), 40);
 }
@@ -342,7 +342,7 @@ protected:
 
 TEST_F(SpellDragTest, DragMarksTargetsEvery14FramesAndTheReleaseCasts)
 {
-    auto battle = quietArena();
+    auto battle = calmArena();
     for (int i = 0; i < 24; ++i) frame(); // the bar slides in
     SpellButton& strike = *battle->spells.button("strike");
     EXPECT_DOUBLE_EQ(strike.y, rt.height() - 22 * app.scaleGraphics);
@@ -375,7 +375,7 @@ TEST_F(SpellDragTest, DragMarksTargetsEvery14FramesAndTheReleaseCasts)
 
 TEST_F(SpellDragTest, RemoveAllStopsTheDragStep)
 {
-    auto battle = quietArena();
+    auto battle = calmArena();
     for (int i = 0; i < 24; ++i) frame();
     const engine::Point on = screenOf(*battle->spells.button("freeze"));
     ASSERT_TRUE(rt.touch(engine::TouchPhase::began, on.x, on.y));
@@ -389,7 +389,7 @@ TEST_F(SpellDragTest, RemoveAllStopsTheDragStep)
 
 TEST_F(SpellsTest, BarHidesWhilePausedAndComesBack)
 {
-    auto battle = quietArena();
+    auto battle = calmArena();
     for (int i = 0; i < 24; ++i) frame();
     const double sg = app.scaleGraphics, H = rt.height();
     pause_set(*battle, true);

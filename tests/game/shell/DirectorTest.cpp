@@ -60,6 +60,35 @@ TEST_F(DirectorTest, CurtainIsFullOnFrameSeventeenAndGoneThirtySixFramesAfterThe
     EXPECT_EQ(curtain(), nullptr) << "the fade-out takes 36 frames";
 }
 
+TEST_F(DirectorTest, CurtainLeavesItsTextToALoadingWindowTheNewScreenOpens)
+{
+    app.loading = std::make_unique<LoadingWindow>(
+        runtime, app.mainGroup,
+        OverlaySettings{
+            app.scaleGraphics, app.options_txt_offset, app.fontMain, app.options.options_console, {}});
+    for (bool opensWindow : {false, true}) {
+        SCOPED_TRACE(opensWindow ? "a screen that loads" : "a plain screen");
+        app.screens.add("src.screenMap", [&](App&, const ScreenParams*) {
+            if (opensWindow) app.loading->show_loading(19000, 1); // as the battle does
+            auto screen = std::make_shared<ScreenObj>();
+            screen->name = "map";
+            return screen;
+        });
+        show_map(app);
+        frames(17);
+        engine::DisplayObject* c = curtain();
+        ASSERT_NE(c, nullptr);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(test::allText(*c, true), opensWindow ? "" : "loading|") << "fade-out frame " << i;
+            frames(1);
+        }
+        if (opensWindow) EXPECT_EQ(test::allText(*app.loading->shown(), true), "loading|");
+        frames(40);
+        app.loading->hide_loading();
+        frames(10);
+    }
+}
+
 TEST_F(DirectorTest, SwitchAskedDuringTheFadeInIsDropped)
 {
     show_map(app);
