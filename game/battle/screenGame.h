@@ -17,9 +17,11 @@
 #include "engine/runtime/ListenerList.h"
 #include "game/battle/BattleHooks.h"
 #include "game/battle/gfx/gfxGroup.h"
+#include "game/battle/hud/BattleHud.h"
 #include "game/battle/map/MapDocument.h"
 #include "game/battle/path/CPathFindGraf.h"
 #include "game/battle/play/BattleInput.h"
+#include "game/battle/spells/BattleSpells.h"
 #include "game/battle/world/BattleNode.h"
 #include "game/battle/world/BattleStats.h"
 #include "game/battle/world/GamePlayers.h"
@@ -84,6 +86,10 @@ public:
     std::map<std::string, bool> keys;
     // Touch state, mouse fields and the road preview (game/battle/play/BattleInput.h).
     BattleInput input;
+    // The spell bar and this battle's spell values (game/battle/spells/BattleSpells.h).
+    BattleSpells spells;
+    // Option buttons, pause screen, radio and timed events (game/battle/hud/BattleHud.h).
+    BattleHud hud;
     // System time of the last frame of the frame loop; the first is taken when the screen is built.
     double lastFrameTime = 0;
     // Frames and unpaused milliseconds the frame loop has run.

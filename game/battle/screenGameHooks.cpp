@@ -3,10 +3,12 @@
 #include "engine/runtime/Runtime.h"
 #include "game/battle/end/EndGame.h"
 #include "game/battle/hives/Hive.h"
+#include "game/battle/hud/BattleHud.h"
 #include "game/battle/play/BattleInput.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/play/UnitDecision.h"
 #include "game/battle/screenGame.h"
+#include "game/battle/spells/BattleSpells.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/ombrelHelper.h"
 #include "game/shell/App.h"
@@ -141,8 +143,10 @@ void installBattleHooks(screenGame& battle)
     installTintHooks(battle, battle.app());
     installPlayHooks(battle);
     installGuiHooks(battle);
-    // Installed by their own modules as they arrive: spells, the editor, scenery and scripted
-    // maps, the tint cache.
+    installSpellHooks(battle);
+    installHudHooks(battle);
+    // Installed by their own modules as they arrive: the editor, scenery and scripted maps, the end of
+    // the battle, the help window.
 }
 
 } // namespace game
