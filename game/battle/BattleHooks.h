@@ -5,9 +5,7 @@
 // seam does nothing, so the battle's world builds and runs without them.
 
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace engine {
 class DisplayObject;
@@ -98,11 +96,6 @@ struct BattleHooks
     std::function<void(double dt)> turnMovers, turnEvents, turnMapEvent, turnSpells;
     // The end of the battle (win true, loss false); the frame loop calls it at most once.
     std::function<void(bool win)> endGame;
-    // What the end of the battle asks of the HUD: the spell bar hides, the option buttons that leave
-    // the screen upwards (menu, zoom, help, lock, sending; empty: none), the radio message closes.
-    std::function<void()> hideSpells;
-    std::function<std::vector<std::shared_ptr<engine::DisplayObject>>()> leavingOptionButtons;
-    std::function<void()> radioOut;
     std::function<void()> showTopBar, hideTopBar;
     std::function<void()> iniSpells;
     std::function<void(const std::string& domain)> markEditorDomain;

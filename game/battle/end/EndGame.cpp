@@ -4,8 +4,11 @@
 #include "engine/runtime/Runtime.h"
 #include "game/battle/end/EndOverlay.h"
 #include "game/battle/end/ExperienceCount.h"
+#include "game/battle/hud/BattleHud.h"
+#include "game/battle/hud/OptionButton.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/screenGame.h"
+#include "game/battle/spells/BattleSpells.h"
 #include "game/lib/SFX.h"
 #include "game/lib/ombrelLang.h"
 #include "game/shell/App.h"
@@ -18,11 +21,12 @@ namespace game {
 namespace {
 
 // The option buttons leave upwards from left to right: each starts after as many milliseconds as
-// its x.
+// its x. Restart, exit and quake stay.
 void sendOptionButtonsAway(screenGame& b)
 {
-    if (!b.hooks.leavingOptionButtons) return;
-    for (const auto& button : b.hooks.leavingOptionButtons()) {
+    const BattleHud& hud = b.hud;
+    for (const auto& button : {hud.option_menu_btn, hud.option_zoom_btn, hud.option_help_btn,
+                               hud.option_lock_btn, hud.option_sent_btn}) {
         if (!button) continue;
         engine::TransitionOptions away;
         away.time = 500;
@@ -65,9 +69,9 @@ void endBattle(screenGame& b, bool win)
     App& app = b.app();
     music_stop(app);
     sound_play(app, win ? "win_true" : "win_false");
-    if (b.hooks.hideSpells) b.hooks.hideSpells();
+    hideSpells(b);
     sendOptionButtonsAway(b);
-    if (b.hooks.radioOut) b.hooks.radioOut();
+    radioOut(b);
     markBattleEnded(b, win);
 
     const std::shared_ptr<EndOverlay> overlay = makeEndOverlay(b);

@@ -7,12 +7,14 @@
 #include "engine/runtime/Runtime.h"
 #include "game/battle/end/EndChart.h"
 #include "game/battle/end/EndLeave.h"
+#include "game/battle/end/LootPage.h"
 #include "game/battle/screenGame.h"
 #include "game/lib/NumberText.h"
 #include "game/lib/ombrel.h"
 #include "game/lib/ombrelHelper.h"
 #include "game/lib/ombrelLang.h"
 #include "game/shell/App.h"
+#include "game/shell/gui/LootBoxView.h"
 
 #include <cmath>
 
@@ -142,27 +144,20 @@ void EndOverlay::pageStep()
     const std::shared_ptr<screenGame> b = battle();
     if (!b || b->dead) return;
     if (!lootQueue.empty()) {
-        const std::function<void()> open = std::move(lootQueue.front());
+        const std::shared_ptr<LootBoxView> box = lootQueue.front();
         lootQueue.pop_front();
-        if (open) open();
+        box->open();
+        if (box->button && box->button->act) box->button->act();
         return;
     }
     ++page_id;
     cleanGroup(*pageGroup);
     if (page_id == 1)
-        showLootPage(*b);
+        showLootPage(*b, *this);
     else if (page_id == 2)
         showChart(*b);
     else
         leaveBattle(b->app(), leaveRule(b->app(), b->doc.domain));
-}
-
-void EndOverlay::showLootPage(screenGame& b)
-{
-    App& app = b.app();
-    const double sg = app.scaleGraphics;
-    const double W = b.runtime().width(), H = b.runtime().height();
-    addText(*pageGroup, app, get_txt(app.language, "loot"), W / 2, H / 2 + 50 * sg, 16 * sg);
 }
 
 void EndOverlay::showChart(screenGame& b)

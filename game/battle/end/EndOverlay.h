@@ -17,7 +17,6 @@
 #include "game/battle/end/EndRewards.h"
 
 #include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +28,7 @@ class Image;
 
 namespace game {
 
+class LootBoxView;
 class screenGame;
 
 // One side's panel: its bar, flag and three rows (damage dealt, damage taken, amount produced).
@@ -56,7 +56,7 @@ public:
     std::shared_ptr<EndSidePanel> panels[2];
     EndRewards rewards;
     // Loot boxes of the loot page not opened yet, in the order made; each tap opens the first.
-    std::deque<std::function<void()>> lootQueue;
+    std::deque<std::shared_ptr<LootBoxView>> lootQueue;
 
     // The tap rule.
     void tap();
@@ -71,7 +71,6 @@ public:
     std::shared_ptr<screenGame> battle() const { return battle_.lock(); }
 
 private:
-    void showLootPage(screenGame& b);
     void showChart(screenGame& b);
 
     std::weak_ptr<screenGame> battle_;
