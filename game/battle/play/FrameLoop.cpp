@@ -211,7 +211,11 @@ void battleFrame(screenGame& b)
         const std::shared_ptr<BattleNode> n = b.nodes[i];
         if (n->dead) continue;
         Hive* hive = screenGame::asHive(n.get());
-        if (!hive) continue;
+        if (!hive) {
+            // Road points and magnets carry conditions too; theirs run out as a hive's do.
+            if (!b.editor) n->turnCons(dt);
+            continue;
+        }
         if (!b.editor) {
             hive->turn(dt);
             hive->turnCons(dt);

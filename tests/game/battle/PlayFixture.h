@@ -1,7 +1,6 @@
 #pragma once
 
-// Arena battles (SquadFixture) that keep the screen's own frame loop, for tests of input, the
-// frame loop and the computer decision.
+// Arena battles (SquadFixture) for tests of input, the frame loop and the computer decision.
 
 #include "SquadFixture.h"
 
@@ -13,8 +12,6 @@ namespace game {
 class PlayFixture : public SquadFixture
 {
 protected:
-    PlayFixture() { battleLoop = true; }
-
     // The ids of the squad's path.
     static std::vector<std::string> pathIds(const Squad& s)
     {
