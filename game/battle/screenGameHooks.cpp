@@ -1,6 +1,7 @@
 #include "game/battle/screenGameHooks.h"
 
 #include "engine/runtime/Runtime.h"
+#include "game/battle/end/EndGame.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/play/BattleInput.h"
@@ -120,6 +121,7 @@ void installPlayHooks(screenGame& battle)
     hooks.addWorldInput = [](screenGame& b) { installBattleInput(b); };
     hooks.frameLoop = [](screenGame& b, double) { battleFrame(b); };
     hooks.unitDecision = [&battle](Squad& squad) { return decideUnit(battle, squad); };
+    hooks.endGame = [&battle](bool win) { endBattle(battle, win); };
 }
 
 // The pointer navigation over the battle's buttons, and the top bar on the HUD layer (its energy
