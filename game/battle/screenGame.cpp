@@ -80,8 +80,12 @@ void screenGame::build(const GameParams* params)
     if (hooks.addSpells) hooks.addSpells(*this);
     placeWorldLayer();
     loadMapObj();
+    // A view saved by the editor, or a scale that leaves the world lower than the screen, still
+    // keeps the world on the screen.
+    if (!editor) fitScreen(*this);
 
     if (hooks.makeEditor) hooks.makeEditor(*this);
+    if (hooks.addOptions) hooks.addOptions(*this);
     if (hooks.addKeyboard) hooks.addKeyboard(*this);
     if (hooks.connectOnline) hooks.connectOnline(*this);
     startLoading();
@@ -160,9 +164,13 @@ void screenGame::restackLayers()
         if (layer->parent() == gamemc.get()) gamemc->toFront(layer.get());
 }
 
+// Scaled by gameScale and centred horizontally, at the top.
 void screenGame::placeWorldLayer()
 {
-    fitWorldToScreen(*this);
+    const double scale = app_.gameScale;
+    gamemc->xScale = gamemc->yScale = scale;
+    gamemc->x = (runtime_.width() - kWorldWidth * scale) / 2;
+    gamemc->y = 0;
 }
 
 std::string screenGame::getFreeId()
@@ -190,10 +198,15 @@ void screenGame::removeAll()
     if (hooks.removeSquadsAndMovers) hooks.removeSquadsAndMovers();
     gfxmc->removeSelf();
     dead = true;
-    if (worldTouch_) gamemc->removeListener(*worldTouch_);
-    worldTouch_.reset();
+    removeWorldTouchListener();
     for (engine::ListenerId id : listeners_) runtime_.removeListener(id);
     listeners_.clear();
+}
+
+void screenGame::removeWorldTouchListener()
+{
+    if (worldTouch_) gamemc->removeListener(*worldTouch_);
+    worldTouch_.reset();
 }
 
 // Loading queue: one step per frame once the loading window is fully shown.

@@ -17,9 +17,11 @@
 #include "engine/runtime/ListenerList.h"
 #include "game/battle/BattleHooks.h"
 #include "game/battle/gfx/gfxGroup.h"
+#include "game/battle/hud/BattleHud.h"
 #include "game/battle/map/MapDocument.h"
 #include "game/battle/path/CPathFindGraf.h"
 #include "game/battle/play/BattleInput.h"
+#include "game/battle/spells/BattleSpells.h"
 #include "game/battle/world/BattleNode.h"
 #include "game/battle/world/BattleStats.h"
 #include "game/battle/world/GamePlayers.h"
@@ -42,6 +44,7 @@ class Runtime;
 namespace game {
 
 struct App;
+class EndOverlay;
 struct GidStats;
 struct Hive;
 struct Squad;
@@ -83,6 +86,10 @@ public:
     std::map<std::string, bool> keys;
     // Touch state, mouse fields and the road preview (game/battle/play/BattleInput.h).
     BattleInput input;
+    // The spell bar and this battle's spell values (game/battle/spells/BattleSpells.h).
+    BattleSpells spells;
+    // Option buttons, pause screen, radio and timed events (game/battle/hud/BattleHud.h).
+    BattleHud hud;
     // System time of the last frame of the frame loop; the first is taken when the screen is built.
     double lastFrameTime = 0;
     // Frames and unpaused milliseconds the frame loop has run.
@@ -135,8 +142,9 @@ public:
     void removeAll();
     // Runtime listeners the screen (or an installed hook) adds; removeAll removes them.
     void trackListener(engine::ListenerId id) { listeners_.push_back(id); }
-    // The world layer's touch listener (removed by removeAll).
+    // The world layer's touch listener (removed by removeAll, and by the end of the battle).
     void setWorldTouchListener(engine::ListenerId id) { worldTouch_ = id; }
+    void removeWorldTouchListener();
 
     // Map document.
     void loadMapObj();
@@ -169,6 +177,8 @@ public:
     // One number per side 0..8: the live squads the side may have.
     std::array<int, kBattleSides> limits{};
     BattleStats stats;
+    // The end overlay, made when the battle ends (game/battle/end/).
+    std::shared_ptr<EndOverlay> end_mc;
     // The node as a hive; null for other nodes.
     static Hive* asHive(BattleNode* node);
     bool shootTesla(Hive& hive, double dx, double dy, double r);

@@ -11,6 +11,7 @@
 namespace engine {
 class DisplayObject;
 class Group;
+class Sprite;
 class Text;
 struct FillEffect;
 } // namespace engine
@@ -18,6 +19,7 @@ struct FillEffect;
 namespace game {
 
 struct App;
+class gfxGroup;
 
 // Texts outlined by four black copies shifted by `outline` left, right, up and down under the
 // front copy. The group's last child is the front text.
@@ -27,6 +29,11 @@ void setOutlinedText(engine::Group& outlined, const std::string& text);
 // A picture file ("maps/<map>.png", "image/magnet.png" ...) in a group at its origin; the group
 // stays empty when the picture is found nowhere.
 std::shared_ptr<engine::DisplayObject> makePicture(App& app, const std::string& path);
+
+// A one-shot animation at scale 1 in an effect layer, which removes it once it has played; null for
+// an unknown sequence name.
+std::shared_ptr<engine::Sprite> addOneShotGfx(App& app, gfxGroup& layer, double x, double y,
+                                              const std::string& sequence);
 
 // A bridge dot: the animation "progress_cell".
 std::shared_ptr<engine::DisplayObject> makeBridgeDot(App& app);

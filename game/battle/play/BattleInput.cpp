@@ -6,6 +6,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/battle/gfx/BattleLooks.h"
 #include "game/battle/hives/Hive.h"
+#include "game/battle/hud/BattleHud.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/ombrelArt.h"
@@ -232,7 +233,7 @@ void touchMoved(screenGame& b, const engine::TouchEvent& e)
     if (in.mode == BattleInput::Mode::scroll) {
         b.gamemc->x += e.x - in.lastX;
         b.gamemc->y += e.y - in.lastY;
-        clampView(b);
+        fitScreen(b);
         in.lastX = e.x;
         in.lastY = e.y;
         return;
@@ -294,27 +295,6 @@ bool worldTouch(screenGame& b, const engine::TouchEvent& e)
     return true;
 }
 
-// ---- View ----
-
-void fitWorldToScreen(screenGame& b)
-{
-    const double W = b.runtime().width(), H = b.runtime().height();
-    const double scale = std::min(W / screenGame::kWorldWidth, H / screenGame::kWorldHeight);
-    b.gamemc->xScale = b.gamemc->yScale = scale;
-    b.gamemc->x = (W - screenGame::kWorldWidth * scale) / 2;
-    b.gamemc->y = (H - screenGame::kWorldHeight * scale) / 2;
-}
-
-void clampView(screenGame& b)
-{
-    const auto clampAxis = [](double pos, double screen, double world) {
-        if (world <= screen) return (screen - world) / 2;
-        return std::clamp(pos, screen - world, 0.0);
-    };
-    b.gamemc->x = clampAxis(b.gamemc->x, b.runtime().width(), screenGame::kWorldWidth * b.gamemc->xScale);
-    b.gamemc->y = clampAxis(b.gamemc->y, b.runtime().height(), screenGame::kWorldHeight * b.gamemc->yScale);
-}
-
 // ---- Keys and mouse ----
 
 void turnKeyboardScroll(screenGame& b)
@@ -338,7 +318,7 @@ void turnKeyboardScroll(screenGame& b)
         if (!down(m.k1, m.k2)) continue;
         b.gamemc->x += m.dx;
         b.gamemc->y += m.dy;
-        clampView(b);
+        fitScreen(b);
     }
 }
 

@@ -262,19 +262,13 @@ TEST_F(TouchTest, KeysFlipSendingCastSpellsOncePerPressAndScrollWithinTheWorld)
     EXPECT_EQ(std::get<0>(casts[0]), 2);
     EXPECT_NEAR(std::get<1>(casts[0]), 1000, 1e-9);
 
-    // The whole world fits the 1280 x 720 window: scrolling keeps it where it is.
-    const double x = battle->gamemc->x, y = battle->gamemc->y;
+    // At gameScale 1 the view scrolls 12 units a frame and stops at the world's edge.
+    ASSERT_DOUBLE_EQ(battle->gamemc->x, -384);
+    ASSERT_DOUBLE_EQ(battle->gamemc->y, 0);
     rt.key({"d", "down"});
     rt.key({"w", "down"});
     turnKeyboardScroll(*battle);
-    EXPECT_DOUBLE_EQ(battle->gamemc->x, x);
-    EXPECT_DOUBLE_EQ(battle->gamemc->y, y);
-    // Zoomed in, the view scrolls 12 units a frame and stops at the world's edge.
-    battle->gamemc->xScale = battle->gamemc->yScale = 1;
-    battle->gamemc->x = -400;
-    battle->gamemc->y = -10;
-    turnKeyboardScroll(*battle);
-    EXPECT_DOUBLE_EQ(battle->gamemc->x, -412);
+    EXPECT_DOUBLE_EQ(battle->gamemc->x, -396);
     EXPECT_DOUBLE_EQ(battle->gamemc->y, 0) << "no gap above the world";
 }
 

@@ -2,6 +2,7 @@
 #include "game/shell/director/FadeCurtain.h"
 #include "game/shell/director/Navigation.h"
 #include "support/AppFixture.h"
+#include "support/DisplayTexts.h"
 
 namespace game {
 
@@ -31,16 +32,6 @@ protected:
         auto& stage = runtime.stage();
         auto top = stage.child(stage.numChildren() - 1);
         return top && top != app.mainGroup ? top.get() : nullptr;
-    }
-
-    static std::string allText(const engine::DisplayObject& object, bool shownOnly = false)
-    {
-        if (shownOnly && !object.isVisible) return "";
-        if (auto* t = dynamic_cast<const engine::Text*>(&object)) return t->text() + "|";
-        std::string out;
-        if (auto* g = dynamic_cast<const engine::Group*>(&object))
-            for (const auto& c : g->children()) out += allText(*c, shownOnly);
-        return out;
     }
 
     std::vector<std::string> built;
@@ -88,10 +79,10 @@ TEST_F(DirectorTest, CurtainLeavesItsTextToALoadingWindowTheNewScreenOpens)
         engine::DisplayObject* c = curtain();
         ASSERT_NE(c, nullptr);
         for (int i = 0; i < 10; ++i) {
-            EXPECT_EQ(allText(*c, true), opensWindow ? "" : "loading|") << "fade-out frame " << i;
+            EXPECT_EQ(test::allText(*c, true), opensWindow ? "" : "loading|") << "fade-out frame " << i;
             frames(1);
         }
-        if (opensWindow) EXPECT_EQ(allText(*app.loading->shown(), true), "loading|");
+        if (opensWindow) EXPECT_EQ(test::allText(*app.loading->shown(), true), "loading|");
         frames(40);
         app.loading->hide_loading();
         frames(10);
@@ -124,10 +115,10 @@ TEST_F(DirectorTest, CurtainHoldsWhileTheWaitIsBusyAndShowsTheCounts)
     engine::DisplayObject* c = curtain();
     frames(17);
     EXPECT_TRUE(built.empty());
-    EXPECT_NE(allText(*c).find("0/2"), std::string::npos) << allText(*c);
+    EXPECT_NE(test::allText(*c).find("0/2"), std::string::npos) << test::allText(*c);
     done = 1;
     frames(3);
-    EXPECT_NE(allText(*c).find("1/2"), std::string::npos);
+    EXPECT_NE(test::allText(*c).find("1/2"), std::string::npos);
     EXPECT_DOUBLE_EQ(c->alpha, 1);
     busy = false;
     frames(1);
@@ -163,7 +154,7 @@ TEST_F(DirectorTest, DomainFromTheWorldMapSwitchesAtOnceElsewhereItFades)
     show_domain(app, std::string("tech"));
     EXPECT_EQ(built.back(), "src.screenDomain");
     EXPECT_EQ(curtain(), nullptr);
-    EXPECT_EQ(allText(*app.director.getCurrHandler()), "") << "no caption without the curtain";
+    EXPECT_EQ(test::allText(*app.director.getCurrHandler()), "") << "no caption without the curtain";
 
     show_domain(app);
     EXPECT_EQ(built.size(), 2u);
@@ -183,7 +174,7 @@ TEST_F(DirectorTest, CaptionNamesTheScreenTheVersionAndTheScale)
     });
     show_game(app, std::string("map37"));
     frames(17);
-    const std::string text = allText(*app.director.getCurrHandler());
+    const std::string text = test::allText(*app.director.getCurrHandler());
     EXPECT_NE(text.find("game/AI:true/Skills:2/|"), std::string::npos) << text;
     EXPECT_NE(text.find("v0.907a|"), std::string::npos) << text;
     EXPECT_NE(text.find("200%|"), std::string::npos) << text;
