@@ -7,6 +7,7 @@
 #include "game/battle/play/BattleInput.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/play/UnitDecision.h"
+#include "game/battle/props/BattleScenery.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/spells/BattleSpells.h"
 #include "game/battle/squads/Squad.h"
@@ -145,8 +146,8 @@ void installBattleHooks(screenGame& battle)
     installGuiHooks(battle);
     installSpellHooks(battle);
     installHudHooks(battle);
-    // Installed by their own modules as they arrive: the editor, scenery and scripted maps, the end of
-    // the battle, the help window.
+    installSceneryHooks(battle);
+    // Installed by their own modules as they arrive: the editor and the help window.
 }
 
 } // namespace game
