@@ -1,6 +1,7 @@
 #include "game/battle/screenGameHooks.h"
 
 #include "engine/runtime/Runtime.h"
+#include "game/battle/help/HelpWindow.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/play/BattleInput.h"
@@ -143,8 +144,9 @@ void installBattleHooks(screenGame& battle)
     installGuiHooks(battle);
     installSpellHooks(battle);
     installHudHooks(battle);
+    installHelpHooks(battle);
     // Installed by their own modules as they arrive: the editor, scenery and scripted maps, the end of
-    // the battle, the help window.
+    // the battle.
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/lib/ombrelXML.h"
 
 #include "engine/Log.h"
+#include "game/lib/ombrelHelper.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -103,19 +104,6 @@ std::string decodeReferences(std::string_view text, std::string_view prefix, int
             out += text[at];
             pos = at + 1;
         }
-    }
-    out.append(text.substr(pos));
-    return out;
-}
-
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to)
-{
-    std::string out;
-    out.reserve(text.size());
-    std::size_t pos = 0;
-    for (std::size_t at; (at = text.find(from, pos)) != std::string_view::npos; pos = at + from.size()) {
-        out.append(text.substr(pos, at - pos));
-        out.append(to);
     }
     out.append(text.substr(pos));
     return out;

@@ -1,6 +1,7 @@
 #include "game/screens/Screens.h"
 
 #include "game/battle/screenGame.h"
+#include "game/screens/armory/screenArmory.h"
 #include "game/screens/menu/screenMenu.h"
 #include "game/shell/App.h"
 
@@ -40,6 +41,7 @@ void registerScreens(App& app)
 {
     app.screens.add("src.screenMenu", newScreenMenu);
     app.screens.add("src.screenGame", newScreenGame);
+    app.screens.add("src.screenArmory", newScreenArmory);
 }
 
 } // namespace game
