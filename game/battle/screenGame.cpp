@@ -198,10 +198,15 @@ void screenGame::removeAll()
     if (hooks.removeSquadsAndMovers) hooks.removeSquadsAndMovers();
     gfxmc->removeSelf();
     dead = true;
-    if (worldTouch_) gamemc->removeListener(*worldTouch_);
-    worldTouch_.reset();
+    removeWorldTouchListener();
     for (engine::ListenerId id : listeners_) runtime_.removeListener(id);
     listeners_.clear();
+}
+
+void screenGame::removeWorldTouchListener()
+{
+    if (worldTouch_) gamemc->removeListener(*worldTouch_);
+    worldTouch_.reset();
 }
 
 // Loading queue: one step per frame once the loading window is fully shown.

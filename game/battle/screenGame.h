@@ -44,6 +44,7 @@ class Runtime;
 namespace game {
 
 struct App;
+class EndOverlay;
 struct GidStats;
 struct Hive;
 struct Squad;
@@ -141,8 +142,9 @@ public:
     void removeAll();
     // Runtime listeners the screen (or an installed hook) adds; removeAll removes them.
     void trackListener(engine::ListenerId id) { listeners_.push_back(id); }
-    // The world layer's touch listener (removed by removeAll).
+    // The world layer's touch listener (removed by removeAll, and by the end of the battle).
     void setWorldTouchListener(engine::ListenerId id) { worldTouch_ = id; }
+    void removeWorldTouchListener();
 
     // Map document.
     void loadMapObj();
@@ -175,6 +177,8 @@ public:
     // One number per side 0..8: the live squads the side may have.
     std::array<int, kBattleSides> limits{};
     BattleStats stats;
+    // The end overlay, made when the battle ends (game/battle/end/).
+    std::shared_ptr<EndOverlay> end_mc;
     // The node as a hive; null for other nodes.
     static Hive* asHive(BattleNode* node);
     bool shootTesla(Hive& hive, double dx, double dy, double r);

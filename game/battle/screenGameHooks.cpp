@@ -1,6 +1,7 @@
 #include "game/battle/screenGameHooks.h"
 
 #include "engine/runtime/Runtime.h"
+#include "game/battle/end/EndGame.h"
 #include "game/battle/help/HelpWindow.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/hud/BattleHud.h"
@@ -121,6 +122,7 @@ void installPlayHooks(screenGame& battle)
     hooks.addWorldInput = [](screenGame& b) { installBattleInput(b); };
     hooks.frameLoop = [](screenGame& b, double) { battleFrame(b); };
     hooks.unitDecision = [&battle](Squad& squad) { return decideUnit(battle, squad); };
+    hooks.endGame = [&battle](bool win) { endBattle(battle, win); };
 }
 
 // The pointer navigation over the battle's buttons, and the top bar on the HUD layer (its energy
@@ -145,8 +147,7 @@ void installBattleHooks(screenGame& battle)
     installSpellHooks(battle);
     installHudHooks(battle);
     installHelpHooks(battle);
-    // Installed by their own modules as they arrive: the editor, scenery and scripted maps, the end of
-    // the battle.
+    // Installed by their own modules as they arrive: the editor, scenery and scripted maps.
 }
 
 } // namespace game

@@ -156,6 +156,7 @@ TEST_F(HudTest, ScreenPointsConvertWithTheWorldScale)
 TEST_F(HudTest, AResizeClampsTheViewAgain)
 {
     auto battle = arena();
+    holdBothSides(*battle); // an ended battle hides the bar
     engine::Group& world = *battle->gamemc;
     world.x = -768; // the right edge of the world on the right edge of 1280
     rt.resize(1600, 900);
@@ -172,6 +173,7 @@ TEST_F(HudTest, AResizeClampsTheViewAgain)
 TEST_F(HudTest, ASecondRadioMessageReplacesTheFirstAndOnlyItsOwnTimeOutClosesIt)
 {
     auto battle = staged();
+    holdBothSides(*battle); // an ended battle closes the radio
     auto first = commanderRadioIn(*battle, "first", "l1", 500);
     EXPECT_EQ(battle->hud.radiomc, first);
     EXPECT_EQ(test::allText(*first), "first|");
