@@ -26,6 +26,7 @@ int main(int argc, char** argv)
     app.options.optionsBuild = launch->build;
     app.startMap = launch->map;
     app.autoplay = launch->autoplay;
+    app.settingFlags = {launch->assetUrl, launch->tintCacheMb};
 
     engine::sdl::RunOptions run;
     run.headless = launch->headless;
