@@ -27,6 +27,10 @@ int main(int argc, char** argv)
     app.startMap = launch->map;
     app.autoplay = launch->autoplay;
     app.settingFlags = {launch->assetUrl, launch->tintCacheMb};
+    if (launch->relayHost) {
+        app.relay.host = *launch->relayHost;
+        app.relay.port = launch->relayPort;
+    }
 
     engine::sdl::RunOptions run;
     run.headless = launch->headless;

@@ -16,12 +16,16 @@ namespace engine {
 class PixelImage;
 class Text;
 
+// With straight-alpha source s (alpha a) over destination d, per colour channel:
+// add d + s a; multiply d (s a + 1 - a); screen 1 - (1 - d)(1 - s a); overlay mixes d towards
+// 2 s d (d < 0.5) or 1 - 2 (1 - s)(1 - d) by a. Renderers that lack a mode draw it on the CPU.
 enum class BlendMode
 {
     normal,
     add,
     multiply,
-    screen
+    screen,
+    overlay
 };
 
 struct Vertex

@@ -88,6 +88,13 @@ void PixelPainter::blendPixel(int x, int y, const float* s, BlendMode blend)
         for (int k = 0; k < 3; ++k) out[k] = 1 - (1 - d[k]) * (1 - s[k] * sa);
         out[3] = d[3];
         break;
+    case BlendMode::overlay:
+        for (int k = 0; k < 3; ++k) {
+            const float mixed = d[k] < 0.5f ? 2 * s[k] * d[k] : 1 - 2 * (1 - s[k]) * (1 - d[k]);
+            out[k] = d[k] + (mixed - d[k]) * sa;
+        }
+        out[3] = d[3];
+        break;
     default: {
         const float a = sa + d[3] * (1 - sa);
         for (int k = 0; k < 3; ++k) out[k] = a > 0 ? (s[k] * sa + d[k] * d[3] * (1 - sa)) / a : 0;
@@ -103,6 +110,24 @@ void PixelPainter::blendPixel(int x, int y, const float* s, BlendMode blend)
         p[k] = static_cast<std::uint8_t>(std::lround(std::clamp(out[k], 0.f, 1.f) * 255));
 }
 
+namespace {
+
+// Twice the signed area of (a, b, p): which side of the directed edge a -> b the point lies on.
+double edge(double ax, double ay, double bx, double by, double px, double py)
+{
+    return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+}
+
+// Whether a pixel centre lying exactly on the directed edge belongs to its triangle. Two triangles
+// of one orientation run a shared edge in opposite directions, so exactly one of them takes it and
+// blends that pixel once.
+bool ownsEdge(double ax, double ay, double bx, double by)
+{
+    return by > ay || (by == ay && bx < ax);
+}
+
+} // namespace
+
 void PixelPainter::drawMesh(const Mesh& mesh, BlendMode blend)
 {
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
@@ -114,22 +139,32 @@ void PixelPainter::drawMesh(const Mesh& mesh, BlendMode blend)
             if (valid) v[k] = &mesh.vertices[static_cast<std::size_t>(i)];
         }
         if (!valid) continue;
-        const double x0 = v[0]->x - origin_.x, y0 = v[0]->y - origin_.y;
-        const double x1 = v[1]->x - origin_.x, y1 = v[1]->y - origin_.y;
-        const double x2 = v[2]->x - origin_.x, y2 = v[2]->y - origin_.y;
-        const double area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
+        double area = edge(v[0]->x, v[0]->y, v[1]->x, v[1]->y, v[2]->x, v[2]->y);
         if (std::fabs(area) < 1e-12) continue;
-        const int minX = std::max(0, static_cast<int>(std::floor(std::min({x0, x1, x2}))));
-        const int maxX = std::min(target_->width() - 1, static_cast<int>(std::ceil(std::max({x0, x1, x2}))));
-        const int minY = std::max(0, static_cast<int>(std::floor(std::min({y0, y1, y2}))));
-        const int maxY = std::min(target_->height() - 1, static_cast<int>(std::ceil(std::max({y0, y1, y2}))));
+        if (area < 0) { // one orientation for all, so the edge rule holds between neighbours
+            std::swap(v[1], v[2]);
+            area = -area;
+        }
+        double x[3], y[3];
+        for (int k = 0; k < 3; ++k) x[k] = v[k]->x - origin_.x, y[k] = v[k]->y - origin_.y;
+        const bool owns[3] = {ownsEdge(x[1], y[1], x[2], y[2]), ownsEdge(x[2], y[2], x[0], y[0]),
+                              ownsEdge(x[0], y[0], x[1], y[1])};
+        const int minX = std::max(0, static_cast<int>(std::floor(std::min({x[0], x[1], x[2]}))));
+        const int maxX =
+            std::min(target_->width() - 1, static_cast<int>(std::ceil(std::max({x[0], x[1], x[2]}))));
+        const int minY = std::max(0, static_cast<int>(std::floor(std::min({y[0], y[1], y[2]}))));
+        const int maxY =
+            std::min(target_->height() - 1, static_cast<int>(std::ceil(std::max({y[0], y[1], y[2]}))));
         for (int py = minY; py <= maxY; ++py)
             for (int px = minX; px <= maxX; ++px) {
                 const double cx = px + 0.5, cy = py + 0.5;
-                const double w0 = ((x1 - cx) * (y2 - cy) - (x2 - cx) * (y1 - cy)) / area;
-                const double w1 = ((x2 - cx) * (y0 - cy) - (x0 - cx) * (y2 - cy)) / area;
-                const double w2 = 1 - w0 - w1;
-                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+                const double e[3] = {edge(x[1], y[1], x[2], y[2], cx, cy),
+                                     edge(x[2], y[2], x[0], y[0], cx, cy),
+                                     edge(x[0], y[0], x[1], y[1], cx, cy)};
+                bool inside = true;
+                for (int k = 0; k < 3; ++k) inside = inside && (e[k] > 0 || (e[k] == 0 && owns[k]));
+                if (!inside) continue;
+                const double w0 = e[0] / area, w1 = e[1] / area, w2 = e[2] / area;
                 const float c[4] = {
                     static_cast<float>(w0 * v[0]->color.r + w1 * v[1]->color.r + w2 * v[2]->color.r),
                     static_cast<float>(w0 * v[0]->color.g + w1 * v[1]->color.g + w2 * v[2]->color.g),

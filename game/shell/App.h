@@ -6,6 +6,10 @@
 #include "engine/media/ImageFiles.h"
 #include "engine/media/SpriteAnimator.h"
 #include "engine/net/HttpDownloader.h"
+#include "engine/net/realtime/RealtimeClient.h"
+#include "engine/particles/EmitterLoader.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Timers.h"
 #include "game/lib/DebugOverlay.h"
 #include "game/lib/HintBar.h"
 #include "game/lib/LoadingWindow.h"
@@ -18,6 +22,7 @@
 #include "game/lib/ombrelXML.h"
 #include "game/shell/director/Director.h"
 #include "game/shell/director/ScreenRegistry.h"
+#include "game/shell/gui/GuiState.h"
 #include "game/shell/profile/LoginObj.h"
 #include "game/shell/rules/Rules.h"
 #include "game/shell/startup/BuildOptions.h"
@@ -100,6 +105,8 @@ struct App
     SettingsObj settings_obj;
     SettingFlags settingFlags; // from the command line; they win over settings_obj
     ResourceHooks resourceHooks;
+    // The GUI kit's top bar parts and open shop or energy window.
+    GuiState gui;
     // Clock time in whole seconds; tests replace it.
     std::function<double()> clockSeconds = wallClockSeconds;
     XmlParser xml; // built before the language object, which reads through it
@@ -124,8 +131,22 @@ struct App
     std::uint64_t tintCacheMaxBytes = 256ull << 20; // tinted copies beyond it: least recently used go
     // Callbacks run only from http.poll(), so they never see a half-destroyed App.
     engine::HttpDownloader http;
+    // The particle-emitter loader (emitter files in the resources folder); built at start-up,
+    // it advances its emitters every frame.
+    std::unique_ptr<engine::EmitterLoader> particles;
+    // The 2D physics world, built at start-up and stepped every frame; bodies go with the
+    // display objects that follow them.
+    std::unique_ptr<engine::PhysicsWorld> physics;
     // Unit types made since start (written to "utextures.txt" with the cheats option).
     std::set<std::string> unitTypesSeen;
+
+    // Online: the realtime service's name server and the game's application id (settings, never
+    // logged; `--relay` sets the address; the version given is options.optionsVersion), the client
+    // the lobby makes, and the one 100 ms timer that services whichever client is current
+    // (startClientService).
+    engine::RealtimeSettings relay{"127.0.0.1", 5058, "3f9c6a2e-5b1d-4e8f-a7c4-0d2b9e6f1a35", ""};
+    std::unique_ptr<engine::RealtimeClient> client;
+    engine::TimerId clientServiceTimer = 0;
 };
 
 } // namespace game

@@ -6,16 +6,24 @@
 #include "engine/platform/sdl/SdlPainter.h"
 #include "engine/platform/sdl/SurfaceRender.h"
 #include "engine/platform/sdl/TextRasterizer.h"
+#include "engine/runtime/FrameTimes.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 
 namespace engine::sdl {
 
 namespace {
+double nowMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 volatile std::sig_atomic_t continued = 0;
 void onContinue(int)
 {
@@ -165,10 +173,14 @@ int RunLoop::run(const std::function<void(Runtime&)>& entry, const std::function
 
 void RunLoop::runHeadless(TextRasterizer& text)
 {
+    FrameTimes work;
     for (long long n = 0; !quit_ && (options_.frames <= 0 || n < options_.frames); ++n) {
+        const double start = nowMs();
         runtime_->step();
         text.endFrame(); // texts measured but never drawn still age out of the cache
+        work.add(nowMs() - start);
     }
+    log(work.summary("frame work"));
 }
 
 void RunLoop::runWindowed(Session& s)
@@ -179,6 +191,9 @@ void RunLoop::runWindowed(Session& s)
     double nextFrame = s.realClock->milliseconds();
     auto mark = [&](double expectedMs = 0) { nextFrame -= stops.mark(expectedMs); };
     bool minimised = false;
+    // Wall time from one frame's start to the next (pacing included), and the work of each frame.
+    FrameTimes wall, work;
+    double lastStart = -1;
     for (long long n = 0; !quit_ && (options_.frames <= 0 || n < options_.frames);) {
         mark();
         SDL_Event event;
@@ -198,13 +213,20 @@ void RunLoop::runWindowed(Session& s)
             if (quit_) break;
         }
         if (quit_) break;
-        if (minimised) continue;
+        if (minimised) {
+            lastStart = -1; // the time minimised is no frame's
+            continue;
+        }
 
+        const double start = nowMs();
+        if (lastStart >= 0) wall.add(start - lastStart);
+        lastStart = start;
         runtime_->step();
         ++n;
         mark();
         s.painter->renderFrame(runtime_->stage(), options_.background);
         SDL_RenderPresent(s.renderer);
+        work.add(nowMs() - start);
         mark();
 
         nextFrame += kFrameMs;
@@ -217,6 +239,8 @@ void RunLoop::runWindowed(Session& s)
             nextFrame = now; // too far behind: do not race to catch up
         }
     }
+    log(wall.summary("frame wall"));
+    log(work.summary("frame work"));
 }
 
 } // namespace engine::sdl

@@ -14,7 +14,10 @@
 // is paced to 24 frames a second (time while minimised or while the process was stopped does
 // not count on its clock); headless frames run back to back and are not drawn (only
 // the screenshot is). At the end the stage is drawn with the software renderer and saved as
-// PNG when `screenshot` is set. Returns 0, or 1 when start-up or the screenshot failed.
+// PNG when `screenshot` is set. At the end of the frames the frame-time figures are logged: the
+// work of each frame ("frame work: ...", headless the runtime's step, in a window step and drawing)
+// and, in a window, the wall time from one frame's start to the next ("frame wall: ...").
+// Returns 0, or 1 when start-up or the screenshot failed.
 
 #include "engine/display/Geometry.h"
 #include "engine/runtime/Runtime.h"

@@ -35,6 +35,7 @@ SDL_BlendMode toSdlBlend(BlendMode mode)
                                           SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                           SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     case BlendMode::normal:
+    case BlendMode::overlay: // drawn on the CPU
         break;
     }
     return SDL_BLENDMODE_BLEND;
@@ -43,6 +44,53 @@ SDL_BlendMode toSdlBlend(BlendMode mode)
 SdlPainter::SdlPainter(SDL_Renderer* renderer, TextRasterizer& text, int keepFrames)
     : renderer_(renderer), text_(text), keepFrames_(keepFrames)
 {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (SDL_Texture* probe =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+        screenNative_ = SDL_SetTextureBlendMode(probe, toSdlBlend(BlendMode::screen)) == 0;
+        SDL_DestroyTexture(probe);
+    }
+}
+
+bool SdlPainter::nativeBlend(BlendMode blend, bool textured) const
+{
+    switch (blend) {
+    case BlendMode::normal:
+        return true;
+    case BlendMode::add:
+    case BlendMode::multiply:
+        return textured || !software_;
+    case BlendMode::screen:
+        return screenNative_;
+    case BlendMode::overlay:
+        break;
+    }
+    return false;
+}
+
+void SdlPainter::drawOnCpu(const Bounds& box, const std::function<void(PixelPainter&)>& draw)
+{
+    int w = 0, h = 0;
+    if (box.isEmpty() || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+    const int x0 = std::max(0, static_cast<int>(std::floor(box.xMin)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(box.yMin)));
+    const int x1 = std::min(w, static_cast<int>(std::ceil(box.xMax)) + 1);
+    const int y1 = std::min(h, static_cast<int>(std::ceil(box.yMax)) + 1);
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    PixelImage pixels(rect.w, rect.h);
+    if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA32, pixels.data().data(), rect.w * 4) != 0)
+        return;
+    PixelPainter cpu(pixels, Point{static_cast<double>(x0), static_cast<double>(y0)});
+    draw(cpu);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, rect.w, rect.h);
+    if (!texture) return;
+    SDL_UpdateTexture(texture, nullptr, pixels.data().data(), rect.w * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, texture, nullptr, &rect);
+    SDL_DestroyTexture(texture);
 }
 
 SdlPainter::~SdlPainter()
@@ -64,6 +112,13 @@ void SdlPainter::renderFrame(const DisplayObject& root, Color background)
 
 void SdlPainter::drawMesh(const Mesh& mesh, BlendMode blend)
 {
+    if (!nativeBlend(blend, false)) {
+        flush();
+        Bounds box;
+        for (const Vertex& v : mesh.vertices) box.add(Point{v.x, v.y});
+        drawOnCpu(box, [&](PixelPainter& cpu) { cpu.drawMesh(mesh, blend); });
+        return;
+    }
     if (blend != batchBlend_) {
         flush();
         batchBlend_ = blend;
@@ -99,12 +154,19 @@ void SdlPainter::drawText(const Text& text, const Affine& toContent, double alph
 {
     const TextRasterizer::Rendered& rendered = text_.render(text.text(), text.style());
     if (!rendered.surface) return;
+    const ImageQuad quad = textQuad(text, rendered.surface->w, rendered.surface->h, toContent);
+    const Color colour = withAlpha(effectColour(text.fillColor, text.fillEffect.get()), alpha);
+    if (!nativeBlend(blend, true)) {
+        if (const auto glyphs = imageFromSurface(rendered.surface)) {
+            flush();
+            drawImage(glyphs, {0, 0, glyphs->width(), glyphs->height()}, quad, colour, blend);
+        }
+        return;
+    }
     SDL_Texture* texture = textureFor(rendered);
     if (!texture) return;
     flush();
-
-    drawQuad(texture, textQuad(text, rendered.surface->w, rendered.surface->h, toContent), {0, 0, 1, 1},
-             withAlpha(effectColour(text.fillColor, text.fillEffect.get()), alpha), blend);
+    drawQuad(texture, quad, {0, 0, 1, 1}, colour, blend);
 }
 
 void SdlPainter::drawQuad(SDL_Texture* texture, const ImageQuad& quad, const SDL_FRect& uv, Color color,
@@ -140,6 +202,13 @@ void SdlPainter::drawImage(const std::shared_ptr<const PixelImage>& image, const
                            const ImageQuad& quad, Color tint, BlendMode blend)
 {
     if (!image || region.width <= 0 || region.height <= 0) return;
+    if (!nativeBlend(blend, true)) {
+        flush();
+        Bounds box;
+        for (const Point& corner : quad.corners) box.add(corner);
+        drawOnCpu(box, [&](PixelPainter& cpu) { cpu.drawImage(image, region, quad, tint, blend); });
+        return;
+    }
     SDL_Texture* texture = imageTexture(image);
     if (!texture) return;
     flush();

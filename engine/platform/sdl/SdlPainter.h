@@ -2,7 +2,10 @@
 
 // Paints the display list through an SDL_Renderer (a window's, or a software renderer on a
 // surface). Untextured triangles are batched into one SDL_RenderGeometry call until the blend
-// mode changes or a text or image is drawn. Text textures are cached per rendered surface,
+// mode changes or a text or image is drawn. Blends the renderer cannot draw (overlay always;
+// screen where custom modes are refused; add and multiply of untextured geometry in the
+// software renderer, which fills axis-aligned quads unblended) are drawn on the CPU over the
+// pixels read back from the target. Text textures are cached per rendered surface,
 // image textures per PixelImage; both are dropped when unused for a while (endFrame), image
 // textures also as soon as their image is gone.
 //
@@ -12,9 +15,11 @@
 
 #include "engine/display/Group.h"
 #include "engine/display/Painter.h"
+#include "engine/media/PixelPainter.h"
 #include "engine/platform/sdl/TextRasterizer.h"
 
 #include <SDL2/SDL.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -45,6 +50,11 @@ public:
     std::size_t imageTextureBytes() const { return imageTextureBytes_; }
 
 private:
+    // Whether the renderer draws the blend itself (else drawOnCpu does).
+    bool nativeBlend(BlendMode blend, bool textured) const;
+    // Reads the target's pixels under `box` back, lets `draw` paint over them on the CPU and
+    // puts them back.
+    void drawOnCpu(const Bounds& box, const std::function<void(PixelPainter&)>& draw);
     SDL_Texture* textureFor(const TextRasterizer::Rendered& rendered);
     // Draws the texture's `uv` part (fractions) over the quad.
     void drawQuad(SDL_Texture* texture, const ImageQuad& quad, const SDL_FRect& uv, Color color,
@@ -53,6 +63,8 @@ private:
 
     SDL_Renderer* renderer_;
     TextRasterizer& text_;
+    bool software_ = false;
+    bool screenNative_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     BlendMode batchBlend_ = BlendMode::normal;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/display/Group.h"
+#include "game/shell/gui/GuiButton.h"
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,8 @@ public:
     bool dead = false;
     std::function<void()> removeAll;
     std::function<void()> actRight;
+    // The screen's clickable things, handed to the pointer navigation (inject).
+    ButtonList buttons;
     // Shown in the caption when present.
     std::optional<bool> ai;
     std::optional<double> ai_skills_level;

@@ -34,6 +34,19 @@ template <class Number> bool parseNumber(const std::string& text, Number& out)
     return ec == std::errc() && p == end;
 }
 
+// "HOST:PORT" with a host and a port of 1..65535 (the host may be a name or an address).
+bool parseHostPort(const std::string& text, std::string& host, std::uint16_t& port)
+{
+    const auto colon = text.rfind(':');
+    unsigned n = 0;
+    if (colon == std::string::npos || colon == 0 || !parseNumber(text.substr(colon + 1), n) || n < 1 ||
+        n > 65535)
+        return false;
+    host = text.substr(0, colon);
+    port = static_cast<std::uint16_t>(n);
+    return true;
+}
+
 } // namespace
 
 std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error)
@@ -56,7 +69,8 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
             o.autoplay = true;
         else if (flag == "--resources" || flag == "--documents" || flag == "--screenshot" ||
                  flag == "--log" || flag == "--build" || flag == "--map" || flag == "--frames" ||
-                 flag == "--seed" || flag == "--asset-url" || flag == "--tint-cache-mb") {
+                 flag == "--seed" || flag == "--relay" || flag == "--asset-url" ||
+                 flag == "--tint-cache-mb") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (flag == "--resources")
@@ -75,6 +89,13 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
                     return std::nullopt;
                 }
                 o.map = *v;
+            } else if (flag == "--relay") {
+                std::string host;
+                if (!parseHostPort(*v, host, o.relayPort)) {
+                    error = "--relay takes HOST:PORT";
+                    return std::nullopt;
+                }
+                o.relayHost = host;
             } else if (flag == "--frames") {
                 if (!parseNumber(*v, o.frames) || o.frames < 0) {
                     error = "--frames takes a positive whole number (0: until the window closes), not " + *v;
@@ -117,8 +138,8 @@ const char* usageText()
 {
     return "usage: ombrel-domains [--headless] [--frames N] [--screenshot FILE] [--seed N] [--simulator]\n"
            "                      [--build NAME] [--map NAME] [--autoplay] [--resources DIR]\n"
-           "                      [--documents DIR] [--log FILE] [--asset-url URL]\n"
-           "                      [--tint-cache-mb MB]\n";
+           "                      [--documents DIR] [--log FILE] [--relay HOST:PORT]\n"
+           "                      [--asset-url URL] [--tint-cache-mb MB]\n";
 }
 
 } // namespace game

@@ -24,6 +24,9 @@ struct LaunchOptions
     std::filesystem::path log;
     std::optional<std::string> assetUrl; // base address of downloadable art, ending in "/"
     std::optional<double> tintCacheMb;   // cap of the tinted copies, megabytes
+    // The realtime service's name server; unset: the setting's default.
+    std::optional<std::string> relayHost;
+    std::uint16_t relayPort = 0;
 };
 
 // Parses the flags; unknown flags, missing or bad values, and a --map that names no map file of

@@ -55,7 +55,11 @@ void startGame(App& app)
     newSFX(app, app.headless, app.options.optionsBuild);
     app.audio->followFrames(rt);
     app.loading = std::make_unique<LoadingWindow>(rt, app.mainGroup, overlaySettings(app));
+    app.particles = std::make_unique<engine::EmitterLoader>(app.resourcesDir, app.imageFiles, app.random);
+    app.particles->attach(rt);
     startLanguages(app);
+    app.physics = std::make_unique<engine::PhysicsWorld>();
+    app.physics->attach(rt);
     app.profiling = newProfiling(app.options.options_debug, rt, rt.stage(),
                                  {app.textureBytes, [&app] { return countAppState(app); }});
     app.hints = std::make_unique<HintBar>(rt, app.mainGroup, overlaySettings(app));
@@ -88,6 +92,8 @@ void stopGame(App& app)
     app.messages.reset();
     app.hints.reset();
     app.loading.reset();
+    app.particles.reset();
+    app.physics.reset();
     app.sfx.reset();
     app.audio.reset();
     app.loader.reset();

@@ -171,6 +171,8 @@ TEST(PixelPainterTest, BlendModesAndImageTint)
     EXPECT_EQ(run(engine::BlendMode::add), (RGBA{255, 128, 128, 255}));
     EXPECT_EQ(run(engine::BlendMode::multiply), (RGBA{128, 0, 0, 255}));
     EXPECT_EQ(run(engine::BlendMode::screen), (RGBA{255, 128, 128, 255}));
+    EXPECT_EQ(run(engine::BlendMode::overlay), (RGBA{255, 1, 1, 255}))
+        << "over a light pixel: 1 - 2(1-s)(1-d)";
 
     auto image = std::make_shared<engine::Image>(solid(2, 2, {255, 255, 255, 255}));
     image->setFillColor(0.5f, 1, 0);

@@ -35,7 +35,9 @@ TEST(CommandLineTest, ReadsEveryFlag)
                                      "--asset-url",
                                      "https://art.example.org/od",
                                      "--tint-cache-mb",
-                                     "32"},
+                                     "32",
+                                     "--relay",
+                                     "relay.example:5070"},
                                     error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -51,6 +53,8 @@ TEST(CommandLineTest, ReadsEveryFlag)
     EXPECT_EQ(o->log, "l.txt");
     EXPECT_EQ(o->assetUrl, "https://art.example.org/od/");
     EXPECT_EQ(o->tintCacheMb, 32);
+    EXPECT_EQ(o->relayHost, "relay.example");
+    EXPECT_EQ(o->relayPort, 5070);
 
     const auto defaults = parseCommandLine({}, error);
     ASSERT_TRUE(defaults);
@@ -79,6 +83,11 @@ TEST(CommandLineTest, RefusesBadInput)
         {"--tint-cache-mb", "-1"},
         {"--tint-cache-mb", "lots"},
         {"--tint-cache-mb", "nan"},
+        {"--relay", "5058"},
+        {"--relay", ":5058"},
+        {"--relay", "host:"},
+        {"--relay", "host:0"},
+        {"--relay", "host:70000"},
     };
     for (const auto& args : bad) {
         std::string error;
