@@ -54,8 +54,10 @@ protected:
             if (u.upgrade.tag == tag) return u;
         throw std::runtime_error("no cell " + tag);
     }
-    nlohmann::json saved() const
+    // The saver writes off the frame: wait for what was handed over, as quitting does.
+    nlohmann::json saved()
     {
+        waitForSaves(app);
         return nlohmann::json::parse(engine::readWholeFile(app.documentsDir / kSaveFile).value_or("{}"));
     }
     static std::vector<engine::RoundedRect*> segmentsOf(const engine::Group& g)
