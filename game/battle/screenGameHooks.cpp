@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Runtime.h"
 #include "game/battle/end/EndGame.h"
+#include "game/battle/help/HelpWindow.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/play/BattleInput.h"
@@ -146,8 +147,9 @@ void installBattleHooks(screenGame& battle)
     installGuiHooks(battle);
     installSpellHooks(battle);
     installHudHooks(battle);
+    installHelpHooks(battle);
     installSceneryHooks(battle);
-    // Installed by their own modules as they arrive: the editor and the help window.
+    // Installed by its own module as it arrives: the editor.
 }
 
 } // namespace game

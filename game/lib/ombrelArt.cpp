@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/files/AtomicFile.h"
+#include "engine/files/Json.h"
 #include "game/lib/NumberText.h"
 #include "game/lib/TintNames.h"
 #include "game/shell/App.h"
@@ -37,9 +38,10 @@ bool readInt(const json& object, const char* field, int& out)
 
 std::optional<sheet_descriptor> parseSheetDescriptor(std::string_view text, std::string& error)
 {
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = "not a JSON object";
+    std::string why;
+    const json doc = engine::parseJson(text, &why).value_or(nullptr);
+    if (!doc.is_object()) {
+        error = why.empty() ? "not a JSON object" : why;
         return std::nullopt;
     }
     sheet_descriptor d;
@@ -226,6 +228,15 @@ std::shared_ptr<engine::Sprite> addGfxByID(App& app, engine::Group& group, std::
     sprite->setSequence(sequence);
     sprite->play();
     return sprite;
+}
+
+std::string unitBodySheet(const GameArt& art, const std::string& type, const std::string& itype)
+{
+    if (art.links.count(type)) return type;
+    if (type.rfind("cyclope", 0) == 0) return "cyclope100";
+    if (itype == "heavy") return "h1";
+    if (itype == "epic") return "boss1";
+    return "l1";
 }
 
 std::shared_ptr<engine::Image> newShaderImage(App& app, engine::Group& group, const std::string& path,
