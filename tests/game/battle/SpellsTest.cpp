@@ -343,7 +343,7 @@ protected:
 TEST_F(SpellDragTest, DragMarksTargetsEvery14FramesAndTheReleaseCasts)
 {
     auto battle = calmArena();
-    holdBothSides(*battle); // an ended battle hides the bar
+    holdBothSides(*battle);               // an ended battle hides the bar
     for (int i = 0; i < 24; ++i) frame(); // the bar slides in
     SpellButton& strike = *battle->spells.button("strike");
     EXPECT_DOUBLE_EQ(strike.y, rt.height() - 22 * app.scaleGraphics);

@@ -59,7 +59,7 @@ void drawGui(Output& out)
     image(out, "image/masks/round.png", 128, 128,
           [](cairo_t* cr, int w, int h) { glow(cr, w / 2.0, h / 2.0, 60, kWhite); });
     // Stretched to half the screen as a side's panel, and twice its size (times the GUI scale) as a row.
-    image(out, "image/gui/bar.png", 96, 16, [](cairo_t* cr, int w, int h) {
+    image(out, "image/gui/bar.png", 60, 14, [](cairo_t* cr, int w, int h) {
         roundRect(cr, 1, 1, w - 2, h - 2, 5, team(), 1.5);
         roundRect(cr, 5, 3, w - 10, 3, 1.5, withAlpha(teamLight(), 0.8), 0);
     });

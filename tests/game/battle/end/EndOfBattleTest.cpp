@@ -4,6 +4,8 @@
 #include "EndFixture.h"
 #include "engine/display/Image.h"
 #include "game/battle/end/EndRewards.h"
+#include "game/battle/hud/BattleHud.h"
+#include "game/battle/hud/OptionButton.h"
 #include "game/shell/profile/Saves.h"
 #include "game/shell/rules/Progression.h"
 
@@ -55,6 +57,37 @@ TEST_F(EndOfBattleTest, ALossPaysOnlyEnergyAndOneExperience)
         EXPECT_EQ(overlay().title->text(), "defeat");
     }
     EXPECT_EQ(energyGains, (std::set<double>{0, 1, 2})) << "energy is drawn from 0..2";
+}
+
+TEST_F(EndOfBattleTest, TheHudStepsAsideAndTheWorldTakesNoMoreTouches)
+{
+    play("map5", "toxic");
+    const engine::Point own = battle->gamemc->localToContent(300, 500);
+    rt.touch(engine::TouchPhase::began, own.x, own.y);
+    ASSERT_EQ(battle->input.mode, BattleInput::Mode::select)
+        << "the player's hive is selectable before the end";
+    rt.touch(engine::TouchPhase::ended, own.x, own.y);
+    commanderRadioIn(*battle, "hold on", std::nullopt, std::nullopt);
+    BattleHud& hud = battle->hud;
+    const std::vector<std::shared_ptr<OptionButton>> leaving = {hud.option_menu_btn, hud.option_zoom_btn,
+                                                                hud.option_help_btn, hud.option_lock_btn,
+                                                                hud.option_sent_btn};
+    std::vector<double> startY;
+    for (const auto& button : leaving) startY.push_back(button->y);
+    const double restartY = hud.option_restart_btn->y;
+
+    endGame(*battle, false);
+    EXPECT_FALSE(battle->spells.shown);
+    EXPECT_EQ(hud.radiomc, nullptr);
+    rt.touch(engine::TouchPhase::began, own.x, own.y);
+    EXPECT_EQ(battle->input.mode, BattleInput::Mode::none);
+
+    // Each leaves after as many milliseconds as its x: the leftmost is ahead.
+    ASSERT_TRUE(framesUntil(24, [&] { return leaving[0]->y < startY[0] - 50; }));
+    EXPECT_GT(leaving[4]->y, startY[4] - 50);
+    for (int i = 0; i < 24; ++i) frame(); // the last one starts 324 ms late, then takes 500 ms
+    for (std::size_t i = 0; i < leaving.size(); ++i) EXPECT_DOUBLE_EQ(leaving[i]->y, startY[i] - 100) << i;
+    EXPECT_EQ(hud.option_restart_btn->y, restartY) << "restart stays";
 }
 
 TEST_F(EndOfBattleTest, AWinsStarsCountLossesAndAReplayKeepsTheHigherStars)
