@@ -131,6 +131,7 @@ TEST_F(StoryTest, NextCompletesATypingLineAndOnlyTheNextPressAdvances)
 TEST_F(StoryTest, SkipOnTheFirstLineRunsTheEndActionAndTheStoryCountsAsSeen)
 {
     write("maps/en/map11.txt", "line_a\tl2\nline_b\tl1\nline_c\n");
+    write("maps/map11.json", R"({"nodes": []})"); // a battle opens only on a map that exists
     show_story(app, "map11", [this] { show_game(app, std::string("map11")); });
     fadeIn();
     auto story = current<screenStory>();
