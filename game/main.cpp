@@ -26,6 +26,10 @@ int main(int argc, char** argv)
     app.options.optionsBuild = launch->build;
     app.startMap = launch->map;
     app.autoplay = launch->autoplay;
+    // Pictures decode when first drawn; tinted copies are written and pictures decoded ahead in
+    // the background.
+    app.imageFiles.deferDecoding = true;
+    app.worker.start(3);
 
     engine::sdl::RunOptions run;
     run.headless = launch->headless;

@@ -7,6 +7,7 @@
 #include "engine/net/HttpDownloader.h"
 #include "engine/particles/EmitterLoader.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Worker.h"
 #include "game/lib/DebugOverlay.h"
 #include "game/lib/HintBar.h"
 #include "game/lib/LoadingWindow.h"
@@ -130,6 +131,10 @@ struct App
     std::unique_ptr<engine::PhysicsWorld> physics;
     // Unit types made since start (written to "utextures.txt" with the cheats option).
     std::set<std::string> unitTypesSeen;
+
+    // Background work (tinted copies written as files, pictures decoded ahead); its follow-ups run
+    // in the frame's media step. Declared last, so its jobs finish before the rest goes.
+    engine::Worker worker;
 };
 
 } // namespace game
