@@ -8,6 +8,7 @@
 #include "game/battle/gfx/BattleLooks.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/screenGame.h"
+#include "game/battle/squads/SideTypes.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/NumberText.h"
 #include "game/lib/ombrelArt.h"
@@ -51,17 +52,6 @@ void noteTypeSeen(App& app, const std::string& type)
     const nlohmann::json ids(app.unitTypesSeen); // a sorted set
     const auto file = app.documentsDir / "utextures.txt";
     if (!engine::writeFileAtomic(file, ids.dump())) engine::log("Saving(" + file.string() + "): fail!");
-}
-
-// The sheet that draws the type: its own, else a registered one of its class.
-std::string bodySheet(const App& app, const std::string& type, const std::string& itype)
-{
-    const auto& links = app.game_art.links;
-    if (links.count(type)) return type;
-    if (type.rfind("cyclope", 0) == 0) return "cyclope100";
-    if (itype == "heavy") return "h1";
-    if (itype == "epic") return "boss1";
-    return "l1";
 }
 
 const GidStats& colourRow(const screenGame& battle, int side)
