@@ -35,6 +35,9 @@ int main(int argc, char** argv)
     run.headless = launch->headless;
     run.frames = launch->frames;
     run.screenshot = launch->screenshot;
+    run.prepareInBackground = [&app](const std::shared_ptr<const engine::PixelImage>& image) {
+        app.worker.post([image] { image->prepare(); });
+    };
     engine::sdl::RunLoop loop(run);
     const int status = loop.run(
         [&](engine::Runtime& runtime) {

@@ -13,6 +13,9 @@
 namespace engine::sdl {
 
 namespace {
+// Textures made in one frame of a window, at least one however large.
+constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
+
 Uint8 channel(float v)
 {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -199,6 +202,7 @@ SdlPainter::ImageTexture* SdlPainter::imageTexture(const std::shared_ptr<const P
     bool opaque = true;
     for (std::size_t i = 3; opaque && i < pixels.size(); i += 4) opaque = pixels[i] == 255;
     imageTextureBytes_ += image->bytes();
+    uploadedThisFrame_ += image->bytes();
     return &(imageTextures_[image->id()] = {texture, image, frame_, image->bytes(), opaque, image->id()});
 }
 
@@ -229,6 +233,7 @@ SDL_Texture* SdlPainter::scaledTexture(const PixelImage& image, const ScaledKey&
     SDL_UpdateTexture(texture, nullptr, scaled.data().data(), key.width * 4);
     scaledTextures_[key] = {texture, frame_, scaled.bytes()};
     imageTextureBytes_ += scaled.bytes();
+    uploadedThisFrame_ += scaled.bytes();
     return texture;
 }
 
@@ -253,7 +258,12 @@ bool SdlPainter::drawUpright(const PixelImage& image, const ImageTexture& source
     SDL_Texture* texture = source.texture;
     const SDL_Rect* part = &from;
     if (to.w != from.w || to.h != from.h) {
-        texture = scaledTexture(image, {source.id, from.x, from.y, from.w, from.h, to.w, to.h});
+        const ScaledKey key{source.id, from.x, from.y, from.w, from.h, to.w, to.h};
+        // A new scaled copy counts as an upload: past this frame's share it waits for the next.
+        if (prepareInBackground && uploadedThisFrame_ > 0 && !scaledTextures_.count(key) &&
+            uploadedThisFrame_ + static_cast<std::size_t>(to.w) * to.h * 4 > kUploadBytesPerFrame)
+            return true;
+        texture = scaledTexture(image, key);
         if (!texture) return false;
         part = nullptr;
     }
@@ -264,6 +274,18 @@ bool SdlPainter::drawUpright(const PixelImage& image, const ImageTexture& source
     SDL_SetTextureAlphaMod(texture, colour.a);
     SDL_RenderCopy(renderer_, texture, part, &to);
     return true;
+}
+
+bool SdlPainter::ready(const std::shared_ptr<const PixelImage>& image)
+{
+    if (!prepareInBackground) return true;
+    if (!image->prepared()) {
+        if (preparing_.insert(image->id()).second) prepareInBackground(image);
+        return false;
+    }
+    if (!preparing_.empty()) preparing_.erase(image->id());
+    return imageTextures_.count(image->id()) || uploadedThisFrame_ == 0 ||
+           uploadedThisFrame_ + image->bytes() <= kUploadBytesPerFrame;
 }
 
 void SdlPainter::drawImage(const std::shared_ptr<const PixelImage>& image, const ImageRegion& region,
@@ -342,6 +364,7 @@ void SdlPainter::endLayer(const LayerMask& mask)
 void SdlPainter::endFrame()
 {
     ++frame_;
+    uploadedThisFrame_ = 0;
     for (auto it = imageTextures_.begin(); it != imageTextures_.end();) {
         if (it->second.image.expired() || frame_ - it->second.lastUsed > keepFrames_) {
             SDL_DestroyTexture(it->second.texture);

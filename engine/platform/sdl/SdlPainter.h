@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace engine::sdl {
@@ -50,6 +51,13 @@ public:
     bool beginLayer() override;
     void endLayer(const LayerMask& mask) override;
     void flush();
+
+    // When set, images whose pixels are still to be decoded are handed to it (once each) and
+    // left out until they are ready, so no frame waits for a decoder, and new textures are
+    // uploaded a few megabytes a frame, the others left out until a later frame; unset, every
+    // image is decoded and uploaded when first drawn.
+    std::function<void(const std::shared_ptr<const PixelImage>&)> prepareInBackground;
+    bool ready(const std::shared_ptr<const PixelImage>& image) override;
 
     // Bytes held by image textures, scaled copies included (for the debug overlay).
     std::size_t imageTextureBytes() const { return imageTextureBytes_; }
@@ -109,6 +117,8 @@ private:
     bool drawUpright(const PixelImage& image, const ImageTexture& source, const ImageRegion& region,
                      const ImageQuad& quad, Color tint, BlendMode blend);
     std::map<ScaledKey, ScaledTexture> scaledTextures_;
+    std::set<std::uint64_t> preparing_; // handed to prepareInBackground, not ready yet
+    std::size_t uploadedThisFrame_ = 0;
     std::size_t imageTextureBytes_ = 0;
     struct Layer
     {

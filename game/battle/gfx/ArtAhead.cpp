@@ -25,10 +25,14 @@ void collectShown(const engine::DisplayObject& object, std::vector<Pixels>& out)
         for (const auto& child : group->children()) collectShown(*child, out);
 }
 
-// The sheets of the types the sides' squads can take, plain and tinted as their squads ask.
-void collectSideSheets(screenGame& battle, std::vector<Pixels>& out)
+// The prop and effect sheets (explosions, ice, markers), and the sheets of the types the sides'
+// squads can take, plain and tinted as their squads ask.
+void collectSheets(screenGame& battle, std::vector<Pixels>& out)
 {
     App& app = battle.app();
+    for (const auto& [sheet, folder] : app.game_art.folders)
+        if (folder == "sprites1")
+            out.push_back(app.imageFiles.load(app.resourcesDir / sheetImagePath(app.game_art, sheet)));
     for (int side : sidesOnMap(battle)) {
         const GamePlayer& record = battle.game_players[static_cast<std::size_t>(side)];
         for (const std::string& type : sideUnitTypes(battle, side)) {
@@ -54,7 +58,7 @@ void installArtAhead(screenGame& battle)
         if (app.headless) return;
         std::vector<Pixels> images;
         collectShown(*battle.gamemc, images);
-        collectSideSheets(battle, images);
+        collectSheets(battle, images);
         for (const Pixels& image : images) {
             if (!image || image->prepared()) continue;
             ++*pending;
