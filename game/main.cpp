@@ -26,6 +26,11 @@ int main(int argc, char** argv)
     app.options.optionsBuild = launch->build;
     app.startMap = launch->map;
     app.autoplay = launch->autoplay;
+    app.settingFlags = {launch->assetUrl, launch->tintCacheMb};
+    if (launch->relayHost) {
+        app.relay.host = *launch->relayHost;
+        app.relay.port = launch->relayPort;
+    }
     // Pictures decode when first drawn; tinted copies are written and pictures decoded ahead in
     // the background.
     app.imageFiles.deferDecoding = true;

@@ -2,17 +2,22 @@
 
 #include "engine/runtime/Runtime.h"
 #include "game/battle/gfx/ArtAhead.h"
+#include "game/battle/end/EndGame.h"
+#include "game/battle/help/HelpWindow.h"
 #include "game/battle/hives/Hive.h"
+#include "game/battle/hud/BattleHud.h"
 #include "game/battle/play/BattleInput.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/play/UnitDecision.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/SideTypes.h"
+#include "game/battle/spells/BattleSpells.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/ombrelHelper.h"
 #include "game/shell/App.h"
 #include "game/shell/TintCache.h"
 #include "game/shell/gui/Inject.h"
+#include "game/shell/gui/TopBar.h"
 #include "game/shell/startup/Startup.h"
 
 namespace game {
@@ -85,10 +90,6 @@ void installSquadHooks(screenGame& battle)
             if (squad->view) squad->view->removeSelf();
         battle.units.clear();
     };
-    std::weak_ptr<screenGame> weak = std::static_pointer_cast<screenGame>(battle.shared_from_this());
-    battle.trackListener(battle.runtime().addFrameListener([weak](const engine::FrameEvent&) {
-        if (auto alive = weak.lock(); alive && !alive->dead) alive->refreshHudIfDirty();
-    }));
     hooks.transitionBlink = [&battle](engine::DisplayObject& object) {
         transitionBlink(battle.runtime(), object.shared_from_this());
     };
@@ -125,12 +126,17 @@ void installPlayHooks(screenGame& battle)
     hooks.addWorldInput = [](screenGame& b) { installBattleInput(b); };
     hooks.frameLoop = [](screenGame& b, double) { battleFrame(b); };
     hooks.unitDecision = [&battle](Squad& squad) { return decideUnit(battle, squad); };
+    hooks.endGame = [&battle](bool win) { endBattle(battle, win); };
 }
 
-// The pointer navigation over the battle's buttons.
+// The pointer navigation over the battle's buttons, and the top bar on the HUD layer (its energy
+// regeneration lasts as long as the HUD layer, after the counters are hidden).
 void installGuiHooks(screenGame& battle)
 {
-    battle.hooks.inject = [](screenGame& b) { inject(b.app(), b.shared_from_this(), b.buttons); };
+    BattleHooks& hooks = battle.hooks;
+    hooks.inject = [](screenGame& b) { inject(b.app(), b.shared_from_this(), b.buttons); };
+    hooks.showTopBar = [&battle] { showTopBar(battle.app(), *battle.facemc, battle.buttons); };
+    hooks.hideTopBar = [&battle] { hideTopBar(battle.app()); };
 }
 
 } // namespace
@@ -143,8 +149,10 @@ void installBattleHooks(screenGame& battle)
     installArtAhead(battle);
     installPlayHooks(battle);
     installGuiHooks(battle);
-    // Installed by their own modules as they arrive: spells, the top bar, the editor, scenery and scripted
-    // maps, the tint cache.
+    installSpellHooks(battle);
+    installHudHooks(battle);
+    installHelpHooks(battle);
+    // Installed by their own modules as they arrive: the editor, scenery and scripted maps.
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/files/AtomicFile.h"
+#include "engine/files/Json.h"
 #include "game/lib/NumberText.h"
 #include "game/lib/TintNames.h"
 #include "game/shell/App.h"
@@ -37,9 +38,10 @@ bool readInt(const json& object, const char* field, int& out)
 
 std::optional<sheet_descriptor> parseSheetDescriptor(std::string_view text, std::string& error)
 {
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = "not a JSON object";
+    std::string why;
+    const json doc = engine::parseJson(text, &why).value_or(nullptr);
+    if (!doc.is_object()) {
+        error = why.empty() ? "not a JSON object" : why;
         return std::nullopt;
     }
     sheet_descriptor d;
@@ -156,23 +158,37 @@ std::shared_ptr<const engine::ImageSheet> sheetOf(App& app, art_link& link)
     return link.image;
 }
 
+bool outOfBounds(std::optional<double> x, std::optional<double> y, const std::string& id)
+{
+    if (x && y) return false;
+    engine::log("addgfx - out of bounds " + (x ? formatNumber(*x) : "nil") + " " +
+                (y ? formatNumber(*y) : "nil") + " " + id);
+    return true;
+}
+
+// What a request for art that no sheet holds gets: a sprite in its place that shows nothing and
+// never plays, so rules waiting for the end of its animation go on at once.
+std::shared_ptr<engine::Sprite> standIn(App& app, engine::Group& group, double x, double y, double scale,
+                                        const std::string& what)
+{
+    if (app.game_art.reportedUnknown.insert(what).second) engine::log("addgfx - no " + what);
+    auto sprite = group.add<engine::Sprite>(nullptr, nullptr);
+    sprite->xScale = sprite->yScale = scale;
+    sprite->x = x;
+    sprite->y = y;
+    return sprite;
+}
+
 } // namespace
 
 std::shared_ptr<engine::Sprite> addGfxEx(App& app, engine::Group& group, std::optional<double> x,
                                          std::optional<double> y, const std::string& sheetId, double scale,
                                          std::optional<Tint> tint)
 {
-    if (!x || !y) {
-        engine::log("addgfx - out of bounds " + (x ? formatNumber(*x) : "nil") + " " +
-                    (y ? formatNumber(*y) : "nil") + " " + sheetId);
-        return nullptr;
-    }
+    if (outOfBounds(x, y, sheetId)) return nullptr;
     GameArt& art = app.game_art;
     auto it = art.links.find(sheetId);
-    if (it == art.links.end()) {
-        engine::log("addgfx - no sheet " + sheetId);
-        return nullptr;
-    }
+    if (it == art.links.end()) return standIn(app, group, *x, *y, scale, "sheet " + sheetId);
     art_link& link = *it->second;
     std::shared_ptr<const engine::ImageSheet> sheet = sheetOf(app, link);
     if (!sheet) {
@@ -204,16 +220,23 @@ std::shared_ptr<engine::Sprite> addGfxByID(App& app, engine::Group& group, std::
                                            std::optional<double> y, const std::string& sequence, double scale,
                                            std::optional<Tint> tint)
 {
+    if (outOfBounds(x, y, sequence)) return nullptr;
     auto it = app.game_art.byids.find(sequence);
-    if (it == app.game_art.byids.end()) {
-        engine::log("addgfx - no sequence " + sequence);
-        return nullptr;
-    }
+    if (it == app.game_art.byids.end()) return standIn(app, group, *x, *y, scale, "sequence " + sequence);
     auto sprite = addGfxEx(app, group, x, y, it->second->sprite_id, scale, tint);
     if (!sprite) return nullptr;
     sprite->setSequence(sequence);
     sprite->play();
     return sprite;
+}
+
+std::string unitBodySheet(const GameArt& art, const std::string& type, const std::string& itype)
+{
+    if (art.links.count(type)) return type;
+    if (type.rfind("cyclope", 0) == 0) return "cyclope100";
+    if (itype == "heavy") return "h1";
+    if (itype == "epic") return "boss1";
+    return "l1";
 }
 
 std::shared_ptr<engine::Image> newShaderImage(App& app, engine::Group& group, const std::string& path,

@@ -1,7 +1,10 @@
 #include "game/screens/Screens.h"
 
 #include "game/battle/screenGame.h"
+#include "game/screens/armory/screenArmory.h"
 #include "game/screens/menu/screenMenu.h"
+#include "game/screens/scene/screenScene.h"
+#include "game/screens/story/screenStory.h"
 #include "game/shell/App.h"
 
 namespace game {
@@ -40,6 +43,9 @@ void registerScreens(App& app)
 {
     app.screens.add("src.screenMenu", newScreenMenu);
     app.screens.add("src.screenGame", newScreenGame);
+    app.screens.add("src.screenStory", newScreenStory);
+    app.screens.add("src.screenScene", newScreenScene);
+    app.screens.add("src.screenArmory", newScreenArmory);
 }
 
 } // namespace game

@@ -2,11 +2,14 @@
 
 #include "engine/Random.h"
 #include "engine/audio/Audio.h"
+#include "engine/files/BackgroundWriter.h"
 #include "engine/media/ImageFiles.h"
 #include "engine/media/SpriteAnimator.h"
 #include "engine/net/HttpDownloader.h"
+#include "engine/net/realtime/RealtimeClient.h"
 #include "engine/particles/EmitterLoader.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Timers.h"
 #include "engine/runtime/Worker.h"
 #include "game/lib/DebugOverlay.h"
 #include "game/lib/HintBar.h"
@@ -63,7 +66,8 @@ struct App
 
     // Screen globals: W and H are the content size in units (window pixels).
     double W = 1280, H = 720;
-    std::string fontMain;
+    std::string fontMain;                   // empty: the system font
+    std::optional<std::string> fontNumbers; // no number font unless a language brings one
     double scaleGraphics = 2;
     double gameScale = 1; // zoom of the battle world
     double leadersScale = 2;
@@ -81,6 +85,10 @@ struct App
     std::shared_ptr<Loader> loader;
     // Set once the stored profile was read; only then does quitting save it.
     bool profileLoaded = false;
+    // Writes the saves off the frame once the start-up has started its worker.
+    engine::BackgroundWriter saves;
+    // Documents files this run may write over: read by it, found missing, or written by it.
+    std::set<std::string> writableDocuments;
     // From the command line: the battle to open after loading, and the computer playing side 1.
     std::optional<std::string> startMap;
     bool autoplay = false;
@@ -96,6 +104,7 @@ struct App
     Rules rules;
     LoginObj login_obj;
     SettingsObj settings_obj;
+    SettingFlags settingFlags; // from the command line; they win over settings_obj
     ResourceHooks resourceHooks;
     // The GUI kit's top bar parts and open shop or energy window.
     GuiState gui;
@@ -131,6 +140,14 @@ struct App
     std::unique_ptr<engine::PhysicsWorld> physics;
     // Unit types made since start (written to "utextures.txt" with the cheats option).
     std::set<std::string> unitTypesSeen;
+
+    // Online: the realtime service's name server and the game's application id (settings, never
+    // logged; `--relay` sets the address; the version given is options.optionsVersion), the client
+    // the lobby makes, and the one 100 ms timer that services whichever client is current
+    // (startClientService).
+    engine::RealtimeSettings relay{"127.0.0.1", 5058, "3f9c6a2e-5b1d-4e8f-a7c4-0d2b9e6f1a35", ""};
+    std::unique_ptr<engine::RealtimeClient> client;
+    engine::TimerId clientServiceTimer = 0;
 
     // Background work (tinted copies written as files, pictures decoded ahead); its follow-ups run
     // in the frame's media step. Declared last, so its jobs finish before the rest goes.

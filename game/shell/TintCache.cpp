@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/files/AtomicFile.h"
+#include "engine/files/Json.h"
 #include "engine/media/Effects.h"
 #include "engine/media/PixelImage.h"
 #include "game/lib/MapName.h"
@@ -165,8 +166,8 @@ std::optional<nlohmann::json> loadMapObj(const App& app, std::string_view name)
         if (candidate.parent_path().empty()) continue;
         auto text = engine::readWholeFile(candidate);
         if (!text) continue;
-        auto doc = nlohmann::json::parse(*text, nullptr, false);
-        if (!doc.is_discarded() && doc.is_object()) return doc;
+        auto doc = engine::parseJson(*text);
+        if (doc && doc->is_object()) return doc;
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "game/shell/App.h"
+#include "game/shell/gui/Window.h"
 #include "game/shell/startup/Startup.h"
 
 namespace game {
@@ -14,6 +15,8 @@ bool Director::changeScene(App& app, const ScreenParams* params, const std::stri
         engine::log("director: no screen module " + module);
         return false;
     }
+    // A shop or energy window belongs to the screen it was opened on.
+    closeModalWindow(app);
     if (current_) {
         // The clean-up runs once, even if it triggers another switch.
         if (auto removeAll = std::move(current_->removeAll)) {

@@ -22,11 +22,23 @@ struct Curtain
     engine::ListenerId listener = 0;
 };
 
+// A loading window that the new screen opened shows the same word at the same place; the
+// curtain fading out over it leaves the word to the window.
+void leaveTextToLoadingWindow(App& app, Curtain& curtain)
+{
+    if (app.loading && app.loading->shown()) curtain.label->isVisible = false;
+}
+
 void runSwitch(App& app, Curtain& curtain, const std::function<void()>& action)
 {
+    std::weak_ptr<engine::DisplayObject> before;
+    if (ScreenObj* old = app.director.getCurrHandler()) before = old->shared_from_this();
     action();
+    leaveTextToLoadingWindow(app, curtain);
     app.runtime->stage().toFront(curtain.group.get());
-    if (ScreenObj* screen = app.director.getCurrHandler()) addSceneCaption(app, *screen);
+    // A switch that built nothing (no such module) leaves the old screen as it was.
+    if (ScreenObj* screen = app.director.getCurrHandler(); screen && screen != before.lock().get())
+        addSceneCaption(app, *screen);
     curtain.fadingIn = false;
     app.changingscene = false;
 }
@@ -37,6 +49,7 @@ bool stepCurtain(App& app, Curtain& curtain, const std::function<void()>& action
 {
     engine::Group& g = *curtain.group;
     if (!curtain.fadingIn) {
+        leaveTextToLoadingWindow(app, curtain);
         g.alpha = (g.alpha - 0.01) * 0.95;
         if (g.alpha > 0) return true;
         g.removeSelf();

@@ -77,6 +77,8 @@ std::shared_ptr<TextButton> addBtnEx(App& app, engine::Group& parent, double wid
     btn->rightLine = addSideLine(*btn, width / 2 + 3 * sg, height, sg);
     btn->label = btn->add<engine::Text>(get_txt(app.language, textId), app.fontMain, 20 * sg);
     btn->label->setFillColor(0.9f, 0.9f, 0.9f);
+    // A long label would run out of the box: it shrinks to fit like a two-state label does.
+    fitTextFildByWH(*btn->label, width - 10 * sg, height);
     btn->refresh();
     if (count > 0) btn->badge = addBadge(app, *btn, width, height, count);
 

@@ -3,10 +3,10 @@
 // Modal windows: the screen dimmed below a black panel with header and footer bars, and texts
 // that act as buttons (the close text).
 //
-//   auto [wnd, header, footer] = addWnd(app, *screen, 300 * sg, 160 * sg, &screen->buttons,
+//   auto [wnd, header, footer] = addWnd(app, *screen, 300 * sg, 160 * sg, screen->buttons,
 //                                       [] { ... on close ... });
-//   header->parent()->add<engine::Text>(get_txt(app.language, "options"), app.fontMain, 18 * sg)->y =
-//   header->y; wnd->add<engine::Text>(...);   // contents, around the window's origin at the screen centre
+//   wnd->add<engine::Text>(get_txt(app.language, "options"), app.fontMain, 18 * sg)->y = header->y;
+//   ... contents around the window's origin, the screen centre ...
 
 #include "engine/display/Group.h"
 #include "engine/display/Rect.h"

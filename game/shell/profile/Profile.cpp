@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <set>
 
 namespace game {
 
@@ -121,14 +120,14 @@ void login_obj_add_map(App& app, const std::string& map_name, nlohmann::json rec
         stars = std::max(stars, storedStars(*stored));
     if (!record.is_object()) record = nlohmann::json::object();
     record["stars"] = stars;
-    app.login_obj.maps_stats[map_name] = std::move(record);
+    app.login_obj.maps_stats[map_name] = StoredRecord(std::move(record));
     saveData(app);
 }
 
 const nlohmann::json* login_obj_get_map(const LoginObj& profile, std::string_view map_name)
 {
     auto it = profile.maps_stats.find(std::string(map_name));
-    return it == profile.maps_stats.end() ? nullptr : &it->second;
+    return it == profile.maps_stats.end() ? nullptr : &it->second.json();
 }
 
 namespace {
@@ -162,11 +161,9 @@ double login_obj_get_stars_by_domain(const App& app, std::string_view domain_id)
 
 int login_obj_get_wins_total(const App& app)
 {
-    std::set<int> maps;
-    for (const auto& [id, domain] : app.rules.domains) maps.insert(domain.maps.begin(), domain.maps.end());
+    // Counted domain by domain: a map that two domains list counts in each.
     int wins = 0;
-    for (int n : maps)
-        if (isWon(app.login_obj, n)) ++wins;
+    for (const auto& [id, domain] : app.rules.domains) wins += login_obj_get_wins_by_domain(app, id);
     return wins;
 }
 

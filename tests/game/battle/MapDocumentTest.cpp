@@ -262,18 +262,38 @@ TEST_F(MapDocumentTest, DocumentsCopyWinsAndItsEditorViewApplies)
     EXPECT_EQ(app.gameScale, 1) << "a shipped copy's view is not applied";
     EXPECT_EQ(shippedOnly->doc.tag, "Shipped");
 
-    storeText("map73", R"({"tag": "Edited", "editor": {"gameScale": 0.5, "x": -40, "y": 12}, "nodes": []})");
+    storeText("map73", R"({"tag": "Edited", "editor": {"gameScale": 1.5, "x": -40, "y": -12}, "nodes": []})");
     auto edited = open("map73");
     EXPECT_EQ(edited->doc.tag, "Edited");
-    EXPECT_EQ(app.gameScale, 0.5);
-    EXPECT_EQ(edited->gamemc->xScale, 0.5);
+    EXPECT_EQ(app.gameScale, 1.5);
+    EXPECT_EQ(edited->gamemc->xScale, 1.5);
     EXPECT_EQ(edited->gamemc->x, -40);
-    EXPECT_EQ(edited->gamemc->y, 12);
+    EXPECT_EQ(edited->gamemc->y, -12);
 
     storeText("map73", "not json at all");
     auto broken = open("map73");
     EXPECT_EQ(broken->doc.tag, "Shipped") << "an undecodable documents copy leaves the shipped one";
     EXPECT_TRUE(std::filesystem::exists(app.documentsDir / "map73.json")) << "nothing stored is lost";
+}
+
+// A deep value used to crash the game when a bad record was written into a log line.
+TEST_F(MapDocumentTest, AMapNestedTooDeepIsABrokenMapAndLogLinesStayShort)
+{
+    const std::string deep(70000, '[');
+    shipText("map74", R"({"tag": "Shipped", "nodes": []})");
+    storeText("map74", R"({"tag": "Edited", "nodes": [)" + deep + "]}");
+    auto battle = open("map74");
+    EXPECT_EQ(battle->doc.tag, "Shipped");
+    EXPECT_TRUE(
+        log.contains("Loading map error: map74.json is not a JSON object (nested deeper than 64 levels)"));
+
+    // A bad record within the limit is cut in its log line.
+    const std::string long_(5000, 'x');
+    storeText("map74", R"({"nodes": [{"id": "1", "utype": "point", "big": ")" + long_ + R"("}]})");
+    log.clear();
+    open("map74");
+    ASSERT_EQ(log.count("Loading map error:"), 1u);
+    for (const std::string& line : log.lines()) EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
 }
 
 TEST_F(MapDocumentTest, StartingSquadsTakeTheSidesLightTypeAndBonus)

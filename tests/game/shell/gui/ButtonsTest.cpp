@@ -72,6 +72,9 @@ TEST_F(ButtonsTest, OneStateButtonKeepsANewLabelAndItsSidesLightWhileHovered)
     auto play = addBtn(
         app, *screen, 200, 100, "menu", [&acts] { ++acts; }, &screen->buttons);
     EXPECT_EQ(play->label->text(), get_txt(app.language, "menu"));
+    auto longer = addBtn(app, *screen, 200, 300, "headquarters", {}, &screen->buttons);
+    EXPECT_LE(longer->label->width(), 90 * sg()) << "a long label is fitted into the box";
+    EXPECT_LE(longer->label->height(), 20 * sg());
     EXPECT_EQ(play->button->w, 100 * sg());
     EXPECT_EQ(play->button->h, 20 * sg());
     inject(app, screen, screen->buttons);
