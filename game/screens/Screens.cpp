@@ -1,6 +1,8 @@
 #include "game/screens/Screens.h"
 
 #include "game/battle/screenGame.h"
+#include "game/screens/domain/screenDomain.h"
+#include "game/screens/map/screenMap.h"
 #include "game/screens/menu/screenMenu.h"
 #include "game/shell/App.h"
 
@@ -39,6 +41,8 @@ std::shared_ptr<ScreenObj> newScreenGame(App& app, const ScreenParams* params)
 void registerScreens(App& app)
 {
     app.screens.add("src.screenMenu", newScreenMenu);
+    app.screens.add("src.screenMap", newScreenMap);
+    app.screens.add("src.screenDomain", newScreenDomain);
     app.screens.add("src.screenGame", newScreenGame);
 }
 

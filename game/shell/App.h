@@ -69,6 +69,10 @@ struct App
     // A vertical nudge some texts add to their y.
     double options_txt_offset = 0;
     BuildOptions options;
+    // The menu's community chat link: its label (a text key, also naming its icon) and address,
+    // both settings of the build; with no address the menu shows no link.
+    std::string communityLabel = "Discord";
+    std::string communityUrl;
 
     bool app_started = false;
     // The root group above the current screen: hint bar, shop and energy windows.

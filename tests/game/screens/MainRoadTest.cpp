@@ -1,0 +1,86 @@
+#include "engine/Log.h"
+#include "game/screens/domain/MissionPanel.h"
+#include "game/screens/domain/MissionPoint.h"
+#include "game/screens/domain/screenDomain.h"
+#include "game/screens/menu/screenMenu.h"
+#include "game/shell/TintCache.h"
+#include "tests/game/screens/ScreensFixture.h"
+
+#include <fstream>
+
+namespace game {
+
+namespace {
+
+class MainRoadTest : public test::ScreensFixture
+{
+protected:
+    // The story screen's "skip" (the lowest navigation button), pressed until the screen goes.
+    bool skipStory()
+    {
+        if (!current() || current()->name != "story") return false;
+        const double sg = app.scaleGraphics;
+        click(app.W - 60 * sg, app.H - 30 * sg);
+        return true;
+    }
+    // Taps the screen's centre every few frames until the screen of that name stands.
+    bool tapThrough(const std::string& name, int maxFrames)
+    {
+        return framesUntil(maxFrames, [&] {
+            if (current() && current()->name == name) return true;
+            if (runtime.frameCount() % 12 == 0) click(app.W / 2, app.H / 2);
+            return false;
+        });
+    }
+};
+
+} // namespace
+
+// The whole road of a new player with injected clicks: menu, campaign, the jungle intro, the
+// first mission's story, its battle played by the computer to a win, the end pages, and back on
+// the domain screen with the first star and the second mission open.
+TEST_F(MainRoadTest, ANewProfileWinsTheFirstJungleMissionAndComesBackToTheDomain)
+{
+    app.autoplay = true;
+    const auto menu = currentAs<ScreenMenu>();
+    ASSERT_NE(menu, nullptr);
+    clickOn(*menu->listButtons.at(0)); // campaign
+    frames(20);
+    if (!app.screens.find("src.screenStory")) {
+        EXPECT_TRUE(logs.contains("director: no screen module src.screenStory"));
+        EXPECT_EQ(current(), menu.get()) << "the refused switch leaves the menu standing";
+        EXPECT_FALSE(app.changingscene);
+        GTEST_SKIP() << "no story screen yet: the road stops at the jungle intro";
+    }
+    const Domain& jungle = *findDomain(app.rules, "jungle");
+    const std::string first = "map" + std::to_string(jungle.maps.at(0));
+    if (!loadMapObj(app, first)) GTEST_SKIP() << "no map document for " << first << " yet";
+
+    ASSERT_TRUE(openOn("story")) << "the jungle intro";
+    ASSERT_TRUE(skipStory());
+    ASSERT_TRUE(openOn("story")) << "the first mission's story";
+    ASSERT_TRUE(skipStory());
+    ASSERT_TRUE(openOn("game", 600));
+    ASSERT_TRUE(framesUntil(24 * 60 * 10, [&] {
+        return app.battleOutcome && app.battleOutcome->result != "undecided";
+    })) << "the computer did not finish the battle in ten minutes";
+    ASSERT_EQ(app.battleOutcome->result, "win");
+    ASSERT_TRUE(tapThrough("domain", 24 * 60)) << "the end pages did not lead back to the domain screen";
+    frames(40);
+
+    const auto domain = currentAs<ScreenDomain>();
+    ASSERT_NE(domain, nullptr);
+    EXPECT_EQ(domain->domain, "jungle");
+    ASSERT_GE(domain->points.size(), 2u);
+    EXPECT_GE(domain->points[0]->stars, 1) << "the first star is shown";
+    EXPECT_FALSE(domain->points[1]->locked) << "the second mission is open";
+
+    std::ifstream save(documents / "save04.json");
+    ASSERT_TRUE(save.good());
+    const auto stored = nlohmann::json::parse(save);
+    EXPECT_GE(stored.at("maps_stats").at(first).at("stars").get<double>(), 1);
+    EXPECT_GT(stored.at("gold").get<double>(), 5000) << "the mission's loot";
+    EXPECT_GT(stored.at("items").value("commander_xp_l2", 0), 0) << "the chosen commander's experience";
+}
+
+} // namespace game
