@@ -26,6 +26,10 @@ int main(int argc, char** argv)
     app.options.optionsBuild = launch->build;
     app.startMap = launch->map;
     app.autoplay = launch->autoplay;
+    if (launch->relayHost) {
+        app.relay.host = *launch->relayHost;
+        app.relay.port = launch->relayPort;
+    }
 
     engine::sdl::RunOptions run;
     run.headless = launch->headless;

@@ -49,6 +49,8 @@ struct BattleHooks
     std::function<void(int slot, double x, double y)> castSpell;
     // The full/half sending button acted (the option has already flipped).
     std::function<void()> optionSentChanged;
+    // The battle's help window at a page; empty: the help button does nothing.
+    std::function<void(int page)> showHelp;
 
     // Scenery and scripted maps.
     std::function<void(const MapProp& record)> addStuff;
@@ -79,6 +81,8 @@ struct BattleHooks
     // the online event handler, and handing `buttons` to the pointer navigation.
     std::function<void(screenGame& battle)> addSpells;
     std::function<void(screenGame& battle)> makeEditor;
+    // The HUD's option buttons (pause menu, zoom, lock, sending, help, restart, exit).
+    std::function<void(screenGame& battle)> addOptions;
     std::function<void(screenGame& battle)> connectOnline;
     std::function<void(screenGame& battle)> inject;
 

@@ -2,9 +2,12 @@
 
 #include "engine/Log.h"
 #include "engine/display/Text.h"
+#include "engine/media/Effects.h"
 #include "engine/runtime/Runtime.h"
 #include "game/battle/gfx/BattleLooks.h"
 #include "game/battle/screenGameHooks.h"
+#include "game/lib/NumberText.h"
+#include "game/lib/SideColour.h"
 #include "game/shell/App.h"
 #include "game/shell/profile/Profile.h"
 
@@ -77,8 +80,12 @@ void screenGame::build(const GameParams* params)
     if (hooks.addSpells) hooks.addSpells(*this);
     placeWorldLayer();
     loadMapObj();
+    // A view saved by the editor, or a scale that leaves the world lower than the screen, still
+    // keeps the world on the screen.
+    if (!editor) fitScreen(*this);
 
     if (hooks.makeEditor) hooks.makeEditor(*this);
+    if (hooks.addOptions) hooks.addOptions(*this);
     if (hooks.addKeyboard) hooks.addKeyboard(*this);
     if (hooks.connectOnline) hooks.connectOnline(*this);
     startLoading();
@@ -90,19 +97,30 @@ double screenGame::getSkill(int side, const std::string& skill) const
     return game::getSkill(game_players, side, skill);
 }
 
+const GidStats& screenGame::colourRow(int side) const
+{
+    const auto& rows = app_.rules.gid_stats;
+    if (isBattleSide(side)) {
+        const std::optional<int> cid = game_players[static_cast<std::size_t>(side)].cid;
+        if (cid && *cid >= 0 && *cid < static_cast<int>(rows.size()))
+            return rows[static_cast<std::size_t>(*cid)];
+    }
+    return rows.at(side >= 0 && side < static_cast<int>(rows.size()) ? static_cast<std::size_t>(side) : 0);
+}
+
 void screenGame::makeHudCounters()
 {
     const double sg = app_.scaleGraphics;
     const double H = runtime_.height();
-    const Colour tint = app_.rules.gid_stats.at(static_cast<std::size_t>(player_gid)).colour;
-    const engine::Color side{static_cast<float>(tint.c1), static_cast<float>(tint.c2),
-                             static_cast<float>(tint.c3), 1};
+    const GidStats& colours = colourRow(player_gid);
+    // The colour the player's hives and squads show, so the HUD reads as the same side.
+    const engine::Color side = sideColour(colours.hue, colours.saturation);
     const auto row = [&](const char* name, double y, std::shared_ptr<engine::Group>& ico,
                          std::shared_ptr<engine::Group>& txt) {
         ico = facemc->add<engine::Group>();
         ico->x = 12 * sg;
         ico->y = y;
-        ico->insert(makeHudIcon(app_, name, {1, 1, 1, 1}, sg / 2));
+        ico->insert(makeHudIcon(app_, name, {1, 1, 1, 1}, sg / 2, engine::makeEffect("filter.blur")));
         ico->insert(makeHudIcon(app_, name, side, sg / 2));
         txt = makeOutlinedText("xxx", 12 * sg);
         for (const auto& copy : txt->children()) copy->anchorX = 0;
@@ -146,9 +164,13 @@ void screenGame::restackLayers()
         if (layer->parent() == gamemc.get()) gamemc->toFront(layer.get());
 }
 
+// Scaled by gameScale and centred horizontally, at the top.
 void screenGame::placeWorldLayer()
 {
-    fitWorldToScreen(*this);
+    const double scale = app_.gameScale;
+    gamemc->xScale = gamemc->yScale = scale;
+    gamemc->x = (runtime_.width() - kWorldWidth * scale) / 2;
+    gamemc->y = 0;
 }
 
 std::string screenGame::getFreeId()
@@ -176,10 +198,15 @@ void screenGame::removeAll()
     if (hooks.removeSquadsAndMovers) hooks.removeSquadsAndMovers();
     gfxmc->removeSelf();
     dead = true;
-    if (worldTouch_) gamemc->removeListener(*worldTouch_);
-    worldTouch_.reset();
+    removeWorldTouchListener();
     for (engine::ListenerId id : listeners_) runtime_.removeListener(id);
     listeners_.clear();
+}
+
+void screenGame::removeWorldTouchListener()
+{
+    if (worldTouch_) gamemc->removeListener(*worldTouch_);
+    worldTouch_.reset();
 }
 
 // Loading queue: one step per frame once the loading window is fully shown.
@@ -250,6 +277,11 @@ void screenGame::finishLoading()
                 auto b = self.lock();
                 if (b && !b->dead && b->hooks.frameLoop) b->hooks.frameLoop(*b, e.dt);
             }));
+        // After the frame loop's listener, so the counters show the frame's own outcome.
+        battle->trackListener(rt.addFrameListener([self](const engine::FrameEvent&) {
+            if (auto b = self.lock(); b && !b->dead) b->refreshHudCounters();
+        }));
+        battle->refreshHudCounters();
         if (!battle->editor) {
             if (battle->hooks.showTopBar) battle->hooks.showTopBar();
             if (battle->hooks.hideTopBar) battle->hooks.hideTopBar();
@@ -257,7 +289,7 @@ void screenGame::finishLoading()
         battle->pause = false;
         if (battle->hooks.iniSpells) battle->hooks.iniSpells();
         const double ms = rt.systemTimer() - battle->loadingStart_;
-        engine::log("gameHandler:game loaded in " + std::to_string(static_cast<long long>(ms)) + "ms");
+        engine::log("gameHandler:game loaded in " + formatNumber(ms) + "ms");
     };
     if (hooks.closeLoading)
         hooks.closeLoading(start);

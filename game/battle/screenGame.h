@@ -17,9 +17,11 @@
 #include "engine/runtime/ListenerList.h"
 #include "game/battle/BattleHooks.h"
 #include "game/battle/gfx/gfxGroup.h"
+#include "game/battle/hud/BattleHud.h"
 #include "game/battle/map/MapDocument.h"
 #include "game/battle/path/CPathFindGraf.h"
 #include "game/battle/play/BattleInput.h"
+#include "game/battle/spells/BattleSpells.h"
 #include "game/battle/world/BattleNode.h"
 #include "game/battle/world/BattleStats.h"
 #include "game/battle/world/GamePlayers.h"
@@ -42,6 +44,8 @@ class Runtime;
 namespace game {
 
 struct App;
+class EndOverlay;
+struct GidStats;
 struct Hive;
 struct Squad;
 struct DamageSource;
@@ -82,6 +86,10 @@ public:
     std::map<std::string, bool> keys;
     // Touch state, mouse fields and the road preview (game/battle/play/BattleInput.h).
     BattleInput input;
+    // The spell bar and this battle's spell values (game/battle/spells/BattleSpells.h).
+    BattleSpells spells;
+    // Option buttons, pause screen, radio and timed events (game/battle/hud/BattleHud.h).
+    BattleHud hud;
     // System time of the last frame of the frame loop; the first is taken when the screen is built.
     double lastFrameTime = 0;
     // Frames and unpaused milliseconds the frame loop has run.
@@ -122,6 +130,9 @@ public:
     engine::Runtime& runtime() { return runtime_; }
 
     double getSkill(int side, const std::string& skill) const;
+    // The `gid_stats` row that colours the side's hives and squads: its `cid`'s row when its
+    // record has one, else its own (the neutral row for a side outside the table).
+    const GidStats& colourRow(int side) const;
     // The next id no node has, counting on from the last one returned.
     std::string getFreeId();
     // Empties the rain, overlay, fog and effect layers, restacks the sub-layers, unregisters every
@@ -131,8 +142,9 @@ public:
     void removeAll();
     // Runtime listeners the screen (or an installed hook) adds; removeAll removes them.
     void trackListener(engine::ListenerId id) { listeners_.push_back(id); }
-    // The world layer's touch listener (removed by removeAll).
+    // The world layer's touch listener (removed by removeAll, and by the end of the battle).
     void setWorldTouchListener(engine::ListenerId id) { worldTouch_ = id; }
+    void removeWorldTouchListener();
 
     // Map document.
     void loadMapObj();
@@ -165,6 +177,8 @@ public:
     // One number per side 0..8: the live squads the side may have.
     std::array<int, kBattleSides> limits{};
     BattleStats stats;
+    // The end overlay, made when the battle ends (game/battle/end/).
+    std::shared_ptr<EndOverlay> end_mc;
     // The node as a hive; null for other nodes.
     static Hive* asHive(BattleNode* node);
     bool shootTesla(Hive& hive, double dx, double dy, double r);
@@ -172,10 +186,10 @@ public:
     std::pair<int, double> countUnitsByGid(int side) const;
     bool checkLimit(int side) const;
     void updateLimits();
-    // The HUD texts: squads "<live>/<limit>", the total amount rounded down, the hives. A frame
-    // listener of the battle refreshes them once per frame after updateLimits asked for it.
+    // The HUD texts: squads "<live>/<limit>", the total amount rounded down, the hives. Once the
+    // battle runs, a frame listener after the frame loop's refreshes them every frame, so every
+    // change of the squads (made, filled, hurt, paid, merged, dead) shows within its frame.
     void refreshHudCounters();
-    void refreshHudIfDirty();
     void add_super_lighting_trace(engine::Point from, engine::Point to);
     void add_laser_trace(engine::Point from, engine::Point to);
     // Hive queries. Side filter (g, same): an item passes when (its gid == g) == same. Squared
@@ -273,7 +287,7 @@ private:
     double loadingStart_ = 0;
     std::string loadingText_;
     bool loaded_ = false;
-    bool hudDirty_ = false;
+    std::array<std::string, 3> hudTexts_; // the texts last put on the HUD counters
 };
 
 } // namespace game

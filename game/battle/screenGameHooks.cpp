@@ -1,11 +1,14 @@
 #include "game/battle/screenGameHooks.h"
 
 #include "engine/runtime/Runtime.h"
+#include "game/battle/end/EndGame.h"
 #include "game/battle/hives/Hive.h"
+#include "game/battle/hud/BattleHud.h"
 #include "game/battle/play/BattleInput.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/play/UnitDecision.h"
 #include "game/battle/screenGame.h"
+#include "game/battle/spells/BattleSpells.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/ombrelHelper.h"
 #include "game/shell/App.h"
@@ -84,10 +87,6 @@ void installSquadHooks(screenGame& battle)
             if (squad->view) squad->view->removeSelf();
         battle.units.clear();
     };
-    std::weak_ptr<screenGame> weak = std::static_pointer_cast<screenGame>(battle.shared_from_this());
-    battle.trackListener(battle.runtime().addFrameListener([weak](const engine::FrameEvent&) {
-        if (auto alive = weak.lock(); alive && !alive->dead) alive->refreshHudIfDirty();
-    }));
     hooks.transitionBlink = [&battle](engine::DisplayObject& object) {
         transitionBlink(battle.runtime(), object.shared_from_this());
     };
@@ -122,6 +121,7 @@ void installPlayHooks(screenGame& battle)
     hooks.addWorldInput = [](screenGame& b) { installBattleInput(b); };
     hooks.frameLoop = [](screenGame& b, double) { battleFrame(b); };
     hooks.unitDecision = [&battle](Squad& squad) { return decideUnit(battle, squad); };
+    hooks.endGame = [&battle](bool win) { endBattle(battle, win); };
 }
 
 // The pointer navigation over the battle's buttons, and the top bar on the HUD layer (its energy
@@ -143,8 +143,10 @@ void installBattleHooks(screenGame& battle)
     installTintHooks(battle, battle.app());
     installPlayHooks(battle);
     installGuiHooks(battle);
-    // Installed by their own modules as they arrive: spells, the editor, scenery and scripted
-    // maps, the tint cache.
+    installSpellHooks(battle);
+    installHudHooks(battle);
+    // Installed by their own modules as they arrive: the editor, scenery and scripted maps, the end of
+    // the battle, the help window.
 }
 
 } // namespace game

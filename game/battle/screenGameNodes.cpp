@@ -55,6 +55,7 @@ BattleNode& screenGame::addNode(double x, double y, const std::string& id, std::
     node->x = x;
     node->y = y;
     node->neighbors.clear();
+    makeActiveObj(*this, *node);
     node->view = nodesLayer->add<engine::Group>();
     node->view->x = x;
     node->view->y = y;

@@ -156,23 +156,37 @@ std::shared_ptr<const engine::ImageSheet> sheetOf(App& app, art_link& link)
     return link.image;
 }
 
+bool outOfBounds(std::optional<double> x, std::optional<double> y, const std::string& id)
+{
+    if (x && y) return false;
+    engine::log("addgfx - out of bounds " + (x ? formatNumber(*x) : "nil") + " " +
+                (y ? formatNumber(*y) : "nil") + " " + id);
+    return true;
+}
+
+// What a request for art that no sheet holds gets: a sprite in its place that shows nothing and
+// never plays, so rules waiting for the end of its animation go on at once.
+std::shared_ptr<engine::Sprite> standIn(App& app, engine::Group& group, double x, double y, double scale,
+                                        const std::string& what)
+{
+    if (app.game_art.reportedUnknown.insert(what).second) engine::log("addgfx - no " + what);
+    auto sprite = group.add<engine::Sprite>(nullptr, nullptr);
+    sprite->xScale = sprite->yScale = scale;
+    sprite->x = x;
+    sprite->y = y;
+    return sprite;
+}
+
 } // namespace
 
 std::shared_ptr<engine::Sprite> addGfxEx(App& app, engine::Group& group, std::optional<double> x,
                                          std::optional<double> y, const std::string& sheetId, double scale,
                                          std::optional<Tint> tint)
 {
-    if (!x || !y) {
-        engine::log("addgfx - out of bounds " + (x ? formatNumber(*x) : "nil") + " " +
-                    (y ? formatNumber(*y) : "nil") + " " + sheetId);
-        return nullptr;
-    }
+    if (outOfBounds(x, y, sheetId)) return nullptr;
     GameArt& art = app.game_art;
     auto it = art.links.find(sheetId);
-    if (it == art.links.end()) {
-        engine::log("addgfx - no sheet " + sheetId);
-        return nullptr;
-    }
+    if (it == art.links.end()) return standIn(app, group, *x, *y, scale, "sheet " + sheetId);
     art_link& link = *it->second;
     std::shared_ptr<const engine::ImageSheet> sheet = sheetOf(app, link);
     if (!sheet) {
@@ -204,11 +218,9 @@ std::shared_ptr<engine::Sprite> addGfxByID(App& app, engine::Group& group, std::
                                            std::optional<double> y, const std::string& sequence, double scale,
                                            std::optional<Tint> tint)
 {
+    if (outOfBounds(x, y, sequence)) return nullptr;
     auto it = app.game_art.byids.find(sequence);
-    if (it == app.game_art.byids.end()) {
-        engine::log("addgfx - no sequence " + sequence);
-        return nullptr;
-    }
+    if (it == app.game_art.byids.end()) return standIn(app, group, *x, *y, scale, "sequence " + sequence);
     auto sprite = addGfxEx(app, group, x, y, it->second->sprite_id, scale, tint);
     if (!sprite) return nullptr;
     sprite->setSequence(sequence);

@@ -11,7 +11,7 @@
 //    "frameIndex": {"<group>/<frame>": <1-based index>, ...}}
 //
 //   add_decor(app, "stuff3", "sprites1", 1);
-//   auto ice = addGfxByID(app, *layer, 100, 200, "ice_on");     // null: unknown name
+//   auto ice = addGfxByID(app, *layer, 100, 200, "ice_on");
 //   auto unit = addGfxEx(app, *layer, x, y, "l2", 0.5, Tint{260, 1});
 //   unit->setSequence("idle"); unit->play();
 
@@ -86,6 +86,8 @@ struct GameArt
     std::map<std::string, shader_request> missing_shaders;
     // Sheets whose image was found nowhere (logged once each).
     std::set<std::string> reportedMissing;
+    // "sheet <id>" and "sequence <name>" asked for that no sheet holds (logged once each).
+    std::set<std::string> reportedUnknown;
 };
 
 // "image/" + folder + "/" + id + ".png" of a registered sheet; "" for an unknown id.
@@ -95,13 +97,14 @@ std::string sheetImagePath(const GameArt& art, const std::string& sheetId);
 // missing or broken.
 bool add_decor(App& app, const std::string& sheetId, const std::string& folder, int loopCount);
 
-// A playing sprite of the sheet's last sequence inserted at (x, y), or null: absent
-// coordinates ("addgfx - out of bounds") or an unknown sheet id (one log line). A sheet
-// whose image is found nowhere gives a sprite that keeps the timing and draws nothing.
+// A playing sprite of the sheet's last sequence inserted at (x, y); null only for absent
+// coordinates ("addgfx - out of bounds"). A sheet whose image is found nowhere gives a sprite
+// that keeps the timing and draws nothing; an unknown sheet id a stand-in sprite that draws
+// nothing and never plays (one log line per id).
 std::shared_ptr<engine::Sprite> addGfxEx(App& app, engine::Group& group, std::optional<double> x,
                                          std::optional<double> y, const std::string& sheetId,
                                          double scale = 1, std::optional<Tint> tint = std::nullopt);
-// The same, switched to the named sequence and playing; null for an unknown name.
+// The same, switched to the named sequence and playing; an unknown name gives the stand-in.
 std::shared_ptr<engine::Sprite> addGfxByID(App& app, engine::Group& group, std::optional<double> x,
                                            std::optional<double> y, const std::string& sequence,
                                            double scale = 1, std::optional<Tint> tint = std::nullopt);

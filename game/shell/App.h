@@ -5,8 +5,10 @@
 #include "engine/media/ImageFiles.h"
 #include "engine/media/SpriteAnimator.h"
 #include "engine/net/HttpDownloader.h"
+#include "engine/net/realtime/RealtimeClient.h"
 #include "engine/particles/EmitterLoader.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Timers.h"
 #include "game/lib/DebugOverlay.h"
 #include "game/lib/HintBar.h"
 #include "game/lib/LoadingWindow.h"
@@ -134,6 +136,14 @@ struct App
     std::unique_ptr<engine::PhysicsWorld> physics;
     // Unit types made since start (written to "utextures.txt" with the cheats option).
     std::set<std::string> unitTypesSeen;
+
+    // Online: the realtime service's name server and the game's application id (settings, never
+    // logged; `--relay` sets the address; the version given is options.optionsVersion), the client
+    // the lobby makes, and the one 100 ms timer that services whichever client is current
+    // (startClientService).
+    engine::RealtimeSettings relay{"127.0.0.1", 5058, "3f9c6a2e-5b1d-4e8f-a7c4-0d2b9e6f1a35", ""};
+    std::unique_ptr<engine::RealtimeClient> client;
+    engine::TimerId clientServiceTimer = 0;
 };
 
 } // namespace game

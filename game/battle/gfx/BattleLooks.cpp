@@ -5,7 +5,9 @@
 #include "engine/display/Line.h"
 #include "engine/display/Polygon.h"
 #include "engine/display/Rect.h"
+#include "engine/display/Sprite.h"
 #include "engine/display/Text.h"
+#include "game/battle/gfx/gfxGroup.h"
 #include "game/lib/OutlinedText.h"
 #include "game/lib/ombrel.h"
 #include "game/lib/ombrelArt.h"
@@ -30,6 +32,18 @@ std::shared_ptr<engine::DisplayObject> makePicture(App& app, const std::string& 
     auto group = std::make_shared<engine::Group>();
     newImage(app, *group, path);
     return group;
+}
+
+std::shared_ptr<engine::Sprite> addOneShotGfx(App& app, gfxGroup& layer, double x, double y,
+                                              const std::string& sequence)
+{
+    auto sprite = addGfxByID(app, layer, x, y, sequence, 1);
+    if (sprite)
+        layer.life(*sprite).playing = [weak = std::weak_ptr<engine::Sprite>(sprite)] {
+            auto s = weak.lock();
+            return s && s->isPlaying();
+        };
+    return sprite;
 }
 
 std::shared_ptr<engine::DisplayObject> makeBridgeDot(App& app)
@@ -60,11 +74,14 @@ void showDoor(App& app, engine::DisplayObject& door, const std::string& sequence
 }
 
 std::shared_ptr<engine::DisplayObject> makeHudIcon(App& app, const std::string& name, engine::Color tint,
-                                                   double scale)
+                                                   double scale, std::shared_ptr<engine::FillEffect> effect)
 {
     auto group = std::make_shared<engine::Group>();
     auto holder = newImage(app, *group, "image/ico/" + name + "1.png");
-    for (const auto& child : holder->children()) child->fillColor = tint;
+    for (const auto& child : holder->children()) {
+        child->fillColor = tint;
+        child->fillEffect = effect;
+    }
     group->xScale = group->yScale = scale;
     return group;
 }

@@ -11,12 +11,15 @@
 namespace engine {
 class DisplayObject;
 class Group;
+class Sprite;
 class Text;
+struct FillEffect;
 } // namespace engine
 
 namespace game {
 
 struct App;
+class gfxGroup;
 
 // Texts outlined by four black copies shifted by `outline` left, right, up and down under the
 // front copy. The group's last child is the front text.
@@ -27,6 +30,11 @@ void setOutlinedText(engine::Group& outlined, const std::string& text);
 // stays empty when the picture is found nowhere.
 std::shared_ptr<engine::DisplayObject> makePicture(App& app, const std::string& path);
 
+// A one-shot animation at scale 1 in an effect layer, which removes it once it has played; null for
+// an unknown sequence name.
+std::shared_ptr<engine::Sprite> addOneShotGfx(App& app, gfxGroup& layer, double x, double y,
+                                              const std::string& sequence);
+
 // A bridge dot: the animation "progress_cell".
 std::shared_ptr<engine::DisplayObject> makeBridgeDot(App& app);
 // The bridge icon of a hive that holds a bridge: "image/ico/bridge.png".
@@ -34,9 +42,11 @@ std::shared_ptr<engine::DisplayObject> makeBridgeIcon(App& app);
 // The door animation; `showDoor` plays the sequence "door1" (open) or "door2" (closed).
 std::shared_ptr<engine::DisplayObject> makeDoor(App& app);
 void showDoor(App& app, engine::DisplayObject& door, const std::string& sequence);
-// A HUD counter icon "image/ico/<name>1.png", tinted with the colour.
+// A HUD counter icon "image/ico/<name>1.png", tinted with the colour and, when given, run through
+// the effect.
 std::shared_ptr<engine::DisplayObject> makeHudIcon(App& app, const std::string& name, engine::Color tint,
-                                                   double scale);
+                                                   double scale,
+                                                   std::shared_ptr<engine::FillEffect> effect = nullptr);
 
 // Editor drawings.
 std::shared_ptr<engine::DisplayObject> makeEditorPointMarker();

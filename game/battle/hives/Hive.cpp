@@ -7,6 +7,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/Squad.h"
+#include "game/lib/SideColour.h"
 #include "game/shell/App.h"
 
 #include <algorithm>
@@ -54,8 +55,9 @@ void Hive::addBarrier(double n)
 
 void Hive::turn(double dt)
 {
-    if (gid == 0 || frozen()) return;
+    // The sign also follows a hive that stands still: neutral or frozen, it goes.
     upgradeRefresh();
+    if (gid == 0 || frozen()) return;
     if (sleep) {
         if (*sleep > 0) {
             *sleep -= dt;
@@ -153,8 +155,9 @@ void Hive::spark()
     const double rx = static_cast<double>(random.range(-30, 30));
     const double ry = static_cast<double>(random.range(-30, 30));
     auto dot = view->add<engine::Circle>(2);
-    const Colour c = battle_->app().rules.gid_stats.at(static_cast<std::size_t>(gid)).colour;
-    dot->setFillColor(static_cast<float>(c.c1), static_cast<float>(c.c2), static_cast<float>(c.c3));
+    const GidStats& row = battle_->colourRow(gid);
+    const engine::Color c = sideColour(row.hue, row.saturation);
+    dot->setFillColor(c.r, c.g, c.b);
     dot->x = teslaX + rx;
     dot->y = teslaY + ry;
     engine::TransitionOptions back;

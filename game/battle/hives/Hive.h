@@ -8,7 +8,6 @@
 //   h.turn(dt); h.turnCons(dt);                 // the frame loop, outside the editor
 //   if (!h.captureByUnit(squad)) ...            // a squad arriving
 
-#include "game/battle/world/ActiveObj.h"
 #include "game/battle/world/BattleNode.h"
 
 #include <optional>
@@ -23,7 +22,7 @@ namespace game {
 
 struct Squad;
 
-struct Hive : BattleNode, ActiveObj
+struct Hive : BattleNode
 {
     double nanoadd = 10;
     int lvl = 1;
@@ -60,9 +59,6 @@ struct Hive : BattleNode, ActiveObj
     double productionAmount() const;
 
     screenGame& battle() const { return *battle_; }
-
-protected:
-    engine::Group* conView() override { return view.get(); }
 
 private:
     void showReloading();

@@ -16,17 +16,6 @@ namespace game {
 
 namespace {
 
-const GidStats& colourRow(const screenGame& battle, int side)
-{
-    const auto& rows = battle.app().rules.gid_stats;
-    if (isBattleSide(side)) {
-        const std::optional<int> cid = battle.game_players[static_cast<std::size_t>(side)].cid;
-        if (cid && *cid >= 0 && *cid < static_cast<int>(rows.size()))
-            return rows[static_cast<std::size_t>(*cid)];
-    }
-    return rows.at(side >= 0 && side < static_cast<int>(rows.size()) ? static_cast<std::size_t>(side) : 0);
-}
-
 // The tinted picture (else the plain one, else an empty stand-in) in the group at (x, y).
 std::shared_ptr<engine::DisplayObject> picture(App& app, engine::Group& group, const std::string& path,
                                                std::optional<Tint> tint, double x, double y)
@@ -45,19 +34,6 @@ std::shared_ptr<engine::DisplayObject> picture(App& app, engine::Group& group, c
     return shown;
 }
 
-// A sequence of the registered sheets, else a stand-in that never plays.
-std::shared_ptr<engine::Sprite> animation(App& app, engine::Group& group, const std::string& sequence,
-                                          double x, double y, std::optional<Tint> tint)
-{
-    std::shared_ptr<engine::Sprite> sprite = addGfxByID(app, group, x, y, sequence, 1, tint);
-    if (!sprite) {
-        sprite = group.add<engine::Sprite>(nullptr, nullptr);
-        sprite->x = x;
-        sprite->y = y;
-    }
-    return sprite;
-}
-
 void drop(std::shared_ptr<engine::DisplayObject>& object)
 {
     if (object) object->removeSelf();
@@ -71,7 +47,6 @@ Hive& screenGame::addHive(double x, double y, const std::string& id, const std::
 {
     auto made = std::make_shared<Hive>();
     Hive& hive = static_cast<Hive&>(addNode(x, y, id, made));
-    makeActiveObj(*this, hive);
     hive.utype = "hive";
     hive.gid = 0;
     hive.htype = htype.value_or("normal");
@@ -82,12 +57,12 @@ Hive& screenGame::addHive(double x, double y, const std::string& id, const std::
     engine::Group& view = *hive.view;
     hive.barrierText = view.add<engine::Text>("", app_.fontMain, 14);
     hive.barrierText->y = -115;
-    hive.upgradeSign = animation(app_, view, "upgrade", 0, -140, std::nullopt);
+    hive.upgradeSign = addGfxByID(app_, view, 0, -140, "upgrade");
     hive.upgradeSign->pause();
     hive.upgradeSign->isVisible = false;
-    hive.selectLeft = animation(app_, view, "select_half", -40, -50, std::nullopt);
+    hive.selectLeft = addGfxByID(app_, view, -40, -50, "select_half");
     hive.selectLeft->xScale = -1;
-    hive.selectRight = animation(app_, view, "select_half", 40, -50, std::nullopt);
+    hive.selectRight = addGfxByID(app_, view, 40, -50, "select_half");
     for (auto* bracket : {hive.selectLeft.get(), hive.selectRight.get()}) {
         bracket->setFrame(1);
         bracket->pause();
@@ -117,7 +92,7 @@ void Hive::recolor()
 {
     App& app = battle_->app();
     engine::Group& group = *view;
-    const GidStats& row = colourRow(*battle_, gid);
+    const GidStats& row = battle_->colourRow(gid);
     const Tint tint{row.hue, row.saturation};
     const std::string level = std::to_string(lvl);
 
@@ -135,11 +110,11 @@ void Hive::recolor()
     } else if (htype == "tesla") {
         teslaBase = picture(app, group, "image/hive_bot_5.png", std::nullopt, 0, -122);
         topLook = picture(app, group, "image/hive_top_5y" + level + ".png", tint, 0, -122);
-        bodySprite = animation(app, group, "tesla_charge", 0, -121, tint);
+        bodySprite = addGfxByID(app, group, 0, -121, "tesla_charge", 1, tint);
         bodySprite->pause();
         bodyLook = bodySprite;
     } else {
-        bodySprite = animation(app, group, "spawn_body_1", 0, -50, tint);
+        bodySprite = addGfxByID(app, group, 0, -50, "spawn_body_1", 1, tint);
         bodySprite->pause();
         bodyLook = bodySprite;
         topLook = picture(app, group, "image/hive_top_1x.png", tint, 1, -102);

@@ -62,15 +62,7 @@ void screenGame::updateLimits()
         if (n->utype != "hive" || n->dead) continue;
         if (isBattleSide(n->gid)) limits[static_cast<std::size_t>(n->gid)] += 1;
     }
-    // The texts follow once per frame (refreshHudIfDirty); the limits above are exact at once.
-    hudDirty_ = true;
-}
-
-void screenGame::refreshHudIfDirty()
-{
-    if (!hudDirty_) return;
-    hudDirty_ = false;
-    refreshHudCounters();
+    // The HUD texts follow once per frame (refreshHudCounters); the limits are exact at once.
 }
 
 void screenGame::refreshHudCounters()
@@ -79,9 +71,14 @@ void screenGame::refreshHudCounters()
     int hives = 0;
     for (const auto& n : nodes) hives += n->utype == "hive" && !n->dead;
     const int limit = isBattleSide(player_gid) ? limits[static_cast<std::size_t>(player_gid)] : 0;
-    if (squadstxt) setOutlinedText(*squadstxt, std::to_string(squads) + "/" + std::to_string(limit));
-    if (populationtxt) setOutlinedText(*populationtxt, formatNumber(std::floor(total)));
-    if (hivestxt) setOutlinedText(*hivestxt, std::to_string(hives));
+    const std::array<std::string, 3> texts = {std::to_string(squads) + "/" + std::to_string(limit),
+                                              formatNumber(std::floor(total)), std::to_string(hives)};
+    const std::array<engine::Group*, 3> shown = {squadstxt.get(), populationtxt.get(), hivestxt.get()};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!shown[i] || hudTexts_[i] == texts[i]) continue;
+        hudTexts_[i] = texts[i];
+        setOutlinedText(*shown[i], texts[i]);
+    }
 }
 
 screenGame::Nearest screenGame::getNearestHive(double x, double y, int g, bool same, double r) const

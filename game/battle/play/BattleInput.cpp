@@ -6,6 +6,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/battle/gfx/BattleLooks.h"
 #include "game/battle/hives/Hive.h"
+#include "game/battle/hud/BattleHud.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/ombrelArt.h"
@@ -28,7 +29,8 @@ constexpr double kScrollStep = 12;
 
 std::optional<bool> sentUnit(screenGame& b, Squad& s, BattleNode& target)
 {
-    if (s.hive.get() == &target) return false;
+    // A dead squad (absorbed, replaced by an upgrade) has no amount left to split or send.
+    if (s.dead || s.hive.get() == &target) return false;
     if (s.gid == b.player_gid && b.hooks.raiseUnitSent) b.hooks.raiseUnitSent(s._id + "VS" + target._id);
     const bool lock = b.app().login_obj.option_lock;
     const bool full = b.app().login_obj.option_sent;
@@ -231,7 +233,7 @@ void touchMoved(screenGame& b, const engine::TouchEvent& e)
     if (in.mode == BattleInput::Mode::scroll) {
         b.gamemc->x += e.x - in.lastX;
         b.gamemc->y += e.y - in.lastY;
-        clampView(b);
+        fitScreen(b);
         in.lastX = e.x;
         in.lastY = e.y;
         return;
@@ -293,27 +295,6 @@ bool worldTouch(screenGame& b, const engine::TouchEvent& e)
     return true;
 }
 
-// ---- View ----
-
-void fitWorldToScreen(screenGame& b)
-{
-    const double W = b.runtime().width(), H = b.runtime().height();
-    const double scale = std::min(W / screenGame::kWorldWidth, H / screenGame::kWorldHeight);
-    b.gamemc->xScale = b.gamemc->yScale = scale;
-    b.gamemc->x = (W - screenGame::kWorldWidth * scale) / 2;
-    b.gamemc->y = (H - screenGame::kWorldHeight * scale) / 2;
-}
-
-void clampView(screenGame& b)
-{
-    const auto clampAxis = [](double pos, double screen, double world) {
-        if (world <= screen) return (screen - world) / 2;
-        return std::clamp(pos, screen - world, 0.0);
-    };
-    b.gamemc->x = clampAxis(b.gamemc->x, b.runtime().width(), screenGame::kWorldWidth * b.gamemc->xScale);
-    b.gamemc->y = clampAxis(b.gamemc->y, b.runtime().height(), screenGame::kWorldHeight * b.gamemc->yScale);
-}
-
 // ---- Keys and mouse ----
 
 void turnKeyboardScroll(screenGame& b)
@@ -337,7 +318,7 @@ void turnKeyboardScroll(screenGame& b)
         if (!down(m.k1, m.k2)) continue;
         b.gamemc->x += m.dx;
         b.gamemc->y += m.dy;
-        clampView(b);
+        fitScreen(b);
     }
 }
 

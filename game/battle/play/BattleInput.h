@@ -2,7 +2,7 @@
 
 // The player's hands on the battle: the world's touch handler (select, drag over own hives, release
 // to send; scroll when the touch starts elsewhere; double touch to upgrade), the mouse and key
-// listeners, sending squads, the dotted road preview and the view clamp.
+// listeners, sending squads and the dotted road preview.
 //
 //   installBattleInput(battle);            // end of loading: touch on the world layer, mouse
 //   installBattleKeyboard(battle);         // construction: keys
@@ -86,12 +86,6 @@ bool worldTouch(screenGame& battle, const engine::TouchEvent& event);
 
 // Keyboard scrolling: 12 screen units per frame per held direction.
 void turnKeyboardScroll(screenGame& battle);
-
-// Scales the world layer so the whole 2048 x 1024 world fits the window, centred.
-void fitWorldToScreen(screenGame& battle);
-// Keeps the world on the screen: centred on an axis where it is smaller than the screen, else
-// no gap at either edge.
-void clampView(screenGame& battle);
 
 void installBattleInput(screenGame& battle);
 void installBattleKeyboard(screenGame& battle);

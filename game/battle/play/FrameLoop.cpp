@@ -145,15 +145,23 @@ bool battleEnded(const screenGame& b)
     return b.stats.ended.value_or(false);
 }
 
-void endGame(screenGame& b, bool win)
+bool endGame(screenGame& b, bool win)
 {
-    if (battleEnded(b)) return;
+    if (battleEnded(b)) return false;
+    if (b.hooks.endGame) b.hooks.endGame(win);
+    // Without the end of battle installed the record still ends.
+    if (!battleEnded(b)) markBattleEnded(b, win);
+    return true;
+}
+
+void markBattleEnded(screenGame& b, bool win)
+{
     b.stats.win = win;
+    b.stats.stars = 0;
     b.stats.ended = true;
     engine::log(std::string("endGame: ") + (win ? "won" : "lost") + " on " + b.map_name + " after " +
                 std::to_string(b.battleFrames) + " frames");
     recordOutcome(b);
-    if (b.hooks.endGame) b.hooks.endGame(win);
 }
 
 void recordOutcome(screenGame& b)
@@ -211,7 +219,11 @@ void battleFrame(screenGame& b)
         const std::shared_ptr<BattleNode> n = b.nodes[i];
         if (n->dead) continue;
         Hive* hive = screenGame::asHive(n.get());
-        if (!hive) continue;
+        if (!hive) {
+            // Road points and magnets carry conditions too; theirs run out as a hive's do.
+            if (!b.editor) n->turnCons(dt);
+            continue;
+        }
         if (!b.editor) {
             hive->turn(dt);
             hive->turnCons(dt);

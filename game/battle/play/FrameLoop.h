@@ -5,7 +5,7 @@
 // statistics snapshots with the win and loss test, and keyboard scrolling.
 //
 //   battleFrame(battle);        // installed as the screen's frame hook at the end of loading
-//   endGame(battle, true);      // once; later calls do nothing
+//   endGame(battle, true);      // once; later calls do nothing and give false
 
 #include <string>
 #include <vector>
@@ -17,8 +17,11 @@ struct Squad;
 
 void battleFrame(screenGame& battle);
 
-// Ends the battle once: the record's `win` and `ended`, a log line, then the end hook.
-void endGame(screenGame& battle, bool win);
+// Ends the battle once through the end hook (the end of battle); false, doing nothing, when it has
+// already ended.
+bool endGame(screenGame& battle, bool win);
+// The record's `win`, `stars` 0 and `ended`, a log line and the outcome for the exit line.
+void markBattleEnded(screenGame& battle, bool win);
 bool battleEnded(const screenGame& battle);
 
 // The light tags of a room whose lights are these node ids: "l<id>" for each, and

@@ -64,14 +64,6 @@ std::string bodySheet(const App& app, const std::string& type, const std::string
     return "l1";
 }
 
-const GidStats& colourRow(const screenGame& battle, int side)
-{
-    const auto& rows = battle.app().rules.gid_stats;
-    const std::optional<int> cid = battle.game_players[static_cast<std::size_t>(side)].cid;
-    if (cid && *cid >= 0 && *cid < static_cast<int>(rows.size())) return rows[static_cast<std::size_t>(*cid)];
-    return rows.at(static_cast<std::size_t>(side));
-}
-
 } // namespace
 
 std::shared_ptr<BattleNode> screenGame::nodePtr(const BattleNode& n) const
@@ -151,11 +143,10 @@ Squad& screenGame::addUnit(const std::shared_ptr<BattleNode>& at, const std::opt
     s.sheet = bodySheet(app_, s.utype, s.itype);
     std::optional<Tint> tint;
     if (row.coloring) {
-        const GidStats& colours = colourRow(*this, gid);
+        const GidStats& colours = colourRow(gid);
         tint = Tint{colours.hue, colours.saturation};
     }
-    s.body = app_.game_art.links.count(s.sheet) ? addGfxEx(app_, *s.view, 0, 0, s.sheet, 1, tint) : nullptr;
-    if (!s.body) s.body = s.view->add<engine::Sprite>(nullptr, nullptr);
+    s.body = addGfxEx(app_, *s.view, 0, 0, s.sheet, 1, tint);
     if (!s.nohp) {
         s.hpText = makeOutlinedText("", 14, 1);
         s.hpText->y = unit_hp_txt_y;

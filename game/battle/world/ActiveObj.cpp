@@ -31,7 +31,7 @@ void ActiveObj::addCon(Condition cond)
             engine::Group* view = conView();
             if (!ice && battle_ && view) {
                 ice = addGfxByID(battle_->app(), *view, 0, kIceY, "ice_on");
-                if (ice) ice->alpha = 0.8;
+                ice->alpha = 0.8;
             }
             pauseBody(true);
         }
@@ -50,13 +50,11 @@ void ActiveObj::removeCon(Condition& cond)
             engine::Group* view = conView();
             if (ice && battle_ && view && battle_->gfxmc) {
                 auto melt = addGfxByID(battle_->app(), *battle_->gfxmc, view->x, view->y + kIceY, "ice_off");
-                if (melt) {
-                    melt->alpha = ice->alpha;
-                    battle_->gfxmc->life(*melt).playing = [weak = std::weak_ptr<engine::Sprite>(melt)] {
-                        auto s = weak.lock();
-                        return s && s->isPlaying();
-                    };
-                }
+                melt->alpha = ice->alpha;
+                battle_->gfxmc->life(*melt).playing = [weak = std::weak_ptr<engine::Sprite>(melt)] {
+                    auto s = weak.lock();
+                    return s && s->isPlaying();
+                };
             }
             if (ice) ice->removeSelf();
             ice.reset();

@@ -1,6 +1,6 @@
 #pragma once
 
-// Timed conditions ("armor", "freeze") carried by squads and hives. `makeActiveObj` prepares an
+// Timed conditions ("armor", "freeze") carried by squads and nodes. `makeActiveObj` prepares an
 // object; `addCon`, `removeCon` and `turnCons` keep its list and the effects on the object: armour
 // points on a squad, the ice sprite and a paused body while frozen.
 

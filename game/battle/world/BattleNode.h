@@ -2,6 +2,7 @@
 
 #include "game/battle/map/MapDocument.h"
 #include "game/battle/path/PathNode.h"
+#include "game/battle/world/ActiveObj.h"
 
 #include <memory>
 #include <string>
@@ -15,8 +16,9 @@ class Group;
 namespace game {
 
 // A node of the battle map: road point, hive or magnet. Plain fields are the simulation state;
-// `view` is the node's group in the nodes layer, drawn from them and never read back.
-struct BattleNode : PathNode
+// `view` is the node's group in the nodes layer, drawn from them and never read back. Every node
+// carries conditions (a freeze shows its ice on the node).
+struct BattleNode : PathNode, ActiveObj
 {
     virtual ~BattleNode() = default;
 
@@ -38,6 +40,9 @@ struct BattleNode : PathNode
     std::shared_ptr<engine::Group> view;
     std::shared_ptr<engine::DisplayObject> doorView;   // with a door
     std::shared_ptr<engine::DisplayObject> bridgeIcon; // hives with bridges
+
+protected:
+    engine::Group* conView() override { return view.get(); }
 };
 
 } // namespace game

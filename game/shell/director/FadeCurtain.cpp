@@ -22,9 +22,17 @@ struct Curtain
     engine::ListenerId listener = 0;
 };
 
+// A loading window that the new screen opened shows the same word at the same place; the
+// curtain fading out over it leaves the word to the window.
+void leaveTextToLoadingWindow(App& app, Curtain& curtain)
+{
+    if (app.loading && app.loading->shown()) curtain.label->isVisible = false;
+}
+
 void runSwitch(App& app, Curtain& curtain, const std::function<void()>& action)
 {
     action();
+    leaveTextToLoadingWindow(app, curtain);
     app.runtime->stage().toFront(curtain.group.get());
     if (ScreenObj* screen = app.director.getCurrHandler()) addSceneCaption(app, *screen);
     curtain.fadingIn = false;
@@ -37,6 +45,7 @@ bool stepCurtain(App& app, Curtain& curtain, const std::function<void()>& action
 {
     engine::Group& g = *curtain.group;
     if (!curtain.fadingIn) {
+        leaveTextToLoadingWindow(app, curtain);
         g.alpha = (g.alpha - 0.01) * 0.95;
         if (g.alpha > 0) return true;
         g.removeSelf();

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <set>
 
 namespace game {
 
@@ -162,11 +161,9 @@ double login_obj_get_stars_by_domain(const App& app, std::string_view domain_id)
 
 int login_obj_get_wins_total(const App& app)
 {
-    std::set<int> maps;
-    for (const auto& [id, domain] : app.rules.domains) maps.insert(domain.maps.begin(), domain.maps.end());
+    // Counted domain by domain: a map that two domains list counts in each.
     int wins = 0;
-    for (int n : maps)
-        if (isWon(app.login_obj, n)) ++wins;
+    for (const auto& [id, domain] : app.rules.domains) wins += login_obj_get_wins_by_domain(app, id);
     return wins;
 }
 

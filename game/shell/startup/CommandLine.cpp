@@ -32,6 +32,19 @@ template <class Number> bool parseNumber(const std::string& text, Number& out)
     return ec == std::errc() && p == end;
 }
 
+// "HOST:PORT" with a host and a port of 1..65535 (the host may be a name or an address).
+bool parseHostPort(const std::string& text, std::string& host, std::uint16_t& port)
+{
+    const auto colon = text.rfind(':');
+    unsigned n = 0;
+    if (colon == std::string::npos || colon == 0 || !parseNumber(text.substr(colon + 1), n) || n < 1 ||
+        n > 65535)
+        return false;
+    host = text.substr(0, colon);
+    port = static_cast<std::uint16_t>(n);
+    return true;
+}
+
 } // namespace
 
 std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error)
@@ -54,7 +67,7 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
             o.autoplay = true;
         else if (flag == "--resources" || flag == "--documents" || flag == "--screenshot" ||
                  flag == "--log" || flag == "--build" || flag == "--map" || flag == "--frames" ||
-                 flag == "--seed") {
+                 flag == "--seed" || flag == "--relay") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (flag == "--resources")
@@ -73,6 +86,13 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
                     return std::nullopt;
                 }
                 o.map = *v;
+            } else if (flag == "--relay") {
+                std::string host;
+                if (!parseHostPort(*v, host, o.relayPort)) {
+                    error = "--relay takes HOST:PORT";
+                    return std::nullopt;
+                }
+                o.relayHost = host;
             } else if (flag == "--frames") {
                 if (!parseNumber(*v, o.frames) || o.frames < 0) {
                     error = "--frames takes a whole number, not " + *v;
@@ -96,7 +116,7 @@ const char* usageText()
 {
     return "usage: ombrel-domains [--headless] [--frames N] [--screenshot FILE] [--seed N] [--simulator]\n"
            "                      [--build NAME] [--map NAME] [--autoplay] [--resources DIR]\n"
-           "                      [--documents DIR] [--log FILE]\n";
+           "                      [--documents DIR] [--log FILE] [--relay HOST:PORT]\n";
 }
 
 } // namespace game

@@ -22,6 +22,9 @@ struct LaunchOptions
     std::optional<std::string> map; // opens that battle after loading
     bool autoplay = false;
     std::filesystem::path log;
+    // The realtime service's name server; unset: the setting's default.
+    std::optional<std::string> relayHost;
+    std::uint16_t relayPort = 0;
 };
 
 // Parses the flags; unknown flags, missing or bad values fill `error` and give nothing.

@@ -1,5 +1,6 @@
 #include "SquadFixture.h"
 #include "engine/display/Sprite.h"
+#include "game/lib/NumberText.h"
 
 #include <gmock/gmock.h>
 
@@ -189,6 +190,45 @@ TEST_F(HivesTest, UpgradeCostsTwentyTwentyFiveThirtyAndStopsAtLevelFour)
     }
 }
 
+TEST_F(HivesTest, UpgradeSignGoesWhenTheHiveTurnsNeutralOrFreezes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(screenGame&, Hive&, Squad& defender)> change;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"neutralised",
+                            [this](screenGame&b, Hive&h, Squad&defender) {
+                                defender.setAct("moving"); // sent away: the hive has no defender
+                                Squad& raider = squadAt(b, "2", "l1", 30, 2);
+                                raider.conquer = false;
+                                ASSERT_TRUE(h.captureByUnit(raider));
+                                ASSERT_EQ(h.gid, 0);
+                            }},
+                           {"frozen", [](screenGame&, Hive&h, Squad&) {
+                                h.addCon({5000, "freeze", 0});
+                            }}}) {
+        SCOPED_TRACE(c.name);
+        auto battle = arena();
+        battle->upgradesAllowed = true;
+        Hive& h = hive(*battle, "1");
+        own(h, 1);
+        h.reload = 0;
+        h.reloadmax = 1e9; // no production during the test
+        h.upgradeable = true;
+        Squad& defender = squadAt(*battle, "1", "l1", 30, 1);
+        tick(*battle);
+        ASSERT_TRUE(h.upgradeSign->isVisible);
+        ASSERT_TRUE(h.upgradeSign->isPlaying());
+
+        c.change(*battle, h, defender);
+        tick(*battle);
+        EXPECT_FALSE(h.upgradeSign->isVisible);
+        EXPECT_FALSE(h.upgradeSign->isPlaying());
+    }
+}
+
 TEST_F(HivesTest, CaptureTakesOrNeutralisesTheHiveAndItsMagnetFollows)
 {
     struct Case
@@ -241,10 +281,12 @@ TEST_F(HivesTest, SquadsMaxOneWithOneHiveAllowsThreeLiveSquads)
     Hive& h = hive(*battle, "1");
     own(h, 1);
     EXPECT_EQ(battle->limits[1], 3);
+    const std::vector<std::vector<std::string>> away = {{"2"}, {"2", "3"}, {"2", "3", "6"}};
     for (int made = 1; made <= 3; ++made) {
         fullClock(h);
         ASSERT_EQ(battle->units.size(), static_cast<std::size_t>(made));
-        battle->units.back()->setAct("moving"); // sent away: no longer a defender
+        // Sent away (no longer a defender), each to its own end so that they never merge.
+        send(*battle->units.back(), away[static_cast<std::size_t>(made - 1)]);
     }
     EXPECT_FALSE(battle->checkLimit(1));
     fullClock(h);
@@ -252,6 +294,41 @@ TEST_F(HivesTest, SquadsMaxOneWithOneHiveAllowsThreeLiveSquads)
     EXPECT_EQ(h.sleep, 300);
     frame();
     EXPECT_EQ(textOf(*battle->squadstxt), "3/3") << "the HUD follows within the frame";
+}
+
+TEST_F(HivesTest, PopulationCounterFollowsEveryChangeOfTheAmountsWithinTheFrame)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(screenGame&, Hive& home, Squad& defender)> change;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the hive fills its defender",
+              [](screenGame&, Hive&home, Squad&) { home.reload = home.reloadmax; }},
+             {"a tesla hit it survives", [this](screenGame&b, Hive&, Squad&) { own(hive(b, "5"), 2); }},
+             {"the upgrade is paid", [](screenGame&, Hive&home, Squad&) {
+                  home.upgradeable = true;
+                  ASSERT_TRUE(home.tryToLlvUp());
+              }}}) {
+        SCOPED_TRACE(c.name);
+        auto battle = arena();
+        Hive& home = hive(*battle, "1");
+        own(home, 1);
+        home.reload = 0;
+        home.reloadmax = 1e9; // no production unless the case fills the clock
+        Squad& defender = squadAt(*battle, "1", "l1", 30, 1);
+        squadAt(*battle, "5", "l1", 200, 1); // in reach of the tesla hive once side 2 owns it
+        tick(*battle);
+        const double before = battle->countUnitsByGid(1).second;
+        ASSERT_EQ(textOf(*battle->populationtxt), formatNumber(before));
+
+        c.change(*battle, home, defender);
+        tick(*battle);
+        const double after = battle->countUnitsByGid(1).second;
+        ASSERT_NE(after, before) << "the case should change the player's amounts";
+        EXPECT_EQ(textOf(*battle->populationtxt), formatNumber(std::floor(after)));
+    }
 }
 
 TEST_F(HivesTest, OwnSquadPassingThroughResetsTheBarrierToItsStart)
@@ -379,12 +456,16 @@ TEST_F(HivesTest, LaserTraceFadesInAndOutThenBlastsAtItsEnd)
     for (int i = 0; i < 6; ++i) frame(); // 250 ms: both shown
     EXPECT_DOUBLE_EQ(white->alpha, 0.2);
     EXPECT_DOUBLE_EQ(red->alpha, 0.8);
-    for (int i = 0; i < 6; ++i) frame(); // 500 ms: both gone, the blast plays at the end point
-    EXPECT_TRUE(white->removed());
+    // Both go within 500 ms; the blast plays at the end point as the white line goes.
+    for (int i = 0; i < 6 && !white->removed(); ++i) frame();
+    ASSERT_TRUE(white->removed());
+    ASSERT_EQ(battle->gfxmc->numChildren(), before + 2) << "the red line and the blast";
+    EXPECT_EQ(battle->gfxmc->child(before + 1)->x, 400);
+    EXPECT_EQ(battle->gfxmc->child(before + 1)->y, 120);
+    for (int i = 0; i < 6 && !red->removed(); ++i) frame();
     EXPECT_TRUE(red->removed());
-    ASSERT_EQ(battle->gfxmc->numChildren(), before + 1);
-    EXPECT_EQ(battle->gfxmc->child(before)->x, 400);
-    EXPECT_EQ(battle->gfxmc->child(before)->y, 120);
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_EQ(battle->gfxmc->numChildren(), before) << "the effect layer takes the played blast away";
 }
 
 } // namespace

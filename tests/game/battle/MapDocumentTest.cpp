@@ -262,13 +262,13 @@ TEST_F(MapDocumentTest, DocumentsCopyWinsAndItsEditorViewApplies)
     EXPECT_EQ(app.gameScale, 1) << "a shipped copy's view is not applied";
     EXPECT_EQ(shippedOnly->doc.tag, "Shipped");
 
-    storeText("map73", R"({"tag": "Edited", "editor": {"gameScale": 0.5, "x": -40, "y": 12}, "nodes": []})");
+    storeText("map73", R"({"tag": "Edited", "editor": {"gameScale": 1.5, "x": -40, "y": -12}, "nodes": []})");
     auto edited = open("map73");
     EXPECT_EQ(edited->doc.tag, "Edited");
-    EXPECT_EQ(app.gameScale, 0.5);
-    EXPECT_EQ(edited->gamemc->xScale, 0.5);
+    EXPECT_EQ(app.gameScale, 1.5);
+    EXPECT_EQ(edited->gamemc->xScale, 1.5);
     EXPECT_EQ(edited->gamemc->x, -40);
-    EXPECT_EQ(edited->gamemc->y, 12);
+    EXPECT_EQ(edited->gamemc->y, -12);
 
     storeText("map73", "not json at all");
     auto broken = open("map73");

@@ -1,4 +1,6 @@
 #include "BattleFixture.h"
+#include "game/battle/play/BattleInput.h"
+#include "game/battle/squads/Squad.h"
 
 #include <cmath>
 #include <gmock/gmock.h>
@@ -120,19 +122,26 @@ TEST_F(NodesTest, NeutralisedBridgeUnlinksBothWaysAndItsDotsFade)
     auto battle = openBridgeMap(100);
     BattleNode& hive = *battle->node("1");
     capture(*battle, hive, 2);
-    const std::vector<std::string> walked = battle->pathGraf.findPath("2", "3").ids;
-    ASSERT_EQ(walked.size(), 2u);
     auto row = dotRows(*battle).at(0);
+    app.login_obj.option_sent = true;
+    Squad& walker = battle->addUnit(battle->nodePtr(*battle->node("2")), "l1", 10, 1);
+    ASSERT_EQ(sentUnit(*battle, walker, *battle->node("3")), std::optional<bool>(true));
+    for (int i = 0; i < 200 && walker.x < 1030; ++i) frame();
+    ASSERT_GE(walker.x, 1030) << "the squad should be on the bridge by now";
 
     capture(*battle, hive, 0);
     EXPECT_TRUE(battle->node("2")->neighbors.empty());
     EXPECT_TRUE(battle->node("3")->neighbors.empty());
     EXPECT_TRUE(battle->pathGraf.findPath("2", "3").ids.empty());
-    EXPECT_EQ(walked.size(), 2u) << "a path already handed out is the caller's copy";
     EXPECT_DOUBLE_EQ(hive.bridgeIcon->alpha, 0.5);
     for (int i = 0; i < 24 && !row->removed(); ++i) frame();
     EXPECT_TRUE(row->removed()) << "the dots fade out within 900 ms and go";
     EXPECT_LT(row->alpha, 0.01);
+
+    for (int i = 0; i < 200 && walker.act == "moving"; ++i) frame();
+    EXPECT_EQ(walker.hive.get(), battle->node("3")) << "a squad already on the bridge walks on across";
+    EXPECT_EQ(walker.x, 1100);
+    EXPECT_EQ(walker.act, "idle");
 
     capture(*battle, hive, 0);
     EXPECT_TRUE(dotRows(*battle).empty()) << "neutralising an unlinked bridge does nothing";
@@ -232,6 +241,29 @@ TEST_F(NodesTest, RoomThatLostACornerIsDestroyed)
     EXPECT_THAT(battle->rooms[0].record.points, ElementsAre("1", "2", "3"));
     EXPECT_EQ(battle->fogLayer->numChildren(), 1u);
     EXPECT_THAT(messages, ElementsAre("room destroyed"));
+}
+
+TEST_F(NodesTest, EveryKindOfNodeCarriesConditionsThatRunOut)
+{
+    shipText("map67", R"({"nodes": [
+        {"id": "1", "x": 0, "y": 0, "utype": "point", "neighbors": ["2"]},
+        {"id": "2", "x": 100, "y": 0, "utype": "magnet", "neighbors": ["1", "3"]},
+        {"id": "3", "x": 200, "y": 0, "utype": "hive", "neighbors": ["2"]}]})");
+    auto battle = openLoaded("map67");
+    for (const char* id : {"1", "2", "3"}) {
+        BattleNode& n = *battle->node(id);
+        n.addCon({200, "freeze", 0});
+        n.addCon({100, "freeze", 0});
+        EXPECT_EQ(n._frozen, 2) << id;
+        EXPECT_TRUE(n.ice) << id << ": the ice shows on the node";
+    }
+    for (int i = 0; i < 8; ++i) frame();
+    for (const char* id : {"1", "2", "3"}) {
+        const BattleNode& n = *battle->node(id);
+        EXPECT_EQ(n._frozen, 0) << id << ": the frame loop ticks every node's conditions";
+        EXPECT_TRUE(n.cons.empty()) << id;
+        EXPECT_FALSE(n.ice) << id;
+    }
 }
 
 TEST_F(NodesTest, ConnectionsAddAndRemoveBothWays)

@@ -1,7 +1,6 @@
 #pragma once
 
-// Arena battles (SquadFixture) that keep the screen's own frame loop, for tests of input, the
-// frame loop and the computer decision.
+// Arena battles (SquadFixture) for tests of input, the frame loop and the computer decision.
 
 #include "SquadFixture.h"
 
@@ -13,7 +12,13 @@ namespace game {
 class PlayFixture : public SquadFixture
 {
 protected:
-    PlayFixture() { battleLoop = true; }
+    // The arena starts with nothing of any side, so its first second would end the battle. Sides 1
+    // and 2 each take a hive without roads (8 and 7), and the battle runs on.
+    void holdBothSides(screenGame& battle)
+    {
+        own(hive(battle, "8"), 1);
+        own(hive(battle, "7"), 2);
+    }
 
     // The ids of the squad's path.
     static std::vector<std::string> pathIds(const Squad& s)

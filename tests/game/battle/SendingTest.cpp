@@ -100,6 +100,24 @@ TEST_F(SendingTest, OwnHiveIsRefusedRoadlessSendsSplitAndLightSquadsFlyFromAirHi
     EXPECT_EQ(heavy.act, "idle");
 }
 
+TEST_F(SendingTest, SquadReplacedByAnUpgradeIsNotSplitOrSent)
+{
+    auto battle = arena();
+    app.login_obj.option_sent = false;
+    own(hive(*battle, "1"), 1);
+    Squad& old = squadAt(*battle, "1", "l1", 30, 1);
+    Squad* made = old.upgradeType(battle->nodePtr(*battle->node("1")), std::string("h1"));
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(old.dead);
+
+    EXPECT_EQ(sentUnit(*battle, old, *battle->node("3")), std::optional<bool>(false));
+    EXPECT_DOUBLE_EQ(old.nano, 30);
+    EXPECT_TRUE(old.path.empty());
+    double live = 0;
+    for (const auto& s : battle->units) live += s->dead ? 0 : s->nano;
+    EXPECT_DOUBLE_EQ(live, 30) << "a split of the replaced squad would make amount out of nothing";
+}
+
 class TouchTest : public PlayFixture
 {
 protected:
@@ -244,19 +262,13 @@ TEST_F(TouchTest, KeysFlipSendingCastSpellsOncePerPressAndScrollWithinTheWorld)
     EXPECT_EQ(std::get<0>(casts[0]), 2);
     EXPECT_NEAR(std::get<1>(casts[0]), 1000, 1e-9);
 
-    // The whole world fits the 1280 x 720 window: scrolling keeps it where it is.
-    const double x = battle->gamemc->x, y = battle->gamemc->y;
+    // At gameScale 1 the view scrolls 12 units a frame and stops at the world's edge.
+    ASSERT_DOUBLE_EQ(battle->gamemc->x, -384);
+    ASSERT_DOUBLE_EQ(battle->gamemc->y, 0);
     rt.key({"d", "down"});
     rt.key({"w", "down"});
     turnKeyboardScroll(*battle);
-    EXPECT_DOUBLE_EQ(battle->gamemc->x, x);
-    EXPECT_DOUBLE_EQ(battle->gamemc->y, y);
-    // Zoomed in, the view scrolls 12 units a frame and stops at the world's edge.
-    battle->gamemc->xScale = battle->gamemc->yScale = 1;
-    battle->gamemc->x = -400;
-    battle->gamemc->y = -10;
-    turnKeyboardScroll(*battle);
-    EXPECT_DOUBLE_EQ(battle->gamemc->x, -412);
+    EXPECT_DOUBLE_EQ(battle->gamemc->x, -396);
     EXPECT_DOUBLE_EQ(battle->gamemc->y, 0) << "no gap above the world";
 }
 

@@ -4,9 +4,8 @@
 // counts (40 ms each), so rules driven by the ends of animations are exact. The sheets have no
 // image: their sprites keep the timing and draw nothing, as the registry does for missing art.
 //
-// The frame loop of the battle is not part of this fixture's subject; `tick` does its squad and
-// hive steps in its order (squads in list order, then hives with their conditions, then dead
-// squads leave the list) after the runtime's frame has advanced the animations.
+// `tick` is one frame of the runtime: the animations advance, then the battle's own frame loop
+// steps squads and hives and takes dead squads out of the list by its rule.
 
 #include "BattleFixture.h"
 #include "FixtureSheets.h"
@@ -66,14 +65,11 @@ protected:
             for (GamePlayer& side : battle->game_players) side.skills.clear();
         for (GamePlayer& side : battle->game_players) side.light.reset(), side.heavy.reset();
         app.login_obj.heavy.reset();
-        // `tick` does the frame loop's squad and hive steps itself; tests of the loop keep it.
-        if (!battleLoop) battle->hooks.frameLoop = nullptr;
         battle->updateLimits();
+        // The loop's first frame would also count the loading time; tests start from here.
+        battle->lastFrameTime = rt.systemTimer();
         return battle;
     }
-
-    // Whether arena battles keep the screen's own frame loop (off: `tick` steps them).
-    bool battleLoop = false;
 
     // The front copy's text of an outlined text.
     static std::string textOf(const engine::Group& outlined)
@@ -101,19 +97,8 @@ protected:
         h.battle().updateLimits();
     }
 
-    // One frame of `ms`: animations, then squads in list order, then hives, then dead squads leave.
-    void tick(screenGame& battle, double ms = engine::kFrameMs)
-    {
-        frame(ms);
-        const std::size_t n = battle.units.size();
-        for (std::size_t i = 0; i < n; ++i) battle.unitAct(*battle.units[i], ms);
-        for (std::size_t i = 0; i < battle.nodes.size(); ++i)
-            if (Hive* h = screenGame::asHive(battle.nodes[i].get())) {
-                h->turn(ms);
-                h->turnCons(ms);
-            }
-        std::erase_if(battle.units, [](const std::shared_ptr<Squad>& s) { return s->dead; });
-    }
+    // One frame of `ms` of the battle (the screen's frame loop runs it).
+    void tick(screenGame&, double ms = engine::kFrameMs) { frame(ms); }
     void ticks(screenGame& battle, int n, double ms = engine::kFrameMs)
     {
         for (int i = 0; i < n; ++i) tick(battle, ms);

@@ -2,7 +2,9 @@
 #include "engine/display/Sprite.h"
 #include "engine/files/AtomicFile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gmock/gmock.h>
 
 namespace game {
@@ -139,6 +141,50 @@ TEST_F(SquadsTest, MergesKeepTheAbsorbersIdAndNeedTheSameDestination)
         EXPECT_FALSE(kept.dead);
         EXPECT_TRUE(gone.dead);
         EXPECT_EQ(gone.nano, 0);
+    }
+}
+
+TEST_F(SquadsTest, DeadSquadsLeaveTheListWhenTheFrameLoopsRuleSays)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(screenGame&, Squad&)> kill;
+        int frames; // the frame in which it leaves the list
+        bool fades; // its view stays in the top effect layer
+    };
+    const auto upgrade = [](screenGame& b, Squad& s) {
+        ASSERT_TRUE(s.upgradeType(b.nodePtr(*b.node("2")), std::string("h1")));
+    };
+    for (const Case& c : std::vector<Case>{
+             {"absorbed in a merge", [this](screenGame&b, Squad&) { squadAt(b, "2", "l1", 30, 1); }, 1,
+              false},
+             {"replaced while idle", upgrade, 1, false},
+             {"replaced while shooting",
+              [&](screenGame&b, Squad&s) {
+                  s.setAct("shooting");
+                  upgrade(b, s);
+              },
+              kShootingFrames, false},
+             {"killed by final damage",
+              [](screenGame&, Squad&s) { s.takeDamage(100, dmg_type_true, "dying", true, nullptr); },
+              kDyingFrames, true}}) {
+        SCOPED_TRACE(c.name);
+        auto battle = arena();
+        Squad& s = squadAt(*battle, "2", "l1", 20, 1);
+        c.kill(*battle, s);
+        const auto listed = [&] {
+            return std::find(battle->units.begin(), battle->units.end(), s.shared_from_this()) !=
+                   battle->units.end();
+        };
+        int frames = 0;
+        while (listed() && frames < 10) {
+            tick(*battle);
+            ++frames;
+        }
+        EXPECT_TRUE(s.dead);
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(!s.view->removed() && s.view->parent() == battle->gfxmc.get(), c.fades);
     }
 }
 

@@ -1,6 +1,14 @@
 #include "BattleFixture.h"
+#include "engine/display/Image.h"
 #include "engine/display/Text.h"
+#include "engine/media/PixelImage.h"
+#include "engine/runtime/Events.h"
+#include "game/battle/hives/Hive.h"
+#include "game/lib/SideColour.h"
+#include "game/lib/TintNames.h"
+#include "game/shell/TintCache.h"
 #include "game/shell/profile/Profile.h"
+#include "tests/support/Pixels.h"
 
 #include <gmock/gmock.h>
 
@@ -64,6 +72,50 @@ TEST_F(BattleScreenTest, WithoutParamsOpensMap37ForSideOneWithTheAiOn)
     EXPECT_EQ(battle->getSkill(42, "dmg_light"), 0);
 }
 
+// The images inside a HUD icon copy, front last.
+void collectImages(const engine::DisplayObject& object, std::vector<const engine::Image*>& out)
+{
+    if (const auto* image = dynamic_cast<const engine::Image*>(&object)) out.push_back(image);
+    if (const auto* group = dynamic_cast<const engine::Group*>(&object))
+        for (const auto& child : group->children()) collectImages(*child, out);
+}
+
+TEST_F(BattleScreenTest, HudIconsShowABlurredPlainCopyUnderOneInTheColourOfTheSidesArt)
+{
+    for (const char* name : {"squads", "population", "hives"})
+        ASSERT_TRUE(engine::savePng(*testsupport::solid(8, 8, {255, 255, 255, 255}),
+                                    app.resourcesDir / "image/ico" / (std::string(name) + "1.png")));
+    // A picture in the art's team colour, tinted by the tint cache as the battle's art is.
+    const engine::Color team = kArtTeamColour;
+    const auto byte = [](float v) { return static_cast<int>(std::lround(v * 255)); };
+    ASSERT_TRUE(engine::savePng(*testsupport::solid(4, 4, {byte(team.r), byte(team.g), byte(team.b), 255}),
+                                app.resourcesDir / "image/team.png"));
+    for (int side : {1, 2, 3}) {
+        SCOPED_TRACE(side);
+        const GidStats& row = app.rules.gid_stats[static_cast<std::size_t>(side)];
+        createImageShader(app, "image/team.png", row.hue, row.saturation);
+        const auto tinted = loadTintCopy(app, tintedImageName("image/team.png", row.hue, row.saturation));
+        ASSERT_TRUE(tinted);
+        const testsupport::RGBA art = testsupport::at(*tinted, 1, 1);
+
+        auto battle = open("map37", side);
+        for (const auto* ico :
+             {battle->squadsico.get(), battle->populationico.get(), battle->hivesico.get()}) {
+            std::vector<const engine::Image*> copies;
+            collectImages(*ico, copies);
+            ASSERT_EQ(copies.size(), 2u);
+            ASSERT_TRUE(copies[0]->fillEffect);
+            EXPECT_EQ(copies[0]->fillEffect->name, "filter.blur") << "the lower copy is blurred";
+            EXPECT_EQ(copies[0]->fillColor.r, 1) << "and untinted";
+            EXPECT_FALSE(copies[1]->fillEffect);
+            const engine::Color hud = copies[1]->fillColor;
+            EXPECT_NEAR(byte(hud.r), art[0], 2) << "the upper copy shows the colour of the side's hives";
+            EXPECT_NEAR(byte(hud.g), art[1], 2);
+            EXPECT_NEAR(byte(hud.b), art[2], 2);
+        }
+    }
+}
+
 TEST_F(BattleScreenTest, MultiplayerTurnsTheAiOffAndBadParamsFallBack)
 {
     GameParams params;
@@ -93,10 +145,11 @@ TEST_F(BattleScreenTest, WorldLayersStackInTheirOrder)
     EXPECT_EQ(actual, expected);
     EXPECT_EQ(battle->child(0), battle->gamemc);
     EXPECT_EQ(battle->child(1), battle->facemc);
-    // The whole world fits the window at start: 1280 x 720 shows it at 0.625, centred vertically.
-    EXPECT_DOUBLE_EQ(battle->gamemc->xScale, 0.625);
-    EXPECT_DOUBLE_EQ(battle->gamemc->x, 0);
-    EXPECT_DOUBLE_EQ(battle->gamemc->y, (720 - 1024 * 0.625) / 2);
+    // The world takes gameScale (1 at start), centred across a 1280 x 720 window, at the top.
+    EXPECT_DOUBLE_EQ(battle->gamemc->xScale, 1);
+    EXPECT_DOUBLE_EQ(battle->gamemc->yScale, 1);
+    EXPECT_DOUBLE_EQ(battle->gamemc->x, (1280 - 2048) / 2.0);
+    EXPECT_DOUBLE_EQ(battle->gamemc->y, 0);
 
     // After a bridge row was added on top and layers were moved, clearing restacks them and empties
     // rain, overlay, fog and both effect layers.
@@ -209,10 +262,11 @@ TEST_F(BattleScreenTest, LoadingQueueRunsOneStepPerShownFrameUpTo100)
     EXPECT_EQ(battle->nodes.size(), 3u) << "the map was built by the queue";
     EXPECT_FALSE(battle->loaded());
 
+    clock->advance(0.5);
     frame();
     EXPECT_TRUE(battle->loaded());
     EXPECT_FALSE(battle->pause);
-    EXPECT_TRUE(log.contains("gameHandler:game loaded in "));
+    EXPECT_TRUE(log.contains("gameHandler:game loaded in 375.5ms")) << "nine frames and a half millisecond";
     frame();
     frame();
     EXPECT_EQ(frameLoops, 2);
@@ -239,23 +293,48 @@ TEST_F(BattleScreenTest, AfterRemoveAllNoEventReachesTheBattle)
 {
     shipMap("map3", "tech.json");
     auto battle = openLoaded("map3");
-    int frames = 0, keys = 0, touches = 0;
-    battle->hooks.frameLoop = [&](screenGame&, double) { ++frames; };
-    battle->trackListener(rt.addKeyListener([&](const engine::KeyEvent&) { return ++keys, false; }));
-    battle->setWorldTouchListener(battle->gamemc->addTouchListener([&](const engine::TouchEvent&) {
-        ++touches;
-        return true;
-    }));
-    battle->gamemc->isHitTestable = true;
+    Hive& own = *screenGame::asHive(battle->node("1"));
+    ASSERT_EQ(own.gid, 1);
+    // A finger 40 units above hive 1 (300, 500) lies on it; the mouse somewhere on the map.
+    const double fx = battle->gamemc->x + 300 * battle->gamemc->xScale;
+    const double fy = battle->gamemc->y + 460 * battle->gamemc->yScale;
+    const auto events = [&] {
+        frame();
+        engine::MouseEvent move;
+        move.x = 200;
+        move.y = 300;
+        rt.mouse(move);
+        rt.key({"d", "down"});
+        rt.touch(engine::TouchPhase::began, fx, fy);
+    };
+    // The screen's own listeners answer every kind of event while it lives ...
+    const long long before = battle->battleFrames;
+    events();
+    EXPECT_GT(battle->battleFrames, before);
+    EXPECT_EQ(battle->input.mouseX, 200);
+    EXPECT_TRUE(battle->keys["d"]);
+    EXPECT_TRUE(own.selected);
+    ASSERT_TRUE(own.touchTime);
+    rt.touch(engine::TouchPhase::ended, fx, fy);
+    rt.key({"d", "up"});
+
+    // ... and none of them once it is torn down.
     battle->removeAll();
     EXPECT_TRUE(battle->dead);
     EXPECT_TRUE(battle->gfxmc->removed());
+    battle->input.mouseX = 0;
+    battle->keys.clear();
+    own.touchTime.reset();
+    const long long frames = battle->battleFrames;
+    clock->advance(1000); // past the double-touch time
+    events();
     frame();
-    rt.key({"a", "down"});
-    rt.touch(engine::TouchPhase::began, 640, 300);
-    EXPECT_EQ(frames, 0);
-    EXPECT_EQ(keys, 0);
-    EXPECT_EQ(touches, 0);
+    EXPECT_EQ(battle->battleFrames, frames) << "the frame loop stopped";
+    EXPECT_EQ(battle->input.mouseX, 0) << "the mouse listener is gone";
+    EXPECT_TRUE(battle->keys.empty()) << "the key listener is gone";
+    EXPECT_FALSE(own.selected) << "the world's touch handler is gone";
+    EXPECT_FALSE(own.touchTime);
+    EXPECT_FALSE(battle->input.marker);
 }
 
 TEST_F(BattleScreenTest, QueueStopsWhenTheScreenGoesAwayWhileLoading)

@@ -109,11 +109,22 @@ TEST_F(ArtTest, UnknownIdsAbsentPlacesAndBrokenDescriptors)
     ASSERT_TRUE(game::add_decor(app, "f1", "sprites2", 1));
     EXPECT_EQ(game::addGfxEx(app, layer, std::nullopt, 5, "f1"), nullptr);
     EXPECT_TRUE(logs.contains("addgfx - out of bounds nil 5 f1"));
-    EXPECT_EQ(game::addGfxEx(app, layer, 1, 1, "cyclope140"), nullptr);
-    EXPECT_EQ(game::addGfxByID(app, layer, 1, 1, "no_such_sequence"), nullptr);
+    EXPECT_EQ(layer.numChildren(), 0u) << "absent coordinates insert nothing";
+    // Unknown names give a stand-in that is placed like a sprite but never plays, so rules
+    // waiting for the end of an animation go on at once.
+    for (auto stand : {game::addGfxEx(app, layer, 1, 2, "cyclope140", 0.5),
+                       game::addGfxByID(app, layer, 1, 2, "no_such_sequence", 0.5)}) {
+        ASSERT_TRUE(stand);
+        EXPECT_EQ(stand->parent(), &layer);
+        EXPECT_EQ(stand->x, 1);
+        EXPECT_EQ(stand->y, 2);
+        EXPECT_EQ(stand->xScale, 0.5);
+        stand->play();
+        EXPECT_FALSE(stand->isPlaying());
+        EXPECT_TRUE(stand->hasEnded());
+    }
     EXPECT_EQ(logs.count("addgfx - no sheet cyclope140"), 1u);
     EXPECT_EQ(logs.count("addgfx - no sequence no_such_sequence"), 1u);
-    EXPECT_EQ(layer.numChildren(), 0u);
 
     writeText(resources / "image/sprites2/bad1.json", "{\"sheet\": ");
     writeText(resources / "image/sprites2/bad2.json",

@@ -9,7 +9,8 @@ TEST(CommandLineTest, ReadsEveryFlag)
     std::string error;
     const auto o = parseCommandLine({"--headless", "--frames", "100", "--screenshot", "s.png", "--seed", "7",
                                      "--simulator", "--build", "win32", "--map", "map37", "--autoplay",
-                                     "--resources", "r", "--documents", "d", "--log", "l.txt"},
+                                     "--resources", "r", "--documents", "d", "--log", "l.txt", "--relay",
+                                     "relay.example:5070"},
                                     error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -23,6 +24,8 @@ TEST(CommandLineTest, ReadsEveryFlag)
     EXPECT_EQ(o->resources, "r");
     EXPECT_EQ(o->documents, "d");
     EXPECT_EQ(o->log, "l.txt");
+    EXPECT_EQ(o->relayHost, "relay.example");
+    EXPECT_EQ(o->relayPort, 5070);
 
     const auto defaults = parseCommandLine({}, error);
     ASSERT_TRUE(defaults);
@@ -36,6 +39,7 @@ TEST(CommandLineTest, RefusesBadInput)
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"},     {"--frames", "ten"},  {"--frames", "-1"}, {"--seed", "1x"}, {"--map", "../etc"},
         {"--map", "map"}, {"--map", "map1234"}, {"--map", "map3a"}, {"--wat"},
+        {"--relay", "5058"}, {"--relay", ":5058"}, {"--relay", "host:"}, {"--relay", "host:0"}, {"--relay", "host:70000"},
     };
     for (const auto& args : bad) {
         std::string error;

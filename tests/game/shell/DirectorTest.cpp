@@ -2,6 +2,7 @@
 #include "game/shell/director/FadeCurtain.h"
 #include "game/shell/director/Navigation.h"
 #include "support/AppFixture.h"
+#include "support/DisplayTexts.h"
 
 namespace game {
 
@@ -33,15 +34,6 @@ protected:
         return top && top != app.mainGroup ? top.get() : nullptr;
     }
 
-    static std::string allText(const engine::DisplayObject& object)
-    {
-        if (auto* t = dynamic_cast<const engine::Text*>(&object)) return t->text() + "|";
-        std::string out;
-        if (auto* g = dynamic_cast<const engine::Group*>(&object))
-            for (const auto& c : g->children()) out += allText(*c);
-        return out;
-    }
-
     std::vector<std::string> built;
     std::optional<ScreenParams> lastParams;
     int cleanUps = 0;
@@ -66,6 +58,35 @@ TEST_F(DirectorTest, CurtainIsFullOnFrameSeventeenAndGoneThirtySixFramesAfterThe
     EXPECT_GT(curtain()->alpha, 0);
     frames(1);
     EXPECT_EQ(curtain(), nullptr) << "the fade-out takes 36 frames";
+}
+
+TEST_F(DirectorTest, CurtainLeavesItsTextToALoadingWindowTheNewScreenOpens)
+{
+    app.loading = std::make_unique<LoadingWindow>(
+        runtime, app.mainGroup,
+        OverlaySettings{
+            app.scaleGraphics, app.options_txt_offset, app.fontMain, app.options.options_console, {}});
+    for (bool opensWindow : {false, true}) {
+        SCOPED_TRACE(opensWindow ? "a screen that loads" : "a plain screen");
+        app.screens.add("src.screenMap", [&](App&, const ScreenParams*) {
+            if (opensWindow) app.loading->show_loading(19000, 1); // as the battle does
+            auto screen = std::make_shared<ScreenObj>();
+            screen->name = "map";
+            return screen;
+        });
+        show_map(app);
+        frames(17);
+        engine::DisplayObject* c = curtain();
+        ASSERT_NE(c, nullptr);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(test::allText(*c, true), opensWindow ? "" : "loading|") << "fade-out frame " << i;
+            frames(1);
+        }
+        if (opensWindow) EXPECT_EQ(test::allText(*app.loading->shown(), true), "loading|");
+        frames(40);
+        app.loading->hide_loading();
+        frames(10);
+    }
 }
 
 TEST_F(DirectorTest, SwitchAskedDuringTheFadeInIsDropped)
@@ -94,10 +115,10 @@ TEST_F(DirectorTest, CurtainHoldsWhileTheWaitIsBusyAndShowsTheCounts)
     engine::DisplayObject* c = curtain();
     frames(17);
     EXPECT_TRUE(built.empty());
-    EXPECT_NE(allText(*c).find("0/2"), std::string::npos) << allText(*c);
+    EXPECT_NE(test::allText(*c).find("0/2"), std::string::npos) << test::allText(*c);
     done = 1;
     frames(3);
-    EXPECT_NE(allText(*c).find("1/2"), std::string::npos);
+    EXPECT_NE(test::allText(*c).find("1/2"), std::string::npos);
     EXPECT_DOUBLE_EQ(c->alpha, 1);
     busy = false;
     frames(1);
@@ -133,7 +154,7 @@ TEST_F(DirectorTest, DomainFromTheWorldMapSwitchesAtOnceElsewhereItFades)
     show_domain(app, std::string("tech"));
     EXPECT_EQ(built.back(), "src.screenDomain");
     EXPECT_EQ(curtain(), nullptr);
-    EXPECT_EQ(allText(*app.director.getCurrHandler()), "") << "no caption without the curtain";
+    EXPECT_EQ(test::allText(*app.director.getCurrHandler()), "") << "no caption without the curtain";
 
     show_domain(app);
     EXPECT_EQ(built.size(), 2u);
@@ -153,7 +174,7 @@ TEST_F(DirectorTest, CaptionNamesTheScreenTheVersionAndTheScale)
     });
     show_game(app, std::string("map37"));
     frames(17);
-    const std::string text = allText(*app.director.getCurrHandler());
+    const std::string text = test::allText(*app.director.getCurrHandler());
     EXPECT_NE(text.find("game/AI:true/Skills:2/|"), std::string::npos) << text;
     EXPECT_NE(text.find("v0.907a|"), std::string::npos) << text;
     EXPECT_NE(text.find("200%|"), std::string::npos) << text;

@@ -1,3 +1,4 @@
+#include "game/lib/SideColour.h"
 #include "game/lib/ombrelArt.h"
 #include "support/AppFixture.h"
 
@@ -28,8 +29,23 @@ TEST_F(GeneratedResourcesTest, ArtRegistryRegistersEverySheet)
     EXPECT_EQ(app.game_art.links.size(), 21u);
     engine::Group layer;
     for (const char* sequence : {"idle", "progress_cell", "door1", "spawn_body_1", "tesla_charge"})
-        EXPECT_TRUE(addGfxByID(app, layer, 0, 0, sequence)) << sequence;
+        EXPECT_TRUE(addGfxByID(app, layer, 0, 0, sequence)->isPlaying()) << sequence;
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+TEST_F(GeneratedResourcesTest, SideArtIsDrawnInTheTeamColourTheGameTintsFrom)
+{
+    const auto dome = app.imageFiles.load(app.resourcesDir / "image/hive_top_1x.png");
+    ASSERT_TRUE(dome);
+    const auto near = [](std::uint8_t v, float want) { return std::abs(v - want * 255) <= 2; };
+    int team = 0;
+    for (int y = 0; y < dome->height(); ++y)
+        for (int x = 0; x < dome->width(); ++x) {
+            const std::uint8_t* p = dome->pixel(x, y);
+            team += p[3] == 255 && near(p[0], kArtTeamColour.r) && near(p[1], kArtTeamColour.g) &&
+                    near(p[2], kArtTeamColour.b);
+        }
+    EXPECT_GT(team, 400) << "the dome of the normal hive is filled with kArtTeamColour";
 }
 
 TEST_F(GeneratedResourcesTest, SoundObjectLoadsEverySoundAndTrack)

@@ -93,11 +93,11 @@ TEST_F(TintCacheTest, AtlasCopyFromResourcesOrTheDownloadedSheet)
 
     // The registry now finds the copy that it missed before.
     engine::Group layer;
-    EXPECT_TRUE(game::addGfxEx(app, layer, 0, 0, "l2", 1, game::Tint{90, 1}));
+    EXPECT_TRUE(game::addGfxEx(app, layer, 0, 0, "l2", 1, game::Tint{90, 1})->isPlaying());
     EXPECT_TRUE(logs.contains("MISSING:l2_90x1.png"));
     ASSERT_TRUE(game::createAtlasShader(app, "l2", 90, 1));
     logs.clear();
-    EXPECT_TRUE(game::addGfxEx(app, layer, 0, 0, "l2", 1, game::Tint{90, 1}));
+    EXPECT_TRUE(game::addGfxEx(app, layer, 0, 0, "l2", 1, game::Tint{90, 1})->isPlaying());
     EXPECT_FALSE(logs.contains("MISSING:"));
 }
 

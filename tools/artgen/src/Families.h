@@ -3,6 +3,8 @@
 #include "Output.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace artgen {
 
@@ -18,8 +20,13 @@ void drawSkills(Output& out);
 void drawProps(Output& out);
 void drawUnits(Output& out);
 void drawEffects(Output& out);
+// The two pictures of one map document "map<N>.json"; false when the file is not named so.
+bool drawMap(Output& out, const std::filesystem::path& file);
 // Pictures for every map document "map<N>.json" in the folder; returns how many maps.
 int drawMaps(Output& out, const std::filesystem::path& mapsDir);
+// The map documents of a folder by rising number, and the pictures they are painted into.
+std::vector<std::filesystem::path> mapDocuments(const std::filesystem::path& mapsDir);
+std::vector<std::string> mapPictureNames(const std::filesystem::path& mapsDir);
 
 void writeContactSheet(const Output& out, const std::filesystem::path& file);
 

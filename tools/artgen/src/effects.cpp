@@ -52,12 +52,16 @@ void bracket(cairo_t* cr, double k, double slide)
     cairo_restore(cr);
 }
 
+// The target markers lie below the hives, centred 60 units above a hive's foot: a ring of this
+// radius stays outside the largest hive body there, so it shows around the hive.
+constexpr double kTargetRing = 84;
+
 void reticle(cairo_t* cr, double r, double rot, double a, Rgb c)
 {
     if (a <= 0.01) return;
     for (int pass = 0; pass < 2; ++pass) {
         pathCircle(cr, 0, 0, r);
-        strokeOnly(cr, pass ? withAlpha(c, a) : withAlpha(kInk, a), pass ? 3 : 6);
+        strokeOnly(cr, pass ? withAlpha(c, a) : withAlpha(kInk, a), pass ? 4 : 7);
         for (int q = 0; q < 4; ++q) {
             const double ang = rot + q * M_PI / 2;
             cairo_move_to(cr, std::cos(ang) * (r - 7), std::sin(ang) * (r - 7));
@@ -217,18 +221,19 @@ void stuff2(Output& out)
         const double k = 1 - ratio(i, n);
         bracket(cr, k, 8 * (1 - k));
     });
-    sequence(sheet, "attack_over", 12, 80, 80, [](cairo_t* cr, int i, int n) {
+    sequence(sheet, "attack_over", 12, 210, 210, [](cairo_t* cr, int i, int n) {
         const double t = double(i) / n;
-        reticle(cr, 22 + 3 * std::sin(t * 2 * M_PI), t * M_PI / 2, 1, kRed);
+        reticle(cr, kTargetRing + 4 * std::sin(t * 2 * M_PI), t * M_PI / 2, 1, kRed);
     });
-    sequence(sheet, "attack_off", 8, 80, 80, [](cairo_t* cr, int i, int n) {
+    sequence(sheet, "attack_off", 8, 210, 210, [](cairo_t* cr, int i, int n) {
         const double t = ratio(i, n);
-        reticle(cr, 22 * (1 - 0.6 * t), t, 1 - t, kRed);
+        reticle(cr, kTargetRing * (1 - 0.3 * t), t, 1 - t, kRed);
     });
-    sequence(sheet, "attack_sending", 8, 100, 100, [](cairo_t* cr, int i, int n) {
+    sequence(sheet, "attack_sending", 8, 260, 260, [](cairo_t* cr, int i, int n) {
         const double t = ratio(i, n);
-        reticle(cr, 22 + 20 * t, -t, 1 - t, kBracket);
-        glow(cr, 0, 0, 30 * (1 - t) + 1, withAlpha(kBracket, 0.6 * (1 - t)));
+        reticle(cr, kTargetRing + 30 * t, -t, 1 - t, kBracket);
+        pathCircle(cr, 0, 0, kTargetRing + 12 * t);
+        strokeOnly(cr, withAlpha(kBracket, 0.5 * (1 - t)), 10 * (1 - t) + 1);
     });
     for (int v = 1; v <= 3; ++v) {
         sequence(sheet, "blast_red_" + std::to_string(v), 10 + v, 110, 110,

@@ -54,12 +54,14 @@ void drawGui(Output& out)
         cairo_rectangle(cr, 0, 0, w, h);
         strokeOnly(cr, {0, 0, 0, 1}, 8);
     });
-    image(out, "image/masks/rect.png", 100, 100, [](cairo_t* cr, int w, int h) { maskRect(cr, w, h, 4, 0); });
+    // Scaled up on screen (5 x 4 scale units over a battle's end portrait): small, so it frames the face.
+    image(out, "image/masks/rect.png", 48, 48, [](cairo_t* cr, int w, int h) { maskRect(cr, w, h, 2, 0); });
     image(out, "image/masks/round.png", 128, 128,
           [](cairo_t* cr, int w, int h) { glow(cr, w / 2.0, h / 2.0, 60, kWhite); });
-    image(out, "image/gui/bar.png", 256, 24, [](cairo_t* cr, int w, int h) {
-        roundRect(cr, 2, 2, w - 4, h - 4, 8, team(), 2);
-        roundRect(cr, 8, 5, w - 16, 5, 2, withAlpha(teamLight(), 0.8), 0);
+    // Stretched to half the screen as a side's panel, and twice its size (times the GUI scale) as a row.
+    image(out, "image/gui/bar.png", 60, 14, [](cairo_t* cr, int w, int h) {
+        roundRect(cr, 1, 1, w - 2, h - 2, 5, team(), 1.5);
+        roundRect(cr, 5, 3, w - 10, 3, 1.5, withAlpha(teamLight(), 0.8), 0);
     });
     image(out, "image/gui/linear_break.png", 256, 64, [](cairo_t* cr, int w, int h) {
         horizontalFade(cr, w, 0, 0, 0.25);

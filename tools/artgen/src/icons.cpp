@@ -42,7 +42,12 @@ void drawIcons(Output& out)
     glyphIcon(out, "hives1", 40, "tower", kWhite);
     glyphIcon(out, "gun", 48, "pistol", grey(0.75));
     glyphIcon(out, "deads", 48, "skull", grey(0.95));
-    glyphIcon(out, "bridge", 44, "bridge", {0.95, 0.8, 0.4, 1});
+    // A hive shows this picture at its centre, where its body and flag lie: the glyph stands to
+    // the right of the widest hive art instead.
+    icon(out, "bridge", 192, 44, [](cairo_t* cr) {
+        cairo_translate(cr, 74, 0);
+        drawGlyph(cr, "bridge", 44 * 0.42, {0.95, 0.8, 0.4, 1});
+    });
     for (const char* spell : {"strike", "plate", "superarmor", "descent", "freeze"})
         icon(out, spell, 56, 56, [&](cairo_t* cr) { drawSpellBadge(cr, spell, 25); });
     const std::pair<const char*, const char*> options[] = {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -16,14 +17,16 @@ namespace {
 void usage()
 {
     std::puts("usage: artgen [--out DIR] [--maps DIR] [--hand-written DIR] [--contact-sheet FILE]\n"
+              "       artgen --out DIR --map FILE\n"
               "       artgen --guard MANIFEST --hand-written DIR\n"
               "  --out DIR            resources folder to draw into (default: a temporary folder)\n"
               "  --maps DIR           folder of map<N>.json documents to paint\n"
+              "  --map FILE           paint only this map document's two pictures\n"
               "  --hand-written DIR   hand-written resources; a file there that would shadow a\n"
               "                       generated one is an error\n"
               "  --contact-sheet FILE one PNG showing every image and every sequence\n"
               "  --guard MANIFEST     only check the hand-written folder against the files a\n"
-              "                       previous run listed");
+              "                       previous run listed and the pictures of its maps");
 }
 
 int reportShadowed(const std::vector<std::string>& clash)
@@ -37,7 +40,7 @@ int reportShadowed(const std::vector<std::string>& clash)
 
 int main(int argc, char** argv)
 {
-    fs::path outDir, mapsDir, handWritten, contact, guard;
+    fs::path outDir, mapsDir, mapFile, handWritten, contact, guard;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -45,6 +48,8 @@ int main(int argc, char** argv)
             outDir = argv[++i];
         else if (a == "--maps" && hasValue)
             mapsDir = argv[++i];
+        else if (a == "--map" && hasValue)
+            mapFile = argv[++i];
         else if (a == "--hand-written" && hasValue)
             handWritten = argv[++i];
         else if (a == "--guard" && hasValue)
@@ -56,9 +61,20 @@ int main(int argc, char** argv)
             return a == "--help" ? 0 : 2;
         }
     }
-    if (!guard.empty()) return reportShadowed(artgen::shadowedBy(artgen::readManifest(guard), handWritten));
+    if (!guard.empty()) {
+        // Map pictures are painted one map at a time, outside the manifest.
+        auto generated = artgen::readManifest(guard);
+        for (auto& name : artgen::mapPictureNames(handWritten / "maps")) generated.push_back(name);
+        return reportShadowed(artgen::shadowedBy(generated, handWritten));
+    }
     if (outDir.empty()) outDir = fs::temp_directory_path() / ("artgen-" + std::to_string(::getpid()));
     try {
+        if (!mapFile.empty()) {
+            artgen::Output out(outDir);
+            if (!artgen::drawMap(out, mapFile))
+                throw std::runtime_error(mapFile.string() + " is no map<N>.json");
+            return 0;
+        }
         const auto start = std::chrono::steady_clock::now();
         artgen::Output out(outDir);
         artgen::drawHives(out);

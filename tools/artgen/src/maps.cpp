@@ -226,26 +226,51 @@ void paintFront(cairo_t* cr, const MapDoc& m, const Biome& b, engine::Random& rn
 
 } // namespace
 
+bool drawMap(Output& out, const std::filesystem::path& file)
+{
+    const int n = mapNumber(file.filename().string());
+    if (n <= 0) return false;
+    const MapDoc m = readMap(file, n);
+    const Biome& b = biomeOf(m.domain);
+    engine::Random rnd(0x6d6170ULL * 1000 + n);
+    Canvas back(kW, kH);
+    paintBackground(back.cr(), m, b, rnd);
+    out.png("maps/map" + std::to_string(n) + ".png", back);
+    Canvas front(kW, kH);
+    paintFront(front.cr(), m, b, rnd);
+    out.png("maps/map" + std::to_string(n) + "_front.png", front);
+    return true;
+}
+
+std::vector<std::filesystem::path> mapDocuments(const std::filesystem::path& mapsDir)
+{
+    std::vector<std::pair<int, std::filesystem::path>> numbered;
+    if (std::filesystem::is_directory(mapsDir))
+        for (const auto& e : std::filesystem::directory_iterator(mapsDir))
+            if (const int n = mapNumber(e.path().filename().string()); n > 0 && e.is_regular_file())
+                numbered.push_back({n, e.path()});
+    std::sort(numbered.begin(), numbered.end());
+    std::vector<std::filesystem::path> files;
+    for (const auto& [n, path] : numbered) files.push_back(path);
+    return files;
+}
+
+std::vector<std::string> mapPictureNames(const std::filesystem::path& mapsDir)
+{
+    std::vector<std::string> names;
+    for (const auto& file : mapDocuments(mapsDir)) {
+        const std::string stem = "maps/" + file.stem().string();
+        names.push_back(stem + ".png");
+        names.push_back(stem + "_front.png");
+    }
+    return names;
+}
+
 int drawMaps(Output& out, const std::filesystem::path& mapsDir)
 {
-    if (!std::filesystem::is_directory(mapsDir)) return 0;
-    std::vector<std::pair<int, std::filesystem::path>> files;
-    for (const auto& e : std::filesystem::directory_iterator(mapsDir))
-        if (const int n = mapNumber(e.path().filename().string()); n > 0 && e.is_regular_file())
-            files.push_back({n, e.path()});
-    std::sort(files.begin(), files.end());
-    for (const auto& [n, path] : files) {
-        const MapDoc m = readMap(path, n);
-        const Biome& b = biomeOf(m.domain);
-        engine::Random rnd(0x6d6170ULL * 1000 + n);
-        Canvas back(kW, kH);
-        paintBackground(back.cr(), m, b, rnd);
-        out.png("maps/map" + std::to_string(n) + ".png", back);
-        Canvas front(kW, kH);
-        paintFront(front.cr(), m, b, rnd);
-        out.png("maps/map" + std::to_string(n) + "_front.png", front);
-    }
-    return static_cast<int>(files.size());
+    int drawn = 0;
+    for (const auto& file : mapDocuments(mapsDir)) drawn += drawMap(out, file) ? 1 : 0;
+    return drawn;
 }
 
 } // namespace artgen

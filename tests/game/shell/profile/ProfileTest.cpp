@@ -156,10 +156,10 @@ TEST_F(ProfileTest, WinsAndStarsByDomain)
     EXPECT_EQ(login_obj_get_wins_by_domain(app, "nowhere"), 0);
     EXPECT_EQ(login_obj_get_wins_total(app), 2);
 
-    // A map listed by two domains is one map.
+    // The total counts over the domains: a map listed by two domains counts in each.
     appendDomainMap(app.rules.domains.at("toxic"), 11);
     EXPECT_EQ(login_obj_get_wins_by_domain(app, "toxic"), 2);
-    EXPECT_EQ(login_obj_get_wins_total(app), 2);
+    EXPECT_EQ(login_obj_get_wins_total(app), 3);
 }
 
 } // namespace

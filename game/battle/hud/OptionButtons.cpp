@@ -1,0 +1,113 @@
+// The row of option buttons in the top-left corner of the HUD.
+
+#include "engine/display/Circle.h"
+#include "game/battle/hud/BattleHud.h"
+#include "game/battle/hud/OptionButton.h"
+#include "game/battle/screenGame.h"
+#include "game/lib/ombrel.h"
+#include "game/shell/App.h"
+#include "game/shell/director/Navigation.h"
+#include "game/shell/gui/GuiButton.h"
+#include "game/shell/profile/Profile.h"
+
+#include <algorithm>
+
+namespace game {
+
+std::string OptionButton::iconPath() const
+{
+    const bool on = option && battle_->app().login_obj.*option;
+    return "image/ico/" + (option && !on ? iconOff : icon) + ".png";
+}
+
+void OptionButton::refresh()
+{
+    if (!option) return;
+    if (iconView) iconView->removeSelf();
+    iconView = newImage(battle_->app(), *this, iconPath());
+    iconView->xScale = iconView->yScale = battle_->app().scaleGraphics / 2;
+}
+
+void OptionButton::act()
+{
+    if (option) {
+        bool& field = battle_->app().login_obj.*option;
+        // Not saved here: the profile is written at its next save.
+        field = !field;
+        refresh();
+    } else if (action) {
+        action();
+    }
+    if (option == &LoginObj::option_zoom) applyZoom(*battle_);
+}
+
+std::shared_ptr<OptionButton> addOption(screenGame& b, double x, double y, const std::string& icon,
+                                        const std::string& iconOff, OptionButton::Option option,
+                                        std::function<void()> action)
+{
+    App& app = b.app();
+    const double sg = app.scaleGraphics;
+    auto button = std::make_shared<OptionButton>(b, icon, iconOff, option, std::move(action));
+    b.facemc->insert(button);
+    button->x = x;
+    button->y = y;
+    button->xScale = button->yScale = sg / 3;
+    auto ring = button->add<engine::Circle>(22 * sg);
+    ring->setFillColor(0, 0, 0, 0);
+    ring->setStrokeColor(1, 1, 1);
+    ring->strokeWidth = std::max(sg, 1.0);
+    if (option) {
+        button->refresh();
+    } else {
+        button->iconView = newImage(app, *button, button->iconPath());
+        button->iconView->xScale = button->iconView->yScale = sg / 2;
+    }
+    // Acts on a release over it through the battle's pointer navigation; hidden, it is not picked.
+    auto record = addButton(b.buttons, button);
+    record->r = 22 * sg * sg / 3;
+    std::weak_ptr<OptionButton> weak = button;
+    record->disabledWhen = [weak] {
+        auto self = weak.lock();
+        return !self || !self->isVisible;
+    };
+    record->act = [weak] {
+        if (auto self = weak.lock(); self && !self->removed()) self->act();
+    };
+    return button;
+}
+
+void restartBattle(screenGame& b)
+{
+    App& app = b.app();
+    // Restarts also without the energy; then nothing is taken.
+    login_remove_resource(app, "energy", 5);
+    // The map alone: a single-player battle with the player as side 1, also after an online one.
+    show_game(app, b.map_name);
+}
+
+void addOptionButtons(screenGame& b)
+{
+    App& app = b.app();
+    const double sg = app.scaleGraphics;
+    BattleHud& hud = b.hud;
+    const auto at = [&](int column, int row, const char* icon, const char* iconOff,
+                        OptionButton::Option option, std::function<void()> action) {
+        return addOption(b, 26 * sg + column * 34 * sg, 26 * sg + row * 34 * sg, icon, iconOff, option,
+                         std::move(action));
+    };
+    hud.option_menu_btn = at(0, 0, "menu", "menu", nullptr, [&b] { pause_switch(b); });
+    hud.option_zoom_btn = at(1, 0, "zoomin", "zoomout", &LoginObj::option_zoom, nullptr);
+    hud.option_help_btn = at(2, 0, "help", "help", nullptr, [&b] {
+        if (b.hooks.showHelp) b.hooks.showHelp(1);
+    });
+    hud.option_lock_btn = at(3, 0, "lock", "unlock", &LoginObj::option_lock, nullptr);
+    hud.option_sent_btn = at(4, 0, "full", "half", &LoginObj::option_sent, nullptr);
+    if (app.options.options_cheats)
+        hud.option_quake_btn = at(5, 0, "quake", "quake", nullptr, [&b] { quakeStart(b, -1, false); });
+    hud.option_restart_btn = at(0, 1, "restart", "restart", nullptr, [&b] { restartBattle(b); });
+    hud.option_exit_btn = at(0, 2, "exit", "exit", nullptr, [&app] { show_domain(app); });
+    // Shown only while paused.
+    hud.option_restart_btn->isVisible = hud.option_exit_btn->isVisible = false;
+}
+
+} // namespace game

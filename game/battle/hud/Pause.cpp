@@ -1,0 +1,79 @@
+// The pause: the frame loop stands still, the restart and exit buttons show, and a dark screen
+// with the light commander's portrait and a quote lies under the HUD.
+
+#include "engine/display/Rect.h"
+#include "engine/display/Text.h"
+#include "engine/runtime/Runtime.h"
+#include "game/battle/hud/BattleHud.h"
+#include "game/battle/hud/OptionButton.h"
+#include "game/battle/screenGame.h"
+#include "game/battle/spells/BattleSpells.h"
+#include "game/lib/ombrel.h"
+#include "game/shell/App.h"
+
+namespace game {
+
+namespace {
+
+std::shared_ptr<engine::Group> makePauseScreen(screenGame& b)
+{
+    App& app = b.app();
+    const double sg = app.scaleGraphics, W = b.runtime().width(), H = b.runtime().height();
+    auto dark = std::make_shared<engine::Group>();
+    auto shade = dark->add<engine::Rect>(W, H);
+    shade->anchorX = shade->anchorY = 0;
+    shade->setFillColor(0, 0, 0);
+    shade->alpha = 0.5;
+
+    auto portrait = newImage(app, *dark, "image/leaders/" + app.login_obj.light + ".png");
+    // Portraits are taken as 900 units high.
+    double scale = sg / 4;
+    while (900 * scale > H) scale *= 0.9;
+    portrait->xScale = portrait->yScale = scale;
+    portrait->x = W / 2;
+    portrait->y = H - 80 * sg;
+
+    auto band = dark->add<engine::Rect>(W, 60 * sg);
+    band->x = W / 2;
+    band->y = H - 30 * sg;
+    band->setFillColor(0, 0, 0);
+    band->alpha = 0.4;
+
+    const std::string key = "kv27_pause_quote_" + std::to_string(app.random.range(1, 4));
+    auto quote = dark->add<engine::Text>(b.hooks.get_txt ? b.hooks.get_txt(key) : key, app.fontMain, 12 * sg);
+    quote->x = W / 2;
+    quote->y = H - 50 * sg;
+    quote->anchorY = 0;
+    quote->setWrapWidth(W - 60 * sg);
+    quote->setAlign(engine::TextAlign::center);
+    return dark;
+}
+
+} // namespace
+
+void pause_set(screenGame& b, bool on)
+{
+    b.pause = on;
+    BattleHud& hud = b.hud;
+    for (const auto& button : {hud.option_exit_btn, hud.option_restart_btn})
+        if (button) button->isVisible = on;
+    if (on) {
+        // Under every other HUD object, so the option buttons stay usable.
+        if (!hud.pause_dark) {
+            hud.pause_dark = makePauseScreen(b);
+            b.facemc->insert(0, hud.pause_dark);
+        }
+        hideSpells(b);
+        return;
+    }
+    if (hud.pause_dark) hud.pause_dark->removeSelf();
+    hud.pause_dark.reset();
+    showSpells(b);
+}
+
+void pause_switch(screenGame& b)
+{
+    pause_set(b, !b.pause);
+}
+
+} // namespace game

@@ -1,0 +1,24 @@
+#include "game/online/ClientService.h"
+
+#include "engine/runtime/Runtime.h"
+#include "game/shell/App.h"
+
+namespace game {
+
+namespace {
+constexpr double kServiceMs = 100;
+}
+
+void startClientService(App& app)
+{
+    if (!app.runtime) return;
+    if (app.clientServiceTimer && app.runtime->timers().isActive(app.clientServiceTimer)) return;
+    app.clientServiceTimer = app.runtime->timers().start(
+        kServiceMs,
+        [&app] {
+            if (app.client) app.client->service();
+        },
+        0);
+}
+
+} // namespace game

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace game {
+
+struct App;
+
+// Starts the one repeating 100 ms timer that services app.client, whichever client it holds at
+// each firing (none: nothing). Later calls keep the running timer. The timer lives as long as the
+// runtime: the client stays serviced in every screen, the battle included.
+void startClientService(App& app);
+
+} // namespace game

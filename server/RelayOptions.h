@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace relay {
+
+struct MasterEndpoint
+{
+    std::string host; // empty: the host the name server was reached at
+    std::uint16_t port = 0;
+};
+
+// What the relay was started with. The application id and version are the game's; a client
+// that says otherwise is refused.
+struct RelayOptions
+{
+    std::string bind = "127.0.0.1";
+    std::uint16_t port = 5058; // 0: any free port (tests)
+    int maxRooms = 500;
+    int maxClients = 2000;
+    std::string appId = "3f9c6a2e-5b1d-4e8f-a7c4-0d2b9e6f1a35";
+    std::string appVersion = "0.907";
+    // The masters the name server hands out in turn; empty: this process.
+    std::vector<MasterEndpoint> masters;
+    // Operations a client may send per second, and how many it may send at once after a pause.
+    double operationsPerSecond = 20;
+    double operationBurst = 40;
+    int cachedEventsPerActor = 32;
+    // A peer that answers nothing for this long has vanished.
+    int peerTimeoutMs = 10000;
+    // A connection that has not said hello within this long is dropped.
+    int helloTimeoutMs = 10000;
+};
+
+// The command line of ombrel-relay; nothing (and `error` set) on a bad or unknown flag.
+std::optional<RelayOptions> parseRelayOptions(const std::vector<std::string>& args, std::string& error);
+const char* relayUsage();
+
+} // namespace relay

@@ -1,0 +1,69 @@
+#include "engine/Log.h"
+#include "tests/support/RelayFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::RealtimeState;
+namespace wire = engine::wire;
+using testsupport::Pump;
+using testsupport::TestClient;
+using testsupport::TestRelay;
+
+// The name server hands out a separate master, which first refuses the game's version: every
+// failure puts the client in the error state, and after reset() it tries again only once the
+// wait has passed, 1 s after the first failure, doubling up to 30 s. Once the master accepts,
+// the wait is 1 s again. The time source is the test's.
+TEST(RealtimeClientTest, ReconnectsBackingOffFromOneSecondDoublingToThirty)
+{
+    engine::LogCapture captured;
+    relay::RelayOptions refusing = testsupport::testRelayOptions();
+    refusing.appVersion = "another version";
+    auto master = std::make_unique<TestRelay>(refusing);
+    ASSERT_TRUE(master->started());
+    const std::uint16_t masterPort = master->port();
+    relay::RelayOptions names = testsupport::testRelayOptions();
+    names.masters = {{"127.0.0.1", masterPort}};
+    TestRelay nameServer(names);
+    ASSERT_TRUE(nameServer.started());
+
+    double t = 100;
+    TestClient c(nameServer.port(), "Player A", names, [&] { return t; });
+    Pump pump(nameServer);
+    pump.add(*master).add(c);
+    c->connectToRegion("EU");
+
+    for (double wait : {1, 2, 4, 8, 16, 30, 30}) {
+        SCOPED_TRACE(wait);
+        ASSERT_TRUE(pump.until([&] { return c->state() == RealtimeState::error; }))
+            << "the refusing master was never reached; state " << engine::stateName(c->state());
+        const double failedAt = t;
+        EXPECT_DOUBLE_EQ(c->nextAttemptAt() - c->now(), wait);
+        c->reset();
+        t = failedAt + wait - 0.01;
+        pump.settle(0.05);
+        EXPECT_EQ(c->state(), RealtimeState::disconnected) << "tried again before the wait was over";
+        t = failedAt + wait;
+    }
+    EXPECT_EQ(master->logged("wrong application id"), 7u);
+
+    // The master now accepts the game: the client gets into the lobby and the wait is 1 s again.
+    pump.remove(*master);
+    master.reset();
+    relay::RelayOptions accepting = testsupport::testRelayOptions();
+    accepting.port = masterPort;
+    TestRelay good(accepting);
+    ASSERT_TRUE(good.started()) << "the master's port could not be bound again";
+    pump.add(good);
+    ASSERT_TRUE(pump.until([&] { return c->isInLobby(); })) << engine::stateName(c->state());
+    EXPECT_DOUBLE_EQ(c->backoffSeconds(), 1);
+
+    for (const std::string& line : captured.lines()) {
+        EXPECT_EQ(line.find(names.appId), std::string::npos) << line;
+        EXPECT_EQ(line.find("127.0.0.1"), std::string::npos) << line;
+        EXPECT_EQ(line.find(std::to_string(nameServer.port())), std::string::npos) << line;
+    }
+}
+
+} // namespace

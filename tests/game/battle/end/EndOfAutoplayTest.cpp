@@ -1,0 +1,67 @@
+// The whole game headless, as `--headless --map map37 --autoplay` runs it: the autoplayed battle
+// ends through the same end of battle, and taps lead through its pages out of the battle.
+
+#include "engine/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "game/battle/end/EndOverlay.h"
+#include "game/battle/screenGame.h"
+#include "game/lib/ombrelLang.h"
+#include "game/screens/Screens.h"
+#include "game/shell/App.h"
+#include "game/shell/startup/Startup.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+TEST(EndOfAutoplayTest, AnAutoplayedBattleOnMap37EndsOnTheOverlayAndTapsLeadOut)
+{
+    const engine::QuietLog quiet;
+    const test::TestFolder folder("autoplay");
+    engine::Runtime rt(std::make_shared<engine::VirtualClock>());
+    engine::LogCapture log;
+    {
+        App app;
+        app.resourcesDir = OD_RESOURCES;
+        app.documentsDir = folder.path();
+        app.headless = true;
+        app.startMap = "map37";
+        app.autoplay = true;
+        app.runtime = &rt;
+        registerScreens(app);
+        startGame(app);
+        const auto decided = [&app] { return app.battleOutcome && app.battleOutcome->result != "undecided"; };
+        for (int i = 0; i < 20000 && !decided(); ++i) rt.step();
+        ASSERT_TRUE(decided()) << "the autoplayed battle did not end within 20000 frames";
+
+        ScreenObj* screen = app.director.getCurrHandler();
+        ASSERT_TRUE(screen && screen->numChildren());
+        const auto battle = std::dynamic_pointer_cast<screenGame>(screen->child(0));
+        ASSERT_TRUE(battle && battle->end_mc);
+        EndOverlay& overlay = *battle->end_mc;
+        EXPECT_EQ(overlay.parent(), battle->facemc.get());
+        const bool won = app.battleOutcome->result == "win";
+        EXPECT_EQ(overlay.title->text(), get_txt(app.language, won ? "congratulation" : "defeat"));
+        const int stars = battle->stats.stars.value_or(-1);
+        EXPECT_TRUE(won ? stars >= 1 && stars <= 3 : stars == 0) << stars;
+
+        for (int i = 0; i < 24 * 10 && !(overlay.fadedIn() && overlay.event_counter < 1); ++i) rt.step();
+        EXPECT_EQ(overlay.event_counter, 0) << "the counts ended";
+        const long long frames = app.battleOutcome->frames;
+        for (int i = 0; i < 20 && overlay.page_id < 3; ++i) {
+            rt.tap(rt.width() / 2, rt.height() / 2);
+            rt.step();
+        }
+        EXPECT_EQ(overlay.page_id, 3);
+        for (int i = 0; i < 20; ++i) rt.step();
+        EXPECT_TRUE(log.contains("director: no screen module src.screenDomain"))
+            << "map37 names no domain: the way out is the domain screen (not built yet)";
+        EXPECT_EQ(app.battleOutcome->frames, frames) << "the exit line keeps the battle's own figures";
+        stopGame(app);
+    }
+}
+
+} // namespace
+} // namespace game

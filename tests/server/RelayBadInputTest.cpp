@@ -1,0 +1,258 @@
+#include "tests/support/RelayFixture.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+using engine::RealtimeOperation;
+namespace wire = engine::wire;
+using testsupport::Pump;
+using testsupport::RawPeer;
+using testsupport::TestClient;
+using testsupport::TestRelay;
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A and B share a full room (of two) with a property and a cached status; every test checks that
+// whatever else happened, that room keeps its state and keeps relaying. Random joins go elsewhere.
+class RelayBadInputTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(relay.started());
+        pump.add(a).add(b);
+        a->connectToRegion("EU");
+        b->connectToRegion("EU");
+        ASSERT_TRUE(pump.until([&] { return a->isInLobby() && b->isInLobby(); }));
+        ASSERT_TRUE(a->createRoom("Player A", {true, true, 2}));
+        ASSERT_TRUE(pump.until([&] { return a->isJoinedToRoom(); }));
+        ASSERT_TRUE(a->setRoomProperty("domain", std::string("toxic")));
+        ASSERT_TRUE(a->raiseEvent(1, {std::string("ready")}, true));
+        ASSERT_TRUE(b->joinRandomRoom());
+        ASSERT_TRUE(pump.until([&] { return b->isJoinedToRoom() && b.events.size() == 1; }));
+        before = relay.server().rooms();
+    }
+
+    void expectHealthyRoomUnchanged()
+    {
+        const auto rooms = relay.server().rooms();
+        ASSERT_FALSE(rooms.empty()) << "the healthy room is gone";
+        EXPECT_EQ(rooms[0].actors, before[0].actors);
+        EXPECT_EQ(rooms[0].properties, before[0].properties);
+        EXPECT_EQ(rooms[0].cachedEvents, before[0].cachedEvents);
+        const std::size_t seen = b.events.size();
+        ASSERT_TRUE(a->raiseEvent(2, {std::string("still here")}, false));
+        ASSERT_TRUE(pump.until([&] { return b.events.size() == seen + 1; }))
+            << "the healthy room stopped relaying";
+        EXPECT_EQ(b.events.back().sender, 1);
+    }
+
+    // A raw peer, connected; the pump services it until the test ends.
+    RawPeer& rawPeer()
+    {
+        RawPeer& p = *peers.emplace_back(std::make_unique<RawPeer>(relay.port()));
+        pump.add(p);
+        EXPECT_TRUE(pump.until([&] { return p.connected; }));
+        return p;
+    }
+    // A raw peer that has said hello to the master.
+    RawPeer& greetedPeer()
+    {
+        RawPeer& p = rawPeer();
+        wire::Hello hello;
+        hello.appId = relay.options().appId;
+        hello.appVersion = relay.options().appVersion;
+        hello.name = "raw";
+        p.send(hello);
+        EXPECT_TRUE(pump.until([&] { return p.count<wire::Welcome>() == 1; }));
+        return p;
+    }
+
+    // A second room of C and whoever joins at random.
+    TestClient& client(const std::string& name, const relay::RelayOptions& claimed)
+    {
+        TestClient& c = *clients.emplace_back(std::make_unique<TestClient>(relay.port(), name, claimed));
+        pump.add(c);
+        c->connectToRegion("EU");
+        return c;
+    }
+    TestClient& roomOfC()
+    {
+        TestClient& c = client("Player C", relay.options());
+        EXPECT_TRUE(pump.until([&] { return c->isInLobby(); }));
+        EXPECT_TRUE(c->createRoom("Player C", {}));
+        EXPECT_TRUE(pump.until([&] { return c->isJoinedToRoom(); }));
+        return c;
+    }
+
+    TestRelay relay;
+    Pump pump{relay};
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    std::vector<std::unique_ptr<TestClient>> clients;
+    TestClient a{relay.port(), "Player A", relay.options()};
+    TestClient b{relay.port(), "Player B", relay.options()};
+    std::vector<relay::RoomSnapshot> before;
+};
+
+Bytes cut(Bytes bytes, std::size_t n)
+{
+    bytes.resize(bytes.size() - n);
+    return bytes;
+}
+
+Bytes plus(Bytes bytes, Bytes more)
+{
+    bytes.insert(bytes.end(), more.begin(), more.end());
+    return bytes;
+}
+
+TEST_F(RelayBadInputTest, APeerBreakingTheWireFormatIsDroppedAlone)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<Bytes> bytes; // nothing: the peer says nothing at all
+        bool greeted;
+        const char* logged;
+    };
+    const Bytes raise = wire::encode(wire::RaiseEvent{2, false, {std::string("1x1x1VS17")}});
+    Bytes oversized(wire::kMaxPacketBytes + 900, 0);
+    oversized[0] = static_cast<std::uint8_t>(wire::Op::raiseEvent);
+    const std::vector<Case> cases{
+        {"Truncated", cut(raise, 3), true, "malformed packet (truncated"},
+        {"Oversized", oversized, true, "oversized packet"},
+        {"Empty", Bytes{}, true, "malformed packet (empty"},
+        {"UnknownOperation", Bytes{0x42, 1, 2}, true, "malformed packet (unknown operation code"},
+        {"TrailingBytes", plus(wire::encode(wire::JoinRandom{}), {0}), true, "trailing bytes"},
+        {"UnknownValueType", Bytes{0x06, 2, 0, 1, 9}, true, "unknown value type"},
+        {"HugeCount", Bytes{0x05, 200}, true, "too many properties"},
+        {"RelayOnlyMessage", wire::encode(wire::Welcome{}), true, "a client may not send welcome"},
+        {"BeforeHello", wire::encode(wire::JoinRandom{}), false, "before hello"},
+        {"NoHelloAtAll", std::nullopt, false, "said no hello"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPeer& p = c.greeted ? greetedPeer() : rawPeer();
+        const std::size_t drops = relay.logged("dropped peer");
+        if (c.bytes) p.send(*c.bytes);
+        ASSERT_TRUE(pump.until([&] { return !p.connected; }))
+            << "the relay kept a peer that broke the format";
+        EXPECT_EQ(relay.logged("dropped peer"), drops + 1);
+        EXPECT_EQ(relay.logged(c.logged), 1u) << "the log line says why";
+        expectHealthyRoomUnchanged();
+    }
+    EXPECT_EQ(relay.server().clientCount(), 2u);
+}
+
+TEST_F(RelayBadInputTest, AnEventClaimingAnotherActorIsNeverRelayed)
+{
+    TestClient& c = roomOfC();
+    RawPeer& p = greetedPeer();
+    p.send(wire::JoinRandom{});
+    ASSERT_TRUE(
+        pump.until([&] { return p.count<wire::RoomJoined>() == 1 && c.joined == std::vector<int>{2}; }));
+
+    // The relay stamps the true sender; nothing a client writes can change it.
+    p.send(wire::RaiseEvent{2, false, {std::int64_t{1}, std::string("from 1")}});
+    ASSERT_TRUE(pump.until([&] { return c.events.size() == 1; }));
+    EXPECT_EQ(c.events.back().sender, 2);
+
+    // The relay's own message, forged with actor 1 as sender: the peer is dropped, nothing arrives.
+    p.send(wire::Event{2, 1, {std::string("forged")}});
+    ASSERT_TRUE(pump.until([&] { return c.left == std::vector<int>{2}; }))
+        << "the forger was not put out of the room";
+    pump.settle();
+    EXPECT_EQ(c.events.size(), 1u);
+    EXPECT_EQ(relay.logged("a client may not send event"), 1u);
+    EXPECT_EQ(relay.server().rooms()[1].actors, std::vector<int>{1});
+    expectHealthyRoomUnchanged();
+}
+
+TEST_F(RelayBadInputTest, AFloodOfEventsIsCutToTheRateAndOtherRoomsGoOn)
+{
+    TestClient& c = roomOfC();
+    TestClient& d = client("Player D", relay.options());
+    ASSERT_TRUE(pump.until([&] { return d->isInLobby(); }));
+    ASSERT_TRUE(d->joinRandomRoom());
+    ASSERT_TRUE(pump.until([&] { return d->isJoinedToRoom() && c.joined.size() == 1; }));
+    ASSERT_EQ(d->myRoom().name, "Player C");
+
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 400; ++i) ASSERT_TRUE(c->raiseEvent(2, {std::int64_t{i}}, false));
+    // The create took one of the burst.
+    const auto burst = static_cast<std::size_t>(relay.options().operationBurst) - 1;
+    ASSERT_TRUE(pump.until([&] { return d.events.size() >= burst; })) << "the burst did not get through";
+    pump.settle(0.3);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double allowed = relay.options().operationBurst + relay.options().operationsPerSecond * seconds + 1;
+    EXPECT_LE(static_cast<double>(d.events.size()), allowed);
+    EXPECT_GE(relay.logged("sends too fast"), 1u);
+    EXPECT_TRUE(c.answered(RealtimeOperation::raiseEvent, wire::kRateLimited));
+    EXPECT_TRUE(c->isJoinedToRoom()) << "a fast sender is slowed, not thrown out";
+    expectHealthyRoomUnchanged();
+}
+
+TEST_F(RelayBadInputTest, AWrongApplicationIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        std::string appId, appVersion;
+    };
+    const std::vector<Case> cases{
+        {"WrongId", "00000000-0000-0000-0000-000000000000", relay.options().appVersion},
+        {"WrongVersion", relay.options().appId, "0.906"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relay::RelayOptions claimed = relay.options();
+        claimed.appId = c.appId;
+        claimed.appVersion = c.appVersion;
+        TestClient& stranger = client("stranger", claimed);
+        ASSERT_TRUE(pump.until([&] { return stranger.hasError(wire::kWrongApplication); }));
+        EXPECT_EQ(stranger->state(), engine::RealtimeState::error);
+        pump.settle(0.1);
+        EXPECT_EQ(relay.server().clientCount(), 2u);
+        for (const std::string& line : relay.lines()) EXPECT_EQ(line.find(c.appId), std::string::npos);
+    }
+    EXPECT_EQ(relay.logged("wrong application id"), 2u);
+    expectHealthyRoomUnchanged();
+}
+
+TEST_F(RelayBadInputTest, APeerVanishingMidRoomLeavesIt)
+{
+    TestClient& c = roomOfC();
+    RawPeer& p = greetedPeer();
+    p.send(wire::JoinRandom{});
+    ASSERT_TRUE(pump.until([&] { return c.joined == std::vector<int>{2}; }));
+    p.send(wire::RaiseEvent{1, true, {std::string("ready")}});
+    ASSERT_TRUE(pump.until([&] { return relay.server().rooms()[1].cachedEvents == 1; }));
+
+    p.vanish();
+    ASSERT_TRUE(pump.until([&] { return c.left == std::vector<int>{2}; }))
+        << "the relay did not notice the peer was gone";
+    EXPECT_EQ(c->myRoom().playerCount(), 1);
+    EXPECT_EQ(relay.server().rooms()[1].cachedEvents, 0u) << "its cached event went with it";
+    expectHealthyRoomUnchanged();
+}
+
+TEST_F(RelayBadInputTest, ConnectionsOverTheLimitAreRefused)
+{
+    relay::RelayOptions small = testsupport::testRelayOptions();
+    small.maxClients = 1;
+    TestRelay one(small);
+    ASSERT_TRUE(one.started());
+    Pump p(one);
+    TestClient first{one.port(), "first", small}, second{one.port(), "second", small};
+    p.add(first).add(second);
+    first->connectToRegion("EU");
+    ASSERT_TRUE(p.until([&] { return first->isInLobby(); }));
+    second->connectToRegion("EU");
+    ASSERT_TRUE(p.until([&] { return second.hasError(wire::kServerFull); }));
+    EXPECT_TRUE(first->isInLobby());
+    EXPECT_EQ(one.server().clientCount(), 1u);
+}
+
+} // namespace

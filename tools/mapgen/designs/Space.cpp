@@ -1,0 +1,164 @@
+// Space: a moon surface. Domes behind airlocks, a crater only flights cross, asteroids joined
+// by nothing but air hives, and a mothership in the sky of the last map.
+#include "Campaign.h"
+
+#include <cmath>
+
+namespace mapgen {
+
+namespace {
+
+// Moonbase: two domes in the middle, each sealed by airlocks on both sides.
+void map31(MapBuilder& b)
+{
+    const auto home = b.hive({220, 580});
+    const auto lab = b.hive({480, 340}, "air");
+    const auto hab = b.hive({480, 820});
+    const auto hub = b.point({660, 580});
+    const auto lockN = b.door({800, 340});
+    const auto lockS = b.door({800, 840});
+    const auto domeN = b.hive({1024, 320}, "tesla");
+    const auto domeS = b.hive({1024, 840}, "heavy");
+    const auto centre = b.hive({1024, 580}, "control");
+    const auto coil = b.magnet({300, 900});
+    b.path({lab, home, hab});
+    b.path({lab, hub, hab});
+    b.road(home, hub);
+    b.path({lab, lockN, domeN});
+    b.path({hab, lockS, domeS});
+    b.road(hub, centre);
+    b.road(hab, coil);
+    b.start(1, home);
+    b.prop("plane", {0, 110});
+    b.mirrorX({});
+    b.roomOn({lockN, b.bare({900, 170}), b.bare({1148, 170}), b.twin(lockN), b.bare({1148, 470}),
+              b.bare({900, 470})});
+    b.roomOn({lockS, b.bare({900, 700}), b.bare({1148, 700}), b.twin(lockS), b.bare({1148, 1000}),
+              b.bare({900, 1000})});
+    b.start(2, b.twin(home), 30);
+}
+
+// Crater Rim: the road rings a great crater; the hive on the crater floor is reached only by
+// flights from the air hives of the rim.
+void map32(MapBuilder& b)
+{
+    const auto at = [](int deg) {
+        const double a = deg * M_PI / 180;
+        return Pt{int(std::lround(1024 + 800 * std::cos(a))), int(std::lround(580 + 350 * std::sin(a)))};
+    };
+    std::vector<std::string> rim;
+    const char* kinds[] = {"normal", "heavy", "air", "normal", "normal", "heavy", "air", "normal"};
+    for (int i = 0; i < 16; ++i)
+        rim.push_back(i % 2 == 0 ? b.hive(at(i * 360 / 16), kinds[i / 2]) : b.point(at(i * 360 / 16)));
+    for (int i = 0; i < 16; ++i) b.road(rim[i], rim[(i + 1) % 16]);
+    const auto floor = b.hive({1024, 640}, "air");
+    const auto ledge = b.point({1024, 460});
+    b.road(floor, ledge);
+    const auto coil = b.magnet({330, 200});
+    b.road(rim[10], coil);
+    b.start(1, rim[8]);
+    b.start(2, rim[0], 30);
+    b.start(2, rim[14], 15);
+}
+
+// Orbital Dock: docking platforms in opposite corners; airlocks lead to the middle ring, and
+// the arms reach across by bridge.
+void map33(MapBuilder& b)
+{
+    const auto home = b.hive({220, 880});
+    const auto bay = b.hive({240, 520}, "air");
+    const auto cargo = b.hive({560, 880}, "heavy");
+    const auto lock = b.door({520, 640});
+    const auto arm = b.hive({760, 420});
+    const auto spoke = b.point({780, 740});
+    const auto ring = b.hive({1024, 580}, "control");
+    const auto mast = b.hive({560, 260});
+    b.path({bay, home, cargo});
+    b.path({home, lock, arm, ring});
+    b.path({lock, spoke, ring});
+    b.path({bay, mast, arm});
+    b.road(cargo, spoke);
+    const auto coil = b.magnet({160, 330});
+    b.road(bay, coil);
+    b.start(1, home);
+    b.prop("plane", {0, 140});
+    b.turn({});
+    b.bridge(mast, mast, b.twin(cargo));
+    b.bridge(b.twin(mast), b.twin(mast), cargo);
+    b.start(2, b.twin(home), 30);
+    b.start(2, b.twin(bay), 20);
+}
+
+// Asteroid Belt: three rocks with no road between them; every rock has its air hive.
+void map34(MapBuilder& b)
+{
+    const auto home = b.hive({220, 580});
+    const auto pad = b.hive({420, 340}, "air");
+    const auto mine = b.hive({440, 820}, "heavy");
+    const auto crag = b.point({560, 580});
+    b.path({pad, home, mine, crag, pad});
+    const auto coil = b.magnet({220, 900});
+    b.road(mine, coil);
+    const auto north = b.hive({860, 300}, "air");
+    const auto spur = b.point({1024, 360});
+    const auto core = b.hive({1024, 620}, "control");
+    const auto south = b.hive({860, 860});
+    const auto southSpur = b.point({1024, 840});
+    b.path({north, spur, core, southSpur, south});
+    b.start(1, home);
+    b.prop("plane", {0, 120});
+    b.mirrorX({});
+    b.start(2, b.twin(home), 30);
+    b.start(2, b.twin(pad), 20);
+}
+
+// Mothership: the enemy's reinforcements land all over the map; the hive in the middle is
+// where their champion comes down.
+void map36(MapBuilder& b)
+{
+    b.reserve({"5", "30", "43", "44", "45", "48"});
+    const auto home = b.hive({200, 580});
+    const auto air = b.hive({360, 300}, "air");
+    const auto heavy = b.hive({360, 880}, "heavy");
+    const auto west = b.point({480, 580});
+    const auto nw = b.hive({620, 300}, "normal", "44");
+    const auto sw = b.hive({620, 880}, "normal", "45");
+    const auto gate = b.point({790, 580});
+    const auto landing = b.hive({1024, 600}, "normal", "30");
+    const auto crater = b.hive({1024, 920}, "control", "5");
+    const auto east = b.point({1258, 580});
+    const auto ne = b.hive({1428, 300}, "normal", "48");
+    const auto se = b.hive({1428, 880}, "normal", "43");
+    const auto yard = b.point({1568, 580});
+    const auto eair = b.hive({1688, 300}, "air");
+    const auto etesla = b.hive({1688, 880}, "tesla");
+    const auto enemy = b.hive({1848, 580});
+    b.path({air, home, heavy});
+    b.path({home, west});
+    b.path({air, nw, west, sw, heavy});
+    b.path({nw, gate, sw});
+    b.path({gate, landing, east});
+    b.path({ne, east, se});
+    b.path({ne, yard, se});
+    b.path({yard, enemy});
+    b.path({ne, eair, enemy, etesla, se});
+    b.path({sw, crater, se});
+    const auto coil = b.magnet({200, 230});
+    b.road(air, coil);
+    b.start(1, home, 25);
+    b.start(2, enemy, 35);
+    b.start(2, eair, 15);
+}
+
+} // namespace
+
+void spaceMaps(Designs& d)
+{
+    d[31] = map31;
+    d[32] = map32;
+    d[33] = map33;
+    d[34] = map34;
+    d[36] = map36;
+}
+
+} // namespace mapgen

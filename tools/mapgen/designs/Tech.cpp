@@ -1,0 +1,171 @@
+// Tech: city blocks of metal. Grids, server rooms, relay teslas and magnets; the last map
+// walls the enemy into its mainframe.
+#include "Campaign.h"
+
+namespace mapgen {
+
+namespace {
+
+// Grid Lock: a street grid; every crossing of the middle column is a hive or a junction.
+void map3(MapBuilder& b)
+{
+    const int xs[] = {220, 520, 810, 1024};
+    const int ys[] = {260, 580, 900};
+    // What stands at each crossing, column by column.
+    const char* kind[4][3] = {
+        {"air", "normal", "heavy"}, {"", "normal", ""}, {"normal", "", "normal"}, {"", "tesla", ""}};
+    std::string grid[4][3];
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 3; ++r)
+            grid[c][r] = *kind[c][r] ? b.hive({xs[c], ys[r]}, kind[c][r]) : b.point({xs[c], ys[r]});
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 3; ++r) {
+            if (c + 1 < 4) b.road(grid[c][r], grid[c + 1][r]);
+            if (r + 1 < 3) b.road(grid[c][r], grid[c][r + 1]);
+        }
+    const auto coil = b.magnet({370, 420});
+    b.road(grid[1][1], coil);
+    b.start(1, grid[0][1]);
+    b.prop("fan", {670, 420});
+    b.mirrorX({});
+    b.start(2, b.twin(grid[0][1]), 25);
+}
+
+// Server Farm: a corridor with server rooms on both sides; each room's hive is fogged until a
+// squad steps through its door.
+void map9(MapBuilder& b)
+{
+    const auto home = b.hive({200, 580});
+    const auto hallA = b.point({520, 580});
+    const auto hallB = b.point({860, 580});
+    const auto centre = b.hive({1024, 580}, "control");
+    b.path({home, hallA, hallB, centre});
+    const auto server = [&](int x, bool up, const char* kind) {
+        const int edge = up ? 460 : 700, far = up ? 160 : 990;
+        const auto gate = b.door({x, edge});
+        const auto rack = b.hive({x, up ? 300 : 880}, kind);
+        b.road(hallA, gate);
+        b.road(gate, rack);
+        b.roomOn({b.bare({x - 130, far}), b.bare({x + 130, far}), b.bare({x + 130, edge}), gate,
+                  b.bare({x - 130, edge})});
+    };
+    server(520, true, "heavy");
+    server(520, false, "air");
+    const auto topGate = b.door({860, 460});
+    const auto topRack = b.hive({860, 300}, "tesla");
+    b.path({hallB, topGate, topRack});
+    b.roomOn({b.bare({740, 160}), b.bare({980, 160}), b.bare({980, 460}), topGate, b.bare({740, 460})});
+    const auto coil = b.magnet({1024, 780});
+    b.road(centre, coil);
+    b.start(1, home);
+    b.prop("fan", {240, 860});
+    b.mirrorX({});
+    b.start(2, b.twin(home), 30);
+}
+
+// Relay Towers: a diagonal lattice of relays; the teslas stand where the lattice narrows.
+void map20(MapBuilder& b)
+{
+    const auto home = b.hive({220, 880});
+    const auto west = b.hive({220, 540});
+    const auto south = b.hive({560, 900}, "air");
+    const auto relay1 = b.point({400, 710});
+    const auto tower = b.hive({600, 560}, "tesla");
+    const auto relay2 = b.point({780, 760});
+    const auto north = b.hive({420, 300});
+    const auto relay3 = b.point({760, 380});
+    const auto hub = b.hive({1024, 580}, "heavy");
+    const auto top = b.hive({1024, 260});
+    b.path({west, home, south});
+    b.path({home, relay1, tower, relay2, hub});
+    b.path({west, relay1, south, relay2});
+    b.path({west, north, relay3, tower});
+    b.path({relay3, top});
+    b.road(relay3, hub);
+    const auto coil = b.magnet({220, 240});
+    b.road(north, coil);
+    b.start(1, home);
+    b.prop("hely", {900, 120});
+    b.turn({});
+    b.start(2, b.twin(home), 30);
+    b.start(2, b.twin(west), 15);
+}
+
+// Data Bridge: two platforms over a gap, joined only by the bridges of their edge hives and by
+// the air hives' flights.
+void map23(MapBuilder& b)
+{
+    const auto home = b.hive({220, 580});
+    const auto air = b.hive({420, 280}, "air");
+    const auto heavy = b.hive({420, 880}, "heavy");
+    const auto yard = b.point({520, 580});
+    const auto edgeN = b.hive({760, 360}, "tesla");
+    const auto edgeS = b.hive({760, 800});
+    const auto pier = b.point({820, 580});
+    b.path({air, home, heavy});
+    b.path({air, yard, heavy});
+    b.path({home, yard, pier});
+    b.path({edgeN, pier, edgeS});
+    b.road(air, edgeN);
+    b.road(heavy, edgeS);
+    const auto coil = b.magnet({620, 160});
+    b.road(edgeN, coil);
+    b.start(1, home);
+    b.prop("fan", {250, 130});
+    b.mirrorX({});
+    b.bridge(edgeN, edgeN, b.twin(edgeN));
+    b.bridge(edgeS, pier, b.twin(pier));
+    b.bridge(b.twin(edgeS), edgeS, b.twin(edgeS));
+    b.start(2, b.twin(home), 30);
+    b.start(2, b.twin(air), 15);
+}
+
+// Mainframe: the enemy sits in the fogged core; the player comes in from both west corners.
+void map24(MapBuilder& b)
+{
+    const auto homeN = b.hive({200, 260});
+    const auto homeS = b.hive({200, 900});
+    const auto west = b.hive({300, 580}, "air");
+    const auto north = b.hive({600, 300});
+    const auto south = b.hive({600, 860}, "heavy");
+    const auto hall = b.point({620, 580});
+    const auto gateN = b.door({860, 400});
+    const auto gateS = b.door({860, 760});
+    const auto gateW = b.door({820, 580});
+    const auto coreN = b.hive({1040, 340}, "tesla");
+    const auto coreS = b.hive({1040, 820}, "tesla");
+    const auto core = b.hive({1100, 580});
+    const auto east = b.hive({1440, 580}, "control");
+    const auto farN = b.hive({1500, 280});
+    const auto farS = b.hive({1500, 880});
+    const auto exitN = b.point({1760, 440});
+    const auto exitS = b.point({1760, 720});
+    b.path({homeN, west, homeS});
+    b.path({homeN, north, gateN, coreN, core});
+    b.path({homeS, south, gateS, coreS, core});
+    b.path({west, hall, gateW, core});
+    b.path({north, hall, south});
+    b.path({core, east});
+    b.path({coreN, farN, exitN, east, exitS, farS, coreS});
+    const auto coil = b.magnet({1880, 580});
+    b.road(east, coil);
+    b.start(1, homeN, 20);
+    b.start(1, homeS, 20);
+    b.start(2, core, 35);
+    b.start(2, east, 20);
+    b.roomOn({gateN, b.bare({1280, 200}), b.bare({1280, 960}), gateS, gateW});
+    b.prop("hely", {1800, 180});
+}
+
+} // namespace
+
+void techMaps(Designs& d)
+{
+    d[3] = map3;
+    d[9] = map9;
+    d[20] = map20;
+    d[23] = map23;
+    d[24] = map24;
+}
+
+} // namespace mapgen
