@@ -157,8 +157,9 @@ std::shared_ptr<MissionPoint> addMissionPoint(App& app, ScreenDomain& screen, do
 
     addRings(app, *point);
     point->pointPicture = placeImage(app, *point, "image/domains/point1.png", 0, 0, 2);
+    // Campaign maps keep their titles as text keys; a plain title shows as it stands.
     const std::string tag = tagOf(*point);
-    std::string title = tag;
+    std::string title = get_txt(app.language, tag);
     if (app.options.options_debug) title += " " + std::to_string(n) + "/" + std::to_string(index);
     if (point->map_obj) addThumbnail(app, *point);
 

@@ -1,5 +1,6 @@
 #include "engine/display/Image.h"
 #include "engine/files/AtomicFile.h"
+#include "game/lib/ombrelLang.h"
 #include "game/screens/domain/MissionPanel.h"
 #include "game/screens/domain/MissionPoint.h"
 #include "game/screens/domain/screenDomain.h"
@@ -90,8 +91,9 @@ TEST_F(DomainScreenTest, PointsShowTitlesStarsAndTheirPlaceOnThePicture)
     writeMap(
         "map11",
         {{"tag", "First Steps"}, {"domainX", 0.5}, {"domainY", -0.25}, {"nodes", nlohmann::json::array()}});
-    app.rules.domains.at("jungle").maps = {11, 99};
+    app.rules.domains.at("jungle").maps = {11, 1, 99};
     win("map11", 2);
+    win("map1", 1);
     openDomain();
     const ScreenDomain& s = *domain();
     EXPECT_DOUBLE_EQ(s.pictureGroup->xScale, s.f);
@@ -102,11 +104,13 @@ TEST_F(DomainScreenTest, PointsShowTitlesStarsAndTheirPlaceOnThePicture)
     EXPECT_DOUBLE_EQ(point(1).y, -0.25 * s.picture.height / 2);
     EXPECT_EQ(point(1).button->hint, "First Steps 11/1");
     EXPECT_DOUBLE_EQ(point(1).stars, 2);
+    // A title stored as a text key shows its text.
+    EXPECT_EQ(point(2).title->text, get_txt(app.language, "map1_title"));
     // No document: the default place and a placeholder title.
-    EXPECT_EQ(point(2).title->text, "? 99 ?");
-    EXPECT_DOUBLE_EQ(point(2).x, (-0.9 + 0.35 * 2) * s.picture.width / 2);
-    EXPECT_DOUBLE_EQ(point(2).y, 0.8 * s.picture.height / 2);
-    EXPECT_FALSE(point(2).locked) << "the first mission has a star";
+    EXPECT_EQ(point(3).title->text, "? 99 ?");
+    EXPECT_DOUBLE_EQ(point(3).x, (-0.9 + 0.35 * 3) * s.picture.width / 2);
+    EXPECT_DOUBLE_EQ(point(3).y, 0.8 * s.picture.height / 2);
+    EXPECT_FALSE(point(3).locked) << "the mission before it has a star";
 }
 
 TEST_F(DomainScreenTest, AttackPlaysTheStoryTheFirstTimeAndTheBattleAtOnceAfterwards)

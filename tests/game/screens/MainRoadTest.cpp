@@ -4,6 +4,7 @@
 #include "game/screens/domain/screenDomain.h"
 #include "game/screens/menu/screenMenu.h"
 #include "game/shell/TintCache.h"
+#include "game/shell/profile/Profile.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 #include <fstream>
@@ -15,7 +16,11 @@ namespace {
 class MainRoadTest : public test::ScreensFixture
 {
 protected:
-    // The story screen's "skip" (the lowest navigation button), pressed until the screen goes.
+    // A seed on which the computer wins the first jungle mission for the player.
+    MainRoadTest() { app.random.reseed(kWinningSeed); }
+    static constexpr std::uint64_t kWinningSeed = 5;
+
+    // Presses the story screen's "skip" (its lowest navigation button).
     bool skipStory()
     {
         if (!current() || current()->name != "story") return false;
@@ -31,6 +36,32 @@ protected:
             if (runtime.frameCount() % 12 == 0) click(app.W / 2, app.H / 2);
             return false;
         });
+    }
+
+    // The battle played by the computer to a win, the end pages tapped through, and the domain
+    // screen with the first star and the second mission open; the save holds them.
+    void winAndComeBack(const std::string& first)
+    {
+        ASSERT_TRUE(framesUntil(24 * 60 * 10, [&] {
+            return app.battleOutcome && app.battleOutcome->result != "undecided";
+        })) << "the computer did not finish the battle in ten minutes";
+        ASSERT_EQ(app.battleOutcome->result, "win");
+        ASSERT_TRUE(tapThrough("domain", 24 * 60)) << "the end pages did not lead back to the domain screen";
+        frames(40);
+
+        const auto domain = currentAs<ScreenDomain>();
+        ASSERT_NE(domain, nullptr);
+        EXPECT_EQ(domain->domain, "jungle");
+        ASSERT_GE(domain->points.size(), 2u);
+        EXPECT_GE(domain->points[0]->stars, 1) << "the first star is shown";
+        EXPECT_FALSE(domain->points[1]->locked) << "the second mission is open";
+
+        std::ifstream save(documents / "save04.json");
+        ASSERT_TRUE(save.good());
+        const auto stored = nlohmann::json::parse(save);
+        EXPECT_GE(stored.at("maps_stats").at(first).at("stars").get<double>(), 1);
+        EXPECT_GT(stored.at("gold").get<double>(), 5000) << "the mission's loot";
+        EXPECT_GT(stored.at("items").value("commander_xp_l2", 0), 0) << "the chosen commander's experience";
     }
 };
 
@@ -61,26 +92,27 @@ TEST_F(MainRoadTest, ANewProfileWinsTheFirstJungleMissionAndComesBackToTheDomain
     ASSERT_TRUE(openOn("story")) << "the first mission's story";
     ASSERT_TRUE(skipStory());
     ASSERT_TRUE(openOn("game", 600));
-    ASSERT_TRUE(framesUntil(24 * 60 * 10, [&] {
-        return app.battleOutcome && app.battleOutcome->result != "undecided";
-    })) << "the computer did not finish the battle in ten minutes";
-    ASSERT_EQ(app.battleOutcome->result, "win");
-    ASSERT_TRUE(tapThrough("domain", 24 * 60)) << "the end pages did not lead back to the domain screen";
-    frames(40);
+    winAndComeBack(first);
+}
 
+// The second half of the road on its own: the first jungle mission attacked from the domain
+// screen once its story was seen, won by the computer, and the way back.
+TEST_F(MainRoadTest, TheFirstJungleMissionAttackedFromTheDomainScreenIsWonAndShowsItsStar)
+{
+    app.autoplay = true;
+    const Domain& jungle = *findDomain(app.rules, "jungle");
+    const std::string first = "map" + std::to_string(jungle.maps.at(0));
+    ASSERT_TRUE(loadMapObj(app, first)) << "the campaign maps are in the resources";
+    login_obj_add_item_lvl(app.login_obj, "story_" + first);
+    show_domain(app, "jungle");
+    ASSERT_TRUE(openOn("domain"));
     const auto domain = currentAs<ScreenDomain>();
-    ASSERT_NE(domain, nullptr);
-    EXPECT_EQ(domain->domain, "jungle");
-    ASSERT_GE(domain->points.size(), 2u);
-    EXPECT_GE(domain->points[0]->stars, 1) << "the first star is shown";
-    EXPECT_FALSE(domain->points[1]->locked) << "the second mission is open";
-
-    std::ifstream save(documents / "save04.json");
-    ASSERT_TRUE(save.good());
-    const auto stored = nlohmann::json::parse(save);
-    EXPECT_GE(stored.at("maps_stats").at(first).at("stars").get<double>(), 1);
-    EXPECT_GT(stored.at("gold").get<double>(), 5000) << "the mission's loot";
-    EXPECT_GT(stored.at("items").value("commander_xp_l2", 0), 0) << "the chosen commander's experience";
+    clickOn(*domain->points.at(0));
+    frames(30);
+    clickOn(*domain->panel->btn1);
+    EXPECT_DOUBLE_EQ(app.login_obj.energy, 90);
+    ASSERT_TRUE(openOn("game", 600));
+    winAndComeBack(first);
 }
 
 } // namespace game

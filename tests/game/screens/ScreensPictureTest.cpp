@@ -43,8 +43,9 @@ protected:
             std::make_unique<engine::sdl::SurfaceTarget>(static_cast<int>(app.W), static_cast<int>(app.H));
         EXPECT_TRUE(target->valid());
         target->render(runtime.stage(), *text_);
-        if (const char* dir = std::getenv("OD_SHOT_DIR"))
+        if (const char* dir = std::getenv("OD_SHOT_DIR")) {
             EXPECT_TRUE(target->savePng(std::string(dir) + "/" + name + ".png"));
+        }
         return target;
     }
 
