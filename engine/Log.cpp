@@ -1,20 +1,25 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <mutex>
 
 namespace engine {
 
 namespace {
 std::unique_ptr<std::ofstream> logFile;
 std::vector<LogCapture*> captures;
-int quietDepth = 0;
+std::atomic<int> quietDepth = 0;
+// Lines may come from the saver's thread too; each is written whole.
+std::mutex lineLock;
 } // namespace
 
 void log(std::string_view line)
 {
+    const std::lock_guard<std::mutex> lock(lineLock);
     if (quietDepth == 0) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
@@ -26,20 +31,24 @@ void log(std::string_view line)
 
 void setLogFile(const std::filesystem::path& file)
 {
-    logFile = std::make_unique<std::ofstream>(file, std::ios::app);
-    if (!*logFile) {
+    {
+        const std::lock_guard<std::mutex> lock(lineLock);
+        logFile = std::make_unique<std::ofstream>(file, std::ios::app);
+        if (*logFile) return;
         logFile.reset();
-        log("log: cannot open " + file.string());
     }
+    log("log: cannot open " + file.string());
 }
 
 LogCapture::LogCapture()
 {
+    const std::lock_guard<std::mutex> lock(lineLock);
     captures.push_back(this);
 }
 
 LogCapture::~LogCapture()
 {
+    const std::lock_guard<std::mutex> lock(lineLock);
     captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
 }
 

@@ -8,7 +8,8 @@
 namespace engine {
 
 // The game's log: one line per call, to standard output, to the optional log file and to any
-// live LogCapture (tests read what was logged through it).
+// live LogCapture (tests read what was logged through it). Safe from any thread; a capture is
+// read on the thread that made it, once the work it watches has ended.
 void log(std::string_view line);
 void setLogFile(const std::filesystem::path& file);
 

@@ -2,55 +2,152 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
 
-namespace {
-bool writeAll(int fd, std::string_view content)
+namespace fs = std::filesystem;
+
+AtomicFileWriter::AtomicFileWriter(fs::path target) : target_(std::move(target))
 {
-    const char* p = content.data();
-    std::size_t left = content.size();
+    std::error_code ec;
+    if (target_.has_parent_path()) fs::create_directories(target_.parent_path(), ec);
+    std::string name = target_.string() + ".tmpXXXXXX";
+    fd_ = ::mkstemp(name.data());
+    if (fd_ < 0) {
+        fail("cannot create a temporary file");
+        return;
+    }
+    temp_ = name;
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (fd_ >= 0) ::close(fd_);
+    std::error_code ec;
+    if (!committed_ && !temp_.empty()) fs::remove(temp_, ec);
+}
+
+bool AtomicFileWriter::fail(const std::string& step)
+{
+    if (ok_) error_ = step + ": " + std::strerror(errno);
+    ok_ = false;
+    return false;
+}
+
+bool AtomicFileWriter::write(std::string_view bytes)
+{
+    if (!ok_ || finished_) return false;
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+        const ssize_t n = ::write(fd_, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return fail("cannot write");
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
     return true;
 }
-} // namespace
 
-bool writeFileAtomic(const std::filesystem::path& file, std::string_view content)
+bool AtomicFileWriter::finish()
 {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-
-    std::string tmp = file.string() + ".tmpXXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, content);
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = std::rename(tmp.c_str(), file.c_str()) == 0;
-    if (!ok) std::filesystem::remove(tmp, ec);
-    return ok;
+    if (finished_ || fd_ < 0) return ok_ && finished_;
+    finished_ = true;
+    if (ok_ && ::fsync(fd_) != 0) fail("cannot flush to the disk");
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail("cannot close");
+    return ok_;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& file)
+bool AtomicFileWriter::commit()
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(out).str();
+    if (!finish() || committed_) return ok_ && committed_;
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0)
+        return fail("cannot rename over " + target_.string());
+    committed_ = true;
+    return true;
+}
+
+bool writeFileAtomic(const fs::path& file, std::string_view content)
+{
+    AtomicFileWriter out(file);
+    out.write(content);
+    return out.commit();
+}
+
+WriteOutcome writeFileIfChanged(const fs::path& file, std::string_view content)
+{
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == content.size() && !ec)
+        if (const std::optional<std::string> old = readWholeFile(file); old && *old == content)
+            return WriteOutcome::unchanged;
+    return writeFileAtomic(file, content) ? WriteOutcome::written : WriteOutcome::failed;
+}
+
+std::optional<std::string> readWholeFile(const fs::path& file, std::string* error)
+{
+    const auto failed = [&](const char* what) -> std::optional<std::string> {
+        if (error) *error = what ? what : std::strerror(errno);
+        return std::nullopt;
+    };
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failed(nullptr);
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        return failed(folder ? "it is a folder, not a file" : "it is not a regular file");
+    }
+    std::string content;
+    content.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int readError = errno;
+            ::close(fd);
+            errno = readError;
+            return failed(nullptr);
+        }
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return content;
+}
+
+std::optional<fs::path> keepAside(const fs::path& file, std::string* error)
+{
+    for (int n = 1; n <= 1000; ++n) {
+        const fs::path aside = fs::path(file).concat(n == 1 ? ".broken" : ".broken" + std::to_string(n));
+        // link() refuses a name that exists, so an earlier copy is never replaced.
+        if (::link(file.c_str(), aside.c_str()) == 0) {
+            if (::unlink(file.c_str()) == 0) return aside;
+            const int unlinkError = errno;
+            ::unlink(aside.c_str());
+            errno = unlinkError;
+            break;
+        }
+        if (errno == EEXIST) continue;
+        // Without hard links (some file systems) a checked rename does the same.
+        std::error_code ec;
+        if ((errno == EPERM || errno == EOPNOTSUPP || errno == EXDEV) && !fs::exists(aside, ec) && !ec) {
+            if (std::rename(file.c_str(), aside.c_str()) == 0) return aside;
+        }
+        break;
+    }
+    if (error) *error = errno == EEXIST ? "no free name is left" : std::strerror(errno);
+    return std::nullopt;
 }
 
 } // namespace engine

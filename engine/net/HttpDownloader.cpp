@@ -1,13 +1,12 @@
 #include "engine/net/HttpDownloader.h"
 
-#include <cstdio>
+#include "engine/files/AtomicFile.h"
+
 #include <curl/curl.h>
 #include <map>
 #include <mutex>
 
 namespace engine {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -21,8 +20,7 @@ struct Transfer
 {
     DownloadRequest request;
     HttpDownloader::Callback done;
-    fs::path temp;
-    std::FILE* out = nullptr;
+    std::unique_ptr<AtomicFileWriter> out; // the body goes through the one atomic writer
     long long received = 0;
     bool tooLarge = false;
     curl_slist* headers = nullptr;
@@ -39,7 +37,7 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
         return 0; // makes curl stop with a write error
     }
     t->received += static_cast<long long>(bytes);
-    return std::fwrite(data, 1, bytes, t->out);
+    return t->out->write({data, bytes}) ? bytes : 0;
 }
 
 } // namespace
@@ -49,7 +47,6 @@ struct HttpDownloader::Impl
     CURLM* multi = nullptr;
     std::map<CURL*, std::unique_ptr<Transfer>> running;
     std::vector<std::pair<std::unique_ptr<Transfer>, std::string>> refused; // failed before starting
-    int serial = 0;
 
     void release(Transfer& t, bool keepTemp)
     {
@@ -59,9 +56,7 @@ struct HttpDownloader::Impl
             t.easy = nullptr;
         }
         if (t.headers) curl_slist_free_all(t.headers), t.headers = nullptr;
-        if (t.out) std::fclose(t.out), t.out = nullptr;
-        std::error_code ec;
-        if (!keepTemp && !t.temp.empty()) fs::remove(t.temp, ec);
+        if (!keepTemp) t.out.reset(); // an unfinished write leaves nothing behind
     }
 
     DownloadResult finish(Transfer& t, CURLcode code)
@@ -69,9 +64,8 @@ struct HttpDownloader::Impl
         DownloadResult r;
         r.file = t.request.file;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
-        const bool flushed = t.out && std::fflush(t.out) == 0 && !std::ferror(t.out);
         release(t, true);
-        std::error_code ec;
+        const bool flushed = t.out && t.out->finish();
         if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
             r.error = "larger than " + std::to_string(t.request.maxBytes) + " bytes";
         else if (code != CURLE_OK)
@@ -79,15 +73,13 @@ struct HttpDownloader::Impl
         else if (r.status < 200 || r.status > 299)
             r.error = "HTTP status " + std::to_string(r.status);
         else if (!flushed)
-            r.error = "cannot write " + t.temp.string();
-        else if (t.request.accept && !t.request.accept(t.temp))
+            r.error = "cannot write " + t.request.file.string() + ": " + t.out->error();
+        else if (t.request.accept && !t.request.accept(t.out->tempPath()))
             r.error = "not a usable file";
-        else {
-            fs::rename(t.temp, t.request.file, ec);
-            if (ec) r.error = "cannot rename to " + t.request.file.string() + ": " + ec.message();
-        }
+        else if (!t.out->commit())
+            r.error = t.out->error();
         r.ok = r.error.empty();
-        if (!r.ok) fs::remove(t.temp, ec);
+        t.out.reset(); // the temporary file goes unless it became the target
         return r;
     }
 };
@@ -115,11 +107,8 @@ void HttpDownloader::start(DownloadRequest request, Callback done)
         impl_->refused.emplace_back(std::move(t), std::move(why));
     };
     if (t->request.url.empty()) return refuse("no address");
-    std::error_code ec;
-    if (t->request.file.has_parent_path()) fs::create_directories(t->request.file.parent_path(), ec);
-    t->temp = fs::path(t->request.file).concat(".part" + std::to_string(++impl_->serial));
-    t->out = std::fopen(t->temp.string().c_str(), "wb");
-    if (!t->out) return refuse("cannot create " + t->temp.string());
+    t->out = std::make_unique<AtomicFileWriter>(t->request.file);
+    if (!t->out->good()) return refuse("cannot create " + t->request.file.string() + ": " + t->out->error());
     t->easy = curl_easy_init();
     if (!t->easy || !impl_->multi) return refuse("no transfer handle");
     CURL* e = t->easy;

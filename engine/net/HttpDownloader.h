@@ -5,9 +5,10 @@
 // callbacks of those that ended, from within poll().
 //
 // A download succeeds only with a 2xx status, at most `maxBytes` of body, within
-// `timeoutMs`, and when `accept` (if given) approves the received file. The body is written
-// to a temporary name beside the target and renamed over it on success, so a failed or
-// half-finished download never leaves a file under the target's name.
+// `timeoutMs`, and when `accept` (if given) approves the received file. The body goes through
+// the atomic writer (a temporary file beside the target, flushed to the disk, renamed over the
+// target on success), so a failed or half-finished download never leaves a file under the
+// target's name.
 //
 //   downloader.start({url, documents / id, {"Access-Control-Allow-Origin: *"}},
 //                    [](const DownloadResult& r) { if (r.ok) ...; else log(r.error); });

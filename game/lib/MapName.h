@@ -1,6 +1,9 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 namespace game {
 
@@ -12,6 +15,18 @@ inline bool isMapName(std::string_view name)
     for (char ch : name.substr(3))
         if (ch < '0' || ch > '9') return false;
     return true;
+}
+
+// Whether a map of that name has a file: "<name>.json" in the documents folder or
+// "maps/<name>.json" in the resources (whether it decodes is the reader's business).
+inline bool mapFileExists(const std::filesystem::path& documents, const std::filesystem::path& resources,
+                          std::string_view name)
+{
+    if (!isMapName(name)) return false;
+    const std::string file = std::string(name) + ".json";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(documents / file, ec) ||
+           std::filesystem::is_regular_file(resources / "maps" / file, ec);
 }
 
 } // namespace game

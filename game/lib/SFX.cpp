@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/files/AtomicFile.h"
+#include "engine/files/Json.h"
 #include "game/shell/App.h"
 
 #include <cmath>
@@ -183,8 +184,8 @@ bool SFX::switchMusic()
 void SFX::saveSettings()
 {
     const nlohmann::json record = {{"_sounds_on", soundOn_}, {"_musics_on", musicOn_}};
-    const bool ok = engine::writeFileAtomic(documentsDir_ / settingsFile, record.dump());
-    engine::log(std::string("Saving(") + settingsFile + (ok ? "): ok!" : "): fail!"));
+    // Switches set to what they were leave the file alone.
+    logSaving(settingsFile, engine::writeFileIfChanged(documentsDir_ / settingsFile, record.dump()));
 }
 
 void SFX::loadSettings()
@@ -194,7 +195,7 @@ void SFX::loadSettings()
         if (optionsBuild_ == "nook") musicOn_ = false;
         return;
     }
-    const nlohmann::json record = nlohmann::json::parse(*text, nullptr, false);
+    const nlohmann::json record = engine::parseJson(*text).value_or(nullptr);
     if (!record.is_object()) {
         engine::log("ombrelSounds: \"settings\" holds no switches record; sound and music stay on");
         return;

@@ -27,7 +27,14 @@ void saveFile(const App& app, std::string_view name, std::string_view text)
 {
     const bool ok =
         !app.documentsDir.empty() && engine::writeFileAtomic(app.documentsDir / fs::path(name), text);
-    engine::log("Saving(" + std::string(name) + (ok ? "): ok!" : "): fail!"));
+    logSaving(name, ok ? engine::WriteOutcome::written : engine::WriteOutcome::failed);
+}
+
+void logSaving(std::string_view name, engine::WriteOutcome outcome)
+{
+    if (outcome == engine::WriteOutcome::unchanged) return;
+    engine::log("Saving(" + std::string(name) +
+                (outcome == engine::WriteOutcome::written ? "): ok!" : "): fail!"));
 }
 
 std::string Ombrel::get_url_id(std::string_view path)

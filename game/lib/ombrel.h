@@ -17,6 +17,7 @@
 
 #include "engine/display/Group.h"
 #include "engine/display/Sprite.h"
+#include "engine/files/AtomicFile.h"
 #include "engine/runtime/Runtime.h"
 
 #include <filesystem>
@@ -44,6 +45,8 @@ std::optional<std::string> loadFile(const App& app, std::string_view name, Folde
 // Writes into the documents folder through a temporary file and a rename; logs
 // "Saving(<name>): ok!" or "Saving(<name>): fail!" (the old content stays on failure).
 void saveFile(const App& app, std::string_view name, std::string_view text);
+// The "Saving(<name>): ok!" or "): fail!" line of a write; nothing for a file left unchanged.
+void logSaving(std::string_view name, engine::WriteOutcome outcome);
 
 struct asset_record
 {

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/files/AtomicFile.h"
+#include "engine/files/Json.h"
 #include "game/lib/NumberText.h"
 #include "game/lib/TintNames.h"
 #include "game/shell/App.h"
@@ -37,9 +38,10 @@ bool readInt(const json& object, const char* field, int& out)
 
 std::optional<sheet_descriptor> parseSheetDescriptor(std::string_view text, std::string& error)
 {
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = "not a JSON object";
+    std::string why;
+    const json doc = engine::parseJson(text, &why).value_or(nullptr);
+    if (!doc.is_object()) {
+        error = why.empty() ? "not a JSON object" : why;
         return std::nullopt;
     }
     sheet_descriptor d;

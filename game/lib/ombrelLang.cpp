@@ -2,7 +2,9 @@
 
 #include "engine/Log.h"
 #include "engine/files/AtomicFile.h"
+#include "engine/files/Json.h"
 #include "game/lib/FlagPicker.h"
+#include "game/lib/ombrel.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -98,7 +100,7 @@ void Language::loadSettings(const std::optional<std::string>& deviceId)
 {
     const std::optional<std::string> saved = engine::readWholeFile(setup_.documentsDir / "lang.settings");
     if (saved) {
-        const nlohmann::json record = nlohmann::json::parse(*saved, nullptr, false);
+        const nlohmann::json record = engine::parseJson(*saved).value_or(nullptr);
         if (record.is_object() && record.contains("current_id") && record["current_id"].is_string()) {
             const std::string id = record["current_id"].get<std::string>();
             if (isRegistered(id)) {
@@ -112,10 +114,10 @@ void Language::loadSettings(const std::optional<std::string>& deviceId)
     setLanguage(deviceId && isRegistered(*deviceId) ? *deviceId : "en");
 }
 
+// A file that already holds the text is left alone (the choice is saved at every start).
 void Language::saveDocument(const std::string& name, const std::string& text) const
 {
-    const bool ok = engine::writeFileAtomic(setup_.documentsDir / name, text);
-    engine::log("Saving(" + name + (ok ? "): ok!" : "): fail!"));
+    logSaving(name, engine::writeFileIfChanged(setup_.documentsDir / name, text));
 }
 
 void Language::saveSettings() const
@@ -132,16 +134,15 @@ bool Language::setLanguage(const std::string& id)
         return false;
     }
     const lang_record& record = langs_list[found->second];
-    if (record.fontName)
-        fonts.fontMain = record.fontName;
-    else if (fontName)
-        fonts.fontMain = fontName;
-    if (record.fontNumbers)
-        fonts.fontNumbers = record.fontNumbers;
-    else if (fontNumbers)
-        fonts.fontNumbers = fontNumbers;
+    // A font with no value anywhere leaves its global as it was.
+    if (const auto& main = record.fontName ? record.fontName : fontName; main && setup_.fontMain)
+        *setup_.fontMain = *main;
+    if (const auto& numbers = record.fontNumbers ? record.fontNumbers : fontNumbers;
+        numbers && setup_.fontNumbers)
+        *setup_.fontNumbers = numbers;
     if (resetHintBar) resetHintBar();
-    engine::log("fonts: " + fonts.fontMain.value_or("none") + " " + fonts.fontNumbers.value_or("none"));
+    engine::log("fonts: " + (setup_.fontMain ? *setup_.fontMain : std::string("none")) + " " +
+                (setup_.fontNumbers && *setup_.fontNumbers ? **setup_.fontNumbers : std::string("none")));
 
     langObj = id == "en" ? langObjEn : readTexts(id);
     current_id = id;
@@ -227,26 +228,44 @@ std::string get_name_id(std::string_view text)
     return out;
 }
 
+namespace {
+
+// "ll_CC.charset@modifier": the language is the leading run of letters; none for "C", "POSIX"
+// and codes that are not two letters.
+std::optional<std::string> languageOfLocale(std::string_view locale)
+{
+    std::string code;
+    for (const char c : locale) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) break;
+        code += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    if (code.size() != 2) return std::nullopt;
+    return code;
+}
+
+} // namespace
+
 std::optional<std::string> deviceLanguageCode(const EnvironmentLookup& lookup)
 {
-    const auto read = [&](const char* name) -> const char* {
-        return lookup ? lookup(name) : std::getenv(name);
+    const auto read = [&](const char* name) -> std::string_view {
+        const char* value = lookup ? lookup(name) : std::getenv(name);
+        return value ? value : "";
     };
-    const char* locale = nullptr;
-    for (const char* name : {"LC_ALL", "LANG"}) {
-        const char* value = read(name);
-        if (value && *value) {
-            locale = value;
-            break;
-        }
+    // The messages locale, as the C library resolves it.
+    std::string_view locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (!(locale = read(name)).empty()) break;
+    if (locale.empty() || locale == "C" || locale == "POSIX" || locale.substr(0, 2) == "C.")
+        return std::nullopt;
+    // LANGUAGE, a list of preferences split by ":", comes first unless the locale is "C".
+    std::string_view preferences = read("LANGUAGE");
+    while (!preferences.empty()) {
+        const std::size_t colon = preferences.find(':');
+        const std::string_view entry = preferences.substr(0, colon);
+        if (!entry.empty()) return languageOfLocale(entry);
+        preferences = colon == std::string_view::npos ? "" : preferences.substr(colon + 1);
     }
-    if (!locale) return std::nullopt;
-    // "ll_CC.charset@modifier": the language is the leading run of letters.
-    std::string code;
-    for (const char* p = locale; *p && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')); ++p)
-        code += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p - 'A' + 'a' : *p);
-    if (code.size() != 2) return std::nullopt; // "C", "POSIX" and three-letter codes
-    return code;
+    return languageOfLocale(locale);
 }
 
 } // namespace game

@@ -33,6 +33,10 @@ struct LanguageSetup
     std::filesystem::path resourcesDir;
     std::filesystem::path documentsDir;
     bool options_debug = false; // write the lists of texts a language lacks
+    // The font globals every text builder reads (fontMain: empty is the system font);
+    // `setLanguage` sets them. They must outlive the object.
+    std::string* fontMain = nullptr;
+    std::optional<std::string>* fontNumbers = nullptr;
 };
 
 // The texts of the game in the current language, with English and then the key as fallbacks.
@@ -77,14 +81,6 @@ public:
     std::optional<std::string> fontNumbers;
     TextMap langObjEn;
 
-    // The font globals the text builders use; `setLanguage` sets them, a font with no value
-    // anywhere leaves its global as it was.
-    struct Fonts
-    {
-        std::optional<std::string> fontMain;
-        std::optional<std::string> fontNumbers;
-    } fonts;
-
     std::shared_ptr<FlagPicker> list_mc;
     bool _open = false;
     static constexpr double _item_rr = 676; // squared hit radius of a flag, screen units
@@ -111,8 +107,10 @@ std::string get_txt(const Language& language, std::string_view key);
 // "hello_world_2xs").
 std::string get_name_id(std::string_view text);
 
-// The device's preferred language as a two-letter code, from LC_ALL, else LANG ("ru_RU.UTF-8"
-// -> "ru"); none for "C", "POSIX" or nothing set. The lookup is injectable for tests.
+// The device's preferred language as a two-letter code ("ru_RU.UTF-8" -> "ru"), in the C
+// library's order: the first entry of LANGUAGE, then LC_ALL, LC_MESSAGES, LANG; LANGUAGE counts
+// only when that locale is set and not "C" or "POSIX" (then there is none). The lookup is
+// injectable for tests.
 // An empty lookup reads the process environment.
 using EnvironmentLookup = std::function<const char*(const char*)>;
 std::optional<std::string> deviceLanguageCode(const EnvironmentLookup& lookup = {});

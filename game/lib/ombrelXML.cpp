@@ -1,12 +1,9 @@
 #include "game/lib/ombrelXML.h"
 
 #include "engine/Log.h"
+#include "engine/files/AtomicFile.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace game {
 
@@ -173,20 +170,31 @@ void appendText(const XmlParser& parser, xml_node& node, std::string_view text)
 
 } // namespace
 
+xml_node::~xml_node()
+{
+    // The descendants are taken out level by level into one list, so no destructor recurses.
+    std::vector<xml_node> pending = std::move(child);
+    while (!pending.empty()) {
+        xml_node last = std::move(pending.back());
+        pending.pop_back();
+        for (xml_node& c : last.child) pending.push_back(std::move(c));
+        last.child.clear();
+    }
+}
+
 XmlResult XmlParser::loadFile(const std::filesystem::path& path, const std::filesystem::path& folder) const
 {
     const std::filesystem::path file = (folder.empty() ? resourcesDir : folder) / path;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string why;
+    const std::optional<std::string> text = engine::readWholeFile(file, &why);
+    if (!text) {
         XmlResult failed;
-        failed.error = file.string() + ": " + std::strerror(errno);
+        failed.error = file.string() + ": " + why;
         failed.cannotOpen = true;
         engine::log(failed.error);
         return failed;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return ParseXmlText(content.str());
+    return ParseXmlText(*text);
 }
 
 XmlResult XmlParser::ParseXmlText(std::string_view text) const
@@ -203,6 +211,10 @@ XmlResult XmlParser::ParseXmlText(std::string_view text) const
             node.properties = ParseArgs(tag->args);
             stack.back().child.push_back(std::move(node));
         } else if (!tag->closing) {
+            if (stack.size() > kMaxXmlDepth) {
+                result.error = "XmlParser: elements nested deeper than " + std::to_string(kMaxXmlDepth);
+                return result;
+            }
             xml_node& node = stack.emplace_back();
             node.name = tag->name;
             node.properties = ParseArgs(tag->args);

@@ -9,7 +9,8 @@
 
 namespace game {
 
-// One element of a document read by XmlParser.
+// One element of a document read by XmlParser. A tree is destroyed without recursion, however
+// deep it is.
 struct xml_node
 {
     std::string name;
@@ -17,7 +18,17 @@ struct xml_node
     std::optional<std::string> value;
     std::map<std::string, std::string> properties;
     std::vector<xml_node> child;
+
+    xml_node() = default;
+    xml_node(const xml_node&) = default;
+    xml_node(xml_node&&) noexcept = default;
+    xml_node& operator=(const xml_node&) = default;
+    xml_node& operator=(xml_node&&) noexcept = default;
+    ~xml_node();
 };
+
+// Elements nested deeper than this make a document unreadable.
+inline constexpr std::size_t kMaxXmlDepth = 256;
 
 // What reading a document gave: the root element, or none when the text holds no element.
 // On a failure `error` holds its message and there is no root.

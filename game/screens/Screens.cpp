@@ -4,6 +4,8 @@
 #include "game/screens/domain/screenDomain.h"
 #include "game/screens/map/screenMap.h"
 #include "game/screens/menu/screenMenu.h"
+#include "game/screens/scene/screenScene.h"
+#include "game/screens/story/screenStory.h"
 #include "game/shell/App.h"
 
 namespace game {
@@ -44,6 +46,8 @@ void registerScreens(App& app)
     app.screens.add("src.screenMap", newScreenMap);
     app.screens.add("src.screenDomain", newScreenDomain);
     app.screens.add("src.screenGame", newScreenGame);
+    app.screens.add("src.screenStory", newScreenStory);
+    app.screens.add("src.screenScene", newScreenScene);
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/Random.h"
 #include "engine/audio/Audio.h"
+#include "engine/files/BackgroundWriter.h"
 #include "engine/media/ImageFiles.h"
 #include "engine/media/SpriteAnimator.h"
 #include "engine/net/HttpDownloader.h"
@@ -64,7 +65,8 @@ struct App
 
     // Screen globals: W and H are the content size in units (window pixels).
     double W = 1280, H = 720;
-    std::string fontMain;
+    std::string fontMain;                   // empty: the system font
+    std::optional<std::string> fontNumbers; // no number font unless a language brings one
     double scaleGraphics = 2;
     double gameScale = 1; // zoom of the battle world
     double leadersScale = 2;
@@ -86,6 +88,10 @@ struct App
     std::shared_ptr<Loader> loader;
     // Set once the stored profile was read; only then does quitting save it.
     bool profileLoaded = false;
+    // Writes the saves off the frame once the start-up has started its worker.
+    engine::BackgroundWriter saves;
+    // Documents files this run may write over: read by it, found missing, or written by it.
+    std::set<std::string> writableDocuments;
     // From the command line: the battle to open after loading, and the computer playing side 1.
     std::optional<std::string> startMap;
     bool autoplay = false;
@@ -101,6 +107,7 @@ struct App
     Rules rules;
     LoginObj login_obj;
     SettingsObj settings_obj;
+    SettingFlags settingFlags; // from the command line; they win over settings_obj
     ResourceHooks resourceHooks;
     // The GUI kit's top bar parts and open shop or energy window.
     GuiState gui;

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/display/Image.h"
 #include "engine/files/AtomicFile.h"
+#include "engine/files/Json.h"
 #include "engine/media/Capture.h"
 #include "engine/media/Effects.h"
 #include "game/lib/MapName.h"
@@ -138,8 +139,8 @@ std::optional<nlohmann::json> loadMapObj(const App& app, std::string_view name)
         if (candidate.parent_path().empty()) continue;
         auto text = engine::readWholeFile(candidate);
         if (!text) continue;
-        auto doc = nlohmann::json::parse(*text, nullptr, false);
-        if (!doc.is_discarded() && doc.is_object()) return doc;
+        auto doc = engine::parseJson(*text);
+        if (doc && doc->is_object()) return doc;
     }
     return std::nullopt;
 }

@@ -54,9 +54,8 @@ void countExperience(screenGame& b, EndOverlay& overlay, bool win)
     const double y = H / 2 - 20 * sg;
     const LoginObj& p = app.login_obj;
     if (p.heavy) {
-        const std::string heavy = *p.heavy;
         addExperienceCount(b, overlay, p.light, amount, 1, W / 2 - 100 * sg, y);
-        addExperienceCount(b, overlay, heavy, amount, 2, W / 2 + 100 * sg, y);
+        addExperienceCount(b, overlay, *p.heavy, amount, 2, W / 2 + 100 * sg, y);
     } else {
         addExperienceCount(b, overlay, p.light, amount, 1, W / 2, y);
     }

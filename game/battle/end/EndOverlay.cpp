@@ -89,14 +89,13 @@ std::shared_ptr<EndSidePanel> makeSidePanel(App& app, screenGame& b, int side, d
     double rowY = 50 * sg;
     for (const auto& row : rows) {
         const double iconX = edge + dir * 32 * sg;
-        if (auto small = addPicture(app, *panel, "image/gui/bar.png", 0, rowY)) {
+        if (auto small = addPicture(app, *panel, "image/gui/bar.png", iconX, rowY)) {
             // Reaching inwards from the icon's square.
             small->x = dir * (12 * sg + small->width() * sg);
             small->xScale = dir * 2 * sg;
             small->yScale = 1.2 * sg;
             small->alpha = 0.6;
             small->fillEffect = sideTint(record);
-            small->parent()->x = iconX;
         }
         auto square = panel->add<engine::Rect>(24 * sg, 24 * sg);
         square->x = iconX;

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/files/AtomicFile.h"
+#include "engine/files/Json.h"
 #include "game/shell/App.h"
 
 #include <cmath>
@@ -60,7 +61,7 @@ public:
             if (entry.is_string())
                 ids.push_back(entry.get<std::string>());
             else
-                error(what + " holds a non-text id " + entry.dump());
+                error(what + " holds a non-text id " + engine::jsonSnippet(entry));
         }
         return ids;
     }
@@ -107,14 +108,14 @@ std::optional<std::string> idText(const json& value)
 std::optional<MapNodeRecord> MapReader::node(const json& r) const
 {
     if (!r.is_object()) {
-        error("node record is not an object: " + r.dump());
+        error("node record is not an object: " + engine::jsonSnippet(r));
         return std::nullopt;
     }
     MapNodeRecord n;
     const json* id = field(r, "id");
     std::optional<std::string> text = id ? idText(*id) : std::nullopt;
     if (!text) {
-        error("node without a usable id: " + r.dump());
+        error("node without a usable id: " + engine::jsonSnippet(r));
         return std::nullopt;
     }
     n.id = *text;
@@ -143,7 +144,8 @@ std::optional<MapNodeRecord> MapReader::node(const json& r) const
             if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string())
                 n.bridges.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
             else
-                error("node " + n.id + " has a bridge that is not a pair of ids: " + pair.dump());
+                error("node " + n.id +
+                      " has a bridge that is not a pair of ids: " + engine::jsonSnippet(pair));
         }
     }
     if (const json* door = field(r, "door")) {
@@ -159,7 +161,7 @@ std::optional<MapRoom> MapReader::room(const json& r) const
 {
     const json* points = r.is_object() ? field(r, "points") : nullptr;
     if (!points || !points->is_array()) {
-        error("room without a list of points: " + r.dump());
+        error("room without a list of points: " + engine::jsonSnippet(r));
         return std::nullopt;
     }
     MapRoom room;
@@ -172,7 +174,7 @@ std::optional<MapProp> MapReader::prop(const json& r) const
 {
     const json* utype = r.is_object() ? field(r, "utype") : nullptr;
     if (!utype || !utype->is_string()) {
-        error("prop without a utype text: " + r.dump());
+        error("prop without a utype text: " + engine::jsonSnippet(r));
         return std::nullopt;
     }
     MapProp p;
@@ -199,7 +201,7 @@ std::optional<MapProp> MapReader::prop(const json& r) const
 std::optional<MapUnit> MapReader::unit(const json& r) const
 {
     if (!r.is_object()) {
-        error("squad record is not an object: " + r.dump());
+        error("squad record is not an object: " + engine::jsonSnippet(r));
         return std::nullopt;
     }
     MapUnit u;
@@ -207,14 +209,15 @@ std::optional<MapUnit> MapReader::unit(const json& r) const
     const json* point = field(r, "point_id");
     const json* gid = field(r, "gid");
     if (!utype || !utype->is_string() || !point || !point->is_string()) {
-        error("squad without utype and point_id texts: " + r.dump());
+        error("squad without utype and point_id texts: " + engine::jsonSnippet(r));
         return std::nullopt;
     }
     u.utype = utype->get<std::string>();
     u.point_id = point->get<std::string>();
     const std::optional<double> side = gid ? number(*gid) : std::nullopt;
     if (!side || *side != std::floor(*side) || *side < 0 || *side > 8) {
-        error("squad on " + u.point_id + " with a side out of 0..8: " + (gid ? gid->dump() : "none"));
+        error("squad on " + u.point_id +
+              " with a side out of 0..8: " + (gid ? engine::jsonSnippet(*gid) : "none"));
         return std::nullopt;
     }
     u.gid = static_cast<int>(*side);
@@ -253,7 +256,7 @@ std::optional<MapEditorView> editorView(const json& doc, const MapReader& reader
     };
     const MapEditorView v{read("gameScale"), read("x"), read("y")};
     if (std::isfinite(v.x) && std::isfinite(v.y) && v.gameScale >= 0.05 && v.gameScale <= 20) return v;
-    reader.error("editor view ignored: " + view->dump());
+    reader.error("editor view ignored: " + engine::jsonSnippet(*view));
     return std::nullopt;
 }
 
@@ -269,21 +272,28 @@ void appendNode(std::vector<MapNodeRecord>& nodes, MapNodeRecord node, const Map
     nodes.push_back(std::move(node));
 }
 
+// The document's JSON object; nothing (one line says why) when the text is not JSON, nests too
+// deep or is not an object.
+std::optional<json> decodeDocument(std::string_view text, std::string_view name)
+{
+    std::string why = "not an object";
+    std::optional<json> doc = engine::parseJson(text, &why);
+    if (doc && doc->is_object()) return doc;
+    engine::log("Loading map error: " + std::string(name) + " is not a JSON object (" + why + ")");
+    return std::nullopt;
+}
+
 std::optional<json> decodeFile(const std::filesystem::path& file, std::string_view name)
 {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return std::nullopt;
-    const std::optional<std::string> text = engine::readWholeFile(file);
+    std::string why;
+    const std::optional<std::string> text = engine::readWholeFile(file, &why);
     if (!text) {
-        engine::log("Loading map error: " + std::string(name) + " cannot be read");
+        engine::log("Loading map error: " + std::string(name) + " cannot be read (" + why + ")");
         return std::nullopt;
     }
-    json doc = json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        engine::log("Loading map error: " + std::string(name) + " is not a JSON object");
-        return std::nullopt;
-    }
-    return doc;
+    return decodeDocument(*text, name);
 }
 
 json idsToJson(const std::vector<std::string>& ids)
@@ -341,12 +351,9 @@ map_obj mapDocumentFromJson(const json& doc, std::string_view source)
 
 std::optional<map_obj> parseMapDocument(std::string_view text, std::string_view source)
 {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        engine::log("Loading map error: " + std::string(source) + " is not a JSON object");
-        return std::nullopt;
-    }
-    return mapDocumentFromJson(doc, source);
+    const std::optional<json> doc = decodeDocument(text, source);
+    if (!doc) return std::nullopt;
+    return mapDocumentFromJson(*doc, source);
 }
 
 json mapDocumentToJson(const map_obj& map)

@@ -31,10 +31,14 @@ void leaveTextToLoadingWindow(App& app, Curtain& curtain)
 
 void runSwitch(App& app, Curtain& curtain, const std::function<void()>& action)
 {
+    std::weak_ptr<engine::DisplayObject> before;
+    if (ScreenObj* old = app.director.getCurrHandler()) before = old->shared_from_this();
     action();
     leaveTextToLoadingWindow(app, curtain);
     app.runtime->stage().toFront(curtain.group.get());
-    if (ScreenObj* screen = app.director.getCurrHandler()) addSceneCaption(app, *screen);
+    // A switch that built nothing (no such module) leaves the old screen as it was.
+    if (ScreenObj* screen = app.director.getCurrHandler(); screen && screen != before.lock().get())
+        addSceneCaption(app, *screen);
     curtain.fadingIn = false;
     app.changingscene = false;
 }

@@ -1,5 +1,7 @@
 #include "game/shell/director/Navigation.h"
 
+#include "engine/Log.h"
+#include "game/lib/MapName.h"
 #include "game/shell/App.h"
 #include "game/shell/TintCache.h"
 #include "game/shell/director/FadeCurtain.h"
@@ -87,6 +89,11 @@ void show_domain(App& app, std::optional<std::string> domain)
 void show_game(App& app, std::optional<std::string> map_name, std::optional<int> player_gid,
                std::optional<bool> multiplayer)
 {
+    if (map_name && !mapFileExists(app.documentsDir, app.resourcesDir, *map_name)) {
+        engine::log("show_game: no map " + *map_name +
+                    " in the documents or the resources folder, the battle is not opened");
+        return;
+    }
     checkUnitSheetsOfDomain(app, app.login_obj.domain);
     checkSprite(app, app.login_obj.light);
     if (app.login_obj.heavy) checkSprite(app, *app.login_obj.heavy);

@@ -14,6 +14,7 @@ void show_menu(App& app, std::optional<bool> options = {});
 void show_map(App& app);
 // Switches at once (no curtain, no caption) when the current screen is the world map.
 void show_domain(App& app, std::optional<std::string> domain = {});
+// A map name that names no map file of the two folders is refused (logged): no battle opens.
 void show_game(App& app, std::optional<std::string> map_name = {}, std::optional<int> player_gid = {},
                std::optional<bool> multiplayer = {});
 void show_lobby(App& app);

@@ -112,10 +112,9 @@ std::vector<Loader::Step> Loader::buildSteps()
             } else {
                 loadData(app);
                 app.profileLoaded = true;
-                if (app.startMap)
-                    show_game(app, app.startMap);
-                else
-                    show_menu(app);
+                if (app.startMap) show_game(app, app.startMap);
+                // No battle on the way (no start map, or one that was refused): the menu.
+                if (!app.changingscene) show_menu(app);
             }
             return true;
         },

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/shell/profile/StoredRecord.h"
+
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -25,7 +27,7 @@ struct LoginObj
     // Clock time in whole seconds from which the next energy point counts.
     std::optional<double> energy_date;
     // Map name ("map" + N) to the statistics record of its last win; kept as the battle wrote it.
-    std::map<std::string, nlohmann::json> maps_stats;
+    std::map<std::string, StoredRecord> maps_stats;
     // Named whole-number counters; an absent counter reads 0.
     std::map<std::string, long long> items{{"commander_l2", 1}};
     bool option_zoom = false;
@@ -35,11 +37,24 @@ struct LoginObj
     nlohmann::json unknown = nlohmann::json::object();
 };
 
+// "settings.json": the GUI scale and the settings of the installation.
 struct SettingsObj
 {
     // The GUI scale at the last save.
     std::optional<double> scale;
+    // Base address of downloadable art, ending in "/"; none: no downloads.
+    std::optional<std::string> asset_url;
+    // Cap of the tinted copies in the documents folder, in megabytes.
+    std::optional<double> tint_cache_mb;
+    // Fields this version does not know, and values it cannot use, written back unchanged.
     nlohmann::json unknown = nlohmann::json::object();
+};
+
+// Settings given on the command line; each wins over its "settings.json" value.
+struct SettingFlags
+{
+    std::optional<std::string> asset_url;
+    std::optional<double> tint_cache_mb;
 };
 
 // What the resource operations tell the shown top bar; empty while no bar is shown.

@@ -120,14 +120,14 @@ void login_obj_add_map(App& app, const std::string& map_name, nlohmann::json rec
         stars = std::max(stars, storedStars(*stored));
     if (!record.is_object()) record = nlohmann::json::object();
     record["stars"] = stars;
-    app.login_obj.maps_stats[map_name] = std::move(record);
+    app.login_obj.maps_stats[map_name] = StoredRecord(std::move(record));
     saveData(app);
 }
 
 const nlohmann::json* login_obj_get_map(const LoginObj& profile, std::string_view map_name)
 {
     auto it = profile.maps_stats.find(std::string(map_name));
-    return it == profile.maps_stats.end() ? nullptr : &it->second;
+    return it == profile.maps_stats.end() ? nullptr : &it->second.json();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "game/shell/profile/ProfileJson.h"
 
 #include "engine/Log.h"
+#include "engine/files/Json.h"
 #include "game/shell/rules/Rules.h"
 
 #include <array>
@@ -182,7 +183,7 @@ void readMapsStats(const Reader& in, LoginObj& p)
 
 } // namespace
 
-json profileToJson(const LoginObj& p)
+json profileFieldsToJson(const LoginObj& p)
 {
     json out = p.unknown.is_object() ? p.unknown : json::object();
     out["domain"] = p.domain;
@@ -197,9 +198,6 @@ json profileToJson(const LoginObj& p)
     out["energy"] = number(p.energy);
     out["energymax"] = number(p.energymax);
     if (p.energy_date) out["energy_date"] = number(*p.energy_date);
-    json maps = json::object();
-    for (const auto& [name, record] : p.maps_stats) maps[name] = record;
-    out["maps_stats"] = std::move(maps);
     json items = json::object();
     for (const auto& [name, value] : p.items) items[name] = value;
     out["items"] = std::move(items);
@@ -240,22 +238,52 @@ json settingsToJson(const SettingsObj& settings)
 {
     json out = settings.unknown.is_object() ? settings.unknown : json::object();
     if (settings.scale) out["scale"] = number(*settings.scale);
+    if (settings.asset_url) out["asset_url"] = *settings.asset_url;
+    if (settings.tint_cache_mb) out["tint_cache_mb"] = number(*settings.tint_cache_mb);
     return out;
+}
+
+std::optional<std::string> assetBaseAddress(std::string_view text)
+{
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (text.substr(0, scheme.size()) != scheme || text.size() == scheme.size()) continue;
+        for (const char c : text)
+            if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return std::nullopt;
+        std::string url(text);
+        if (url.back() != '/') url += '/';
+        return url;
+    }
+    return std::nullopt;
+}
+
+bool isTintCacheMegabytes(double mb)
+{
+    return std::isfinite(mb) && mb >= 0 && mb <= kMaxTintCacheMb;
 }
 
 SettingsObj settingsFromJson(const json& stored)
 {
     SettingsObj s;
     if (!stored.is_object()) return s;
-    for (const auto& [key, value] : stored.items())
-        if (key != "scale") s.unknown[key] = value;
-    auto it = stored.find("scale");
-    if (it == stored.end()) return s;
-    const double scale = it->is_number() ? it->get<double>() : std::nan("");
-    if (std::isfinite(scale) && scale >= 0.5 && scale <= 8)
-        s.scale = scale;
-    else
-        engine::log("loadData: settings.json scale " + it->dump() + " is outside 0.5..8, not used");
+    for (const auto& [key, value] : stored.items()) {
+        const double n = value.is_number() ? value.get<double>() : std::nan("");
+        if (key == "scale" && std::isfinite(n) && n >= 0.5 && n <= 8) {
+            s.scale = n;
+            continue;
+        }
+        if (key == "asset_url" && value.is_string()) {
+            if ((s.asset_url = assetBaseAddress(value.get<std::string>()))) continue;
+        }
+        if (key == "tint_cache_mb" && isTintCacheMegabytes(n)) {
+            s.tint_cache_mb = n;
+            continue;
+        }
+        // A value this version cannot use is not used, but it stays in the file.
+        if (key == "scale" || key == "asset_url" || key == "tint_cache_mb")
+            engine::log("loadData: settings.json " + key + " " + engine::jsonSnippet(value) +
+                        " cannot be used, ignored");
+        s.unknown[key] = value;
+    }
     return s;
 }
 

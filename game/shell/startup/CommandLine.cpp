@@ -1,6 +1,8 @@
 #include "game/shell/startup/CommandLine.h"
 
 #include "game/lib/MapName.h"
+#include "game/lib/NumberText.h"
+#include "game/shell/profile/ProfileJson.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -67,7 +69,8 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
             o.autoplay = true;
         else if (flag == "--resources" || flag == "--documents" || flag == "--screenshot" ||
                  flag == "--log" || flag == "--build" || flag == "--map" || flag == "--frames" ||
-                 flag == "--seed" || flag == "--relay") {
+                 flag == "--seed" || flag == "--relay" || flag == "--asset-url" ||
+                 flag == "--tint-cache-mb") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (flag == "--resources")
@@ -95,9 +98,23 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
                 o.relayHost = host;
             } else if (flag == "--frames") {
                 if (!parseNumber(*v, o.frames) || o.frames < 0) {
-                    error = "--frames takes a whole number, not " + *v;
+                    error = "--frames takes a positive whole number (0: until the window closes), not " + *v;
                     return std::nullopt;
                 }
+            } else if (flag == "--asset-url") {
+                o.assetUrl = assetBaseAddress(*v);
+                if (!o.assetUrl) {
+                    error = "--asset-url takes an http:// or https:// address, not " + *v;
+                    return std::nullopt;
+                }
+            } else if (flag == "--tint-cache-mb") {
+                double mb = 0;
+                if (!parseNumber(*v, mb) || !isTintCacheMegabytes(mb)) {
+                    error = "--tint-cache-mb takes a number of megabytes from 0 to " +
+                            formatNumber(kMaxTintCacheMb) + ", not " + *v;
+                    return std::nullopt;
+                }
+                o.tintCacheMb = mb;
             } else if (!parseNumber(*v, o.seed)) {
                 error = "--seed takes a whole number, not " + *v;
                 return std::nullopt;
@@ -109,6 +126,11 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
     }
     if (o.resources.empty()) o.resources = defaultResources();
     if (o.documents.empty()) o.documents = defaultDocuments();
+    if (o.map && !mapFileExists(o.documents, o.resources, *o.map)) {
+        error = "--map " + *o.map + ": no such map, neither " + (o.documents / (*o.map + ".json")).string() +
+                " nor " + (o.resources / "maps" / (*o.map + ".json")).string();
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -116,7 +138,8 @@ const char* usageText()
 {
     return "usage: ombrel-domains [--headless] [--frames N] [--screenshot FILE] [--seed N] [--simulator]\n"
            "                      [--build NAME] [--map NAME] [--autoplay] [--resources DIR]\n"
-           "                      [--documents DIR] [--log FILE] [--relay HOST:PORT]\n";
+           "                      [--documents DIR] [--log FILE] [--relay HOST:PORT]\n"
+           "                      [--asset-url URL] [--tint-cache-mb MB]\n";
 }
 
 } // namespace game

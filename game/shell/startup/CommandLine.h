@@ -22,13 +22,15 @@ struct LaunchOptions
     std::optional<std::string> map; // opens that battle after loading
     bool autoplay = false;
     std::filesystem::path log;
+    std::optional<std::string> assetUrl; // base address of downloadable art, ending in "/"
+    std::optional<double> tintCacheMb;   // cap of the tinted copies, megabytes
     // The realtime service's name server; unset: the setting's default.
     std::optional<std::string> relayHost;
     std::uint16_t relayPort = 0;
 };
 
-// Parses the flags; unknown flags, missing or bad values fill `error` and give nothing.
-// Folders left unset get their defaults.
+// Parses the flags; unknown flags, missing or bad values, and a --map that names no map file of
+// the two folders fill `error` and give nothing. Folders left unset get their defaults.
 std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 
 const char* usageText();

@@ -21,7 +21,8 @@ OverlaySettings overlaySettings(App& app)
 void startLanguages(App& app)
 {
     app.xml.resourcesDir = app.resourcesDir;
-    app.language.init(app.xml, {app.resourcesDir, app.documentsDir, app.options.options_debug});
+    app.language.init(app.xml, {app.resourcesDir, app.documentsDir, app.options.options_debug, &app.fontMain,
+                                &app.fontNumbers});
     app.language.setDefLangFiles(app.fontMain, std::nullopt);
     for (const char* id : {"en", "ko", "jp", "ru"}) app.language.add_lang_xml(id);
     app.language.resetHintBar = [&app] {
@@ -47,6 +48,7 @@ void startGame(App& app)
     app.leadersScale = 2;
 
     deriveBuildFlags(app.options, app.simulator);
+    app.saves.startWorker();
     app.mainGroup = rt.stage().add<engine::Group>();
     attachMedia(app, rt);
 
@@ -66,6 +68,7 @@ void startGame(App& app)
 
     login_obj_reset(app);
     app.rules = Rules{};
+    loadSettingsFile(app);
 
     app.loader = std::make_shared<Loader>(app);
     app.loader->start();
@@ -79,6 +82,7 @@ void stopGame(App& app)
 {
     // A profile that was never loaded is not written over the stored one.
     if (app.profileLoaded) saveData(app);
+    app.saves.stopWorker(); // the last writes end before the game does
     if (ScreenObj* screen = app.director.getCurrHandler(); screen && screen->removeAll) {
         auto removeAll = std::move(screen->removeAll);
         screen->removeAll = nullptr;
@@ -106,12 +110,18 @@ void resizeHandler(App& app)
 void show_msg(App& app, const std::string& text)
 {
     engine::log("msg: " + text);
-    (void)app;
+    if (!app.messages || !app.runtime) return;
+    // The stack lies above everything else on the stage, below the safe margin at the top.
+    const std::shared_ptr<engine::Group>& stack = app.messages->group();
+    app.runtime->stage().insert(stack);
+    app.messages->show_msg(text);
+    stack->x = 0;
+    stack->y = 12 + app.options.options_save_border_h * app.scaleGraphics;
 }
 
 void hideHintBar(App& app)
 {
-    (void)app;
+    if (app.hints) app.hints->removeHint();
 }
 
 } // namespace game

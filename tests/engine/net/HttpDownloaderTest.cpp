@@ -1,5 +1,6 @@
 #include "engine/net/HttpDownloader.h"
 
+#include "SyncSpy.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempDir.h"
 
@@ -53,6 +54,18 @@ TEST_F(HttpDownloaderTest, StoresTheBodyUnderTheTargetName)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "hello");
     EXPECT_EQ(filesIn(docs.path()), 1u);
     EXPECT_EQ(http.inFlight(), 0u);
+}
+
+TEST_F(HttpDownloaderTest, TheBodyIsOnTheDiskBeforeItTakesTheTargetsName)
+{
+    testsupport::forgetSyncedFiles();
+    auto r = fetch({server.base() + "big.bin", docs / "big.bin"});
+    ASSERT_TRUE(r && r->ok);
+    const auto synced = testsupport::syncedFiles();
+    ASSERT_EQ(synced.size(), 1u) << "the download is flushed to the disk once";
+    EXPECT_EQ(synced[0].parent_path(), docs.path());
+    EXPECT_EQ(synced[0].filename().string().rfind("big.bin.tmp", 0), 0u) << synced[0];
+    EXPECT_EQ(fs::file_size(docs / "big.bin"), 4096u);
 }
 
 TEST_F(HttpDownloaderTest, FailuresLeaveNoFileBehind)

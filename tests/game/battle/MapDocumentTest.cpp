@@ -276,6 +276,26 @@ TEST_F(MapDocumentTest, DocumentsCopyWinsAndItsEditorViewApplies)
     EXPECT_TRUE(std::filesystem::exists(app.documentsDir / "map73.json")) << "nothing stored is lost";
 }
 
+// A deep value used to crash the game when a bad record was written into a log line.
+TEST_F(MapDocumentTest, AMapNestedTooDeepIsABrokenMapAndLogLinesStayShort)
+{
+    const std::string deep(70000, '[');
+    shipText("map74", R"({"tag": "Shipped", "nodes": []})");
+    storeText("map74", R"({"tag": "Edited", "nodes": [)" + deep + "]}");
+    auto battle = open("map74");
+    EXPECT_EQ(battle->doc.tag, "Shipped");
+    EXPECT_TRUE(
+        log.contains("Loading map error: map74.json is not a JSON object (nested deeper than 64 levels)"));
+
+    // A bad record within the limit is cut in its log line.
+    const std::string long_(5000, 'x');
+    storeText("map74", R"({"nodes": [{"id": "1", "utype": "point", "big": ")" + long_ + R"("}]})");
+    log.clear();
+    open("map74");
+    ASSERT_EQ(log.count("Loading map error:"), 1u);
+    for (const std::string& line : log.lines()) EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+}
+
 TEST_F(MapDocumentTest, StartingSquadsTakeTheSidesLightTypeAndBonus)
 {
     shipMap("map74", "sample.json");

@@ -4,6 +4,7 @@
 #include "game/shell/App.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -40,7 +41,8 @@ protected:
     // The start-up's order: build, default fonts, the four languages, then the first choice.
     void start(std::optional<std::string> device, bool debug = false)
     {
-        app.language.init(app.xml, {app.resourcesDir, app.documentsDir, debug});
+        app.language.init(app.xml,
+                          {app.resourcesDir, app.documentsDir, debug, &app.fontMain, &app.fontNumbers});
         app.language.setDefLangFiles("Noto Sans CJK JP", std::nullopt);
         for (const char* id : {"en", "ko", "jp", "ru"}) app.language.add_lang_xml(id);
         app.language.loadSettings(device);
@@ -72,8 +74,8 @@ TEST_F(LanguageTest, RussianDeviceStartsInRussianAndSavesAtOnce)
     EXPECT_EQ(app.language.current_id, "ru");
     EXPECT_EQ(saved(), R"({"current_id":"ru"})");
     EXPECT_TRUE(logs.contains("Saving(lang.settings): ok!"));
-    EXPECT_EQ(app.language.fonts.fontMain, "Noto Sans CJK JP");
-    EXPECT_FALSE(app.language.fonts.fontNumbers) << "no numbers font anywhere leaves it unset";
+    EXPECT_EQ(app.fontMain, "Noto Sans CJK JP");
+    EXPECT_FALSE(app.fontNumbers) << "no numbers font anywhere leaves it unset";
 }
 
 TEST_F(LanguageTest, JapaneseDeviceStartsInEnglishBecauseJapaneseIsJp)
@@ -136,8 +138,8 @@ TEST_F(LanguageTest, SetLanguageRefusesUnregisteredIdsAndMapsZh)
     writeLang("zh_cn", R"(<lang hello="你好"/>)");
     EXPECT_TRUE(app.language.setLanguage("zh"));
     EXPECT_EQ(app.language.current_id, "zh_cn");
-    EXPECT_EQ(app.language.fonts.fontMain, "Noto Sans CJK SC") << "a language's own font wins";
-    EXPECT_EQ(app.language.fonts.fontNumbers, "Digits");
+    EXPECT_EQ(app.fontMain, "Noto Sans CJK SC") << "a language's own font wins";
+    EXPECT_EQ(app.fontNumbers, "Digits");
 }
 
 TEST_F(LanguageTest, BrokenOrMissingFileLogsOneLineAndLeavesEnglish)
@@ -155,6 +157,36 @@ TEST_F(LanguageTest, BrokenOrMissingFileLogsOneLineAndLeavesEnglish)
     EXPECT_EQ(logs.count("lang_jp.xml"), 1u);
     EXPECT_EQ(txt("only_en"), "Only English");
     EXPECT_EQ(saved(), R"({"current_id":"jp"})");
+}
+
+TEST_F(LanguageTest, ADeeplyNestedFileIsABrokenFile)
+{
+    std::string deep;
+    for (int i = 0; i < 70000; ++i) deep += "<b>";
+    for (int i = 0; i < 70000; ++i) deep += "</b>";
+    writeLang("ko", "<lang hello=\"x\">" + deep + "</lang>");
+    start("ko");
+    EXPECT_EQ(logs.count("lang_ko.xml: XmlParser: elements nested deeper than 256"), 1u);
+    EXPECT_EQ(app.language.current_id, "ko");
+    EXPECT_EQ(txt("hello"), "Hello") << "the language is set with no texts of its own";
+}
+
+TEST_F(LanguageTest, TheChoiceIsWrittenOnlyWhenItChanged)
+{
+    start("ru");
+    ASSERT_EQ(logs.count("Saving(lang.settings): ok!"), 1u);
+    App again;
+    again.xml.resourcesDir = app.resourcesDir;
+    again.language.init(again.xml,
+                        {app.resourcesDir, app.documentsDir, false, &again.fontMain, &again.fontNumbers});
+    for (const char* id : {"en", "ko", "jp", "ru"}) again.language.add_lang_xml(id);
+    again.language.loadSettings("ko");
+    EXPECT_EQ(again.language.current_id, "ru");
+    EXPECT_EQ(logs.count("Saving(lang.settings)"), 1u)
+        << "the next start finds the same choice and leaves the file";
+    again.language.setLanguage("ko");
+    EXPECT_EQ(logs.count("Saving(lang.settings): ok!"), 2u);
+    EXPECT_EQ(saved(), R"({"current_id":"ko"})");
 }
 
 TEST_F(LanguageTest, MissingEnglishLeavesKeys)
@@ -298,29 +330,37 @@ TEST(LanguageNameTest, GetNameIdNormalisesNames)
     EXPECT_EQ(game::get_name_id("ÄÖ"), "ÄÖ") << "only A to Z are lower-cased";
 }
 
-TEST(LanguageNameTest, DeviceLanguageCodeFromTheEnvironment)
+TEST(LanguageNameTest, DeviceLanguageCodeFromTheEnvironmentInTheCLibrarysOrder)
 {
     struct Env
     {
-        const char* lcAll;
-        const char* lang;
+        std::map<std::string, std::string> vars;
         std::optional<std::string> code;
     };
     const Env cases[] = {
-        {nullptr, "ru_RU.UTF-8", "ru"},
-        {"ja_JP.UTF-8", "en_US.UTF-8", "ja"},
-        {"", "ko_KR", "ko"},
-        {nullptr, "C.UTF-8", std::nullopt},
-        {nullptr, "POSIX", std::nullopt},
-        {nullptr, nullptr, std::nullopt},
-        {"EN", nullptr, "en"},
+        {{{"LANG", "ru_RU.UTF-8"}}, "ru"},
+        {{{"LC_ALL", "ja_JP.UTF-8"}, {"LANG", "en_US.UTF-8"}}, "ja"},
+        {{{"LC_ALL", ""}, {"LANG", "ko_KR"}}, "ko"},
+        {{{"LANG", "C.UTF-8"}}, std::nullopt},
+        {{{"LANG", "POSIX"}}, std::nullopt},
+        {{}, std::nullopt},
+        {{{"LC_ALL", "EN"}}, "en"},
+        {{{"LC_MESSAGES", "de_DE.UTF-8"}, {"LANG", "en_US.UTF-8"}}, "de"},
+        {{{"LC_ALL", "fr_FR"}, {"LC_MESSAGES", "de_DE"}}, "fr"},
+        {{{"LANGUAGE", "ru:en"}, {"LANG", "en_US.UTF-8"}}, "ru"},
+        {{{"LANGUAGE", ":pt_BR:en"}, {"LC_MESSAGES", "en_GB"}}, "pt"},
+        {{{"LANGUAGE", "ko"}, {"LC_ALL", "C"}, {"LANG", "en_US"}}, std::nullopt},
+        {{{"LANGUAGE", "ko"}}, std::nullopt},
+        {{{"LANGUAGE", ""}, {"LANG", "ru_RU"}}, "ru"},
     };
     for (const Env& e : cases) {
         const auto lookup = [&](const char* name) -> const char* {
-            return std::string(name) == "LC_ALL" ? e.lcAll : std::string(name) == "LANG" ? e.lang : nullptr;
+            const auto it = e.vars.find(name);
+            return it == e.vars.end() ? nullptr : it->second.c_str();
         };
-        EXPECT_EQ(game::deviceLanguageCode(lookup), e.code)
-            << "LC_ALL=" << (e.lcAll ? e.lcAll : "-") << " LANG=" << (e.lang ? e.lang : "-");
+        std::string env;
+        for (const auto& [name, value] : e.vars) env += name + "=" + value + " ";
+        EXPECT_EQ(game::deviceLanguageCode(lookup), e.code) << env;
     }
 }
 

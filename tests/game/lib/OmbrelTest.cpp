@@ -3,6 +3,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
 #include "game/lib/ombrelArt.h"
+#include "game/shell/profile/Saves.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/LocalHttpServer.h"
 
@@ -126,6 +127,20 @@ TEST_F(OmbrelTest, DownloadFillsOnlyTheFirstHolderAndLaterRequestsAtOnce)
     auto third = game::newImage(app, screen, "image/leaders/l2_happy.png");
     ASSERT_EQ(images(*third), 1u);
     EXPECT_EQ(third->child(0)->width(), 7);
+}
+
+TEST_F(OmbrelTest, TheAssetAddressComesFromTheSettingsFile)
+{
+    app.ombrel.url.clear();
+    writeText(documents / "settings.json", nlohmann::json{{"asset_url", server.base()}}.dump());
+    game::loadSettingsFile(app);
+    writeImage(served.path(), "maps/map5.png", 6, 2, {1, 2, 3, 255});
+    engine::Group screen;
+    auto holder = game::newImage(app, screen, "maps/map5.png");
+    pollUntil([&] { return app.ombrel.loading == 0; });
+    EXPECT_TRUE(logs.contains("loaded: mapsmap5.png"));
+    ASSERT_EQ(images(*holder), 1u);
+    EXPECT_EQ(holder->child(0)->width(), 6);
 }
 
 TEST_F(OmbrelTest, DownloadEndingAfterItsHolderWasRemovedIsRecordedAndShownNextTime)

@@ -201,6 +201,10 @@ TEST_F(SFXTest, SwitchesRoundTripThroughTheSettingsFile)
     EXPECT_FALSE(reloaded.getMusicBol());
     EXPECT_TRUE(reloaded.switchSound());
     EXPECT_TRUE(start().getSoundBol());
+
+    capture.clear();
+    start().setSoundBol(true); // what the file already holds
+    EXPECT_FALSE(capture.contains("Saving(settings)")) << "a switch set to its saved value writes nothing";
 }
 
 TEST_F(SFXTest, SettingsFileContentsAndTheNookDefault)

@@ -118,4 +118,28 @@ TEST(XmlParserTest, LoadFileReportsAFileThatCannotBeOpened)
     EXPECT_FALSE(result.root);
 }
 
+// A deep tree used to overflow the stack when it was destroyed.
+TEST(XmlTreeTest, AnyDepthIsDestroyedAndTooDeepADocumentIsBroken)
+{
+    {
+        xml_node root;
+        xml_node* leaf = &root;
+        for (int i = 0; i < 300000; ++i) leaf = &leaf->child.emplace_back();
+        leaf->name = "deepest";
+    }
+
+    XmlParser parser;
+    std::string deep;
+    for (int i = 0; i < 70000; ++i) deep += "<a>";
+    const auto tooDeep = parser.ParseXmlText("<lang hello=\"x\">" + deep);
+    EXPECT_FALSE(tooDeep.root);
+    EXPECT_EQ(tooDeep.error, "XmlParser: elements nested deeper than 256");
+
+    std::string fits = "<lang>";
+    for (std::size_t i = 1; i < game::kMaxXmlDepth; ++i) fits += "<a>";
+    for (std::size_t i = 1; i < game::kMaxXmlDepth; ++i) fits += "</a>";
+    const auto read = parser.ParseXmlText(fits + "</lang>");
+    EXPECT_TRUE(read.ok()) << read.error;
+}
+
 } // namespace

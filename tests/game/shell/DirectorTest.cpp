@@ -148,6 +148,23 @@ TEST_F(DirectorTest, ChangeSceneCleansUpTheOldScreenAndPutsTheNewOneAtTheBottom)
     EXPECT_EQ(app.director.getCurrHandler()->name, "domain") << "an unknown module switches nothing";
 }
 
+TEST_F(DirectorTest, NavigationToAScreenNotBuiltYetLeavesNothingBehind)
+{
+    show_menu(app);
+    frames(17 + 36);
+    ScreenObj* menu = app.director.getCurrHandler();
+    ASSERT_NE(menu, nullptr);
+    const auto children = menu->numChildren();
+    for (int i = 0; i < 3; ++i) {
+        show_lobby(app); // no lobby module is registered
+        frames(17 + 36);
+    }
+    EXPECT_EQ(app.director.getCurrHandler(), menu);
+    EXPECT_EQ(menu->numChildren(), children) << "no caption is stacked on the screen that stays";
+    EXPECT_EQ(curtain(), nullptr);
+    EXPECT_FALSE(app.changingscene);
+}
+
 TEST_F(DirectorTest, DomainFromTheWorldMapSwitchesAtOnceElsewhereItFades)
 {
     app.director.changeScene(app, "src.screenMap");
@@ -178,6 +195,17 @@ TEST_F(DirectorTest, CaptionNamesTheScreenTheVersionAndTheScale)
     EXPECT_NE(text.find("game/AI:true/Skills:2/|"), std::string::npos) << text;
     EXPECT_NE(text.find("v0.907a|"), std::string::npos) << text;
     EXPECT_NE(text.find("200%|"), std::string::npos) << text;
+}
+
+TEST_F(DirectorTest, ABattleOnAMapThatCannotBeFoundIsRefused)
+{
+    engine::LogCapture log;
+    show_game(app, std::string("map999"));
+    EXPECT_EQ(curtain(), nullptr);
+    EXPECT_FALSE(app.changingscene);
+    frames(17);
+    EXPECT_TRUE(built.empty());
+    EXPECT_TRUE(log.contains("show_game: no map map999 in the documents or the resources folder"));
 }
 
 TEST_F(DirectorTest, BattleStartGivesThePlayersSideTheProfilesColourAndCommanders)

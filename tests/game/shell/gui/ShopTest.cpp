@@ -54,8 +54,10 @@ protected:
             if (child->y == 90 * sg() && std::dynamic_pointer_cast<engine::Group>(child)) return child;
         return nullptr;
     }
-    nlohmann::json savedProfile() const
+    // The saver writes off the frame: wait for what was handed over, as quitting does.
+    nlohmann::json savedProfile()
     {
+        waitForSaves(app);
         return nlohmann::json::parse(engine::readWholeFile(app.documentsDir / kSaveFile).value_or("null"),
                                      nullptr, false);
     }

@@ -1,7 +1,13 @@
 #include "game/shell/profile/Saves.h"
 
 #include "ProfileFixture.h"
+#include "engine/files/Json.h"
 #include "game/shell/profile/Profile.h"
+#include "game/shell/startup/Startup.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace game {
 namespace {
@@ -234,13 +240,48 @@ TEST_F(SavesTest, StoredScaleIsUsedOnlyWhenSensible)
     }
 }
 
+TEST_F(SavesTest, SettingsGiveTheAssetAddressAndTheTintCapUnlessAFlagDoes)
+{
+    writeDocument("settings.json",
+                  R"({"scale":2,"asset_url":"https://art.example.org/od","tint_cache_mb":64})");
+    loadData(app);
+    EXPECT_EQ(app.ombrel.url, "https://art.example.org/od/") << "the address gets its trailing slash";
+    EXPECT_EQ(app.tintCacheMaxBytes, 64ull << 20);
+
+    app.settingFlags = {"http://127.0.0.1:8000/", 1.5};
+    loadData(app);
+    EXPECT_EQ(app.ombrel.url, "http://127.0.0.1:8000/");
+    EXPECT_EQ(app.tintCacheMaxBytes, 3ull << 19);
+    saveData(app);
+    const json saved = readDocument("settings.json");
+    EXPECT_EQ(saved.at("asset_url"), "https://art.example.org/od/") << "a flag holds for its run only";
+    EXPECT_EQ(saved.at("tint_cache_mb"), 64);
+}
+
+TEST_F(SavesTest, SettingsThatCannotBeUsedAreLoggedAndKeptInTheFile)
+{
+    writeDocument("settings.json", R"({"asset_url":"file:///etc/","tint_cache_mb":-3,"scale":[2]})");
+    loadData(app);
+    EXPECT_EQ(app.ombrel.url, "") << "no address: nothing is downloaded";
+    EXPECT_EQ(app.tintCacheMaxBytes, 256ull << 20);
+    EXPECT_EQ(app.scaleGraphics, 2);
+    EXPECT_TRUE(log.contains(R"(settings.json asset_url "file:///etc/" cannot be used)"));
+    EXPECT_TRUE(log.contains("settings.json tint_cache_mb -3 cannot be used"));
+    saveData(app);
+    const json saved = readDocument("settings.json");
+    EXPECT_EQ(saved.at("asset_url"), "file:///etc/");
+    EXPECT_EQ(saved.at("tint_cache_mb"), -3);
+    EXPECT_EQ(saved.at("scale"), 2) << "the scale is the current one";
+}
+
 TEST_F(SavesTest, AFailedWriteIsLoggedAndKeepsTheProfile)
 {
     const fs::path blocker = root / "not-a-folder";
     ASSERT_TRUE(engine::writeFileAtomic(blocker, "x"));
     app.documentsDir = blocker;
     app.login_obj.gold = 3;
-    EXPECT_FALSE(saveData(app));
+    EXPECT_TRUE(saveData(app)) << "handed over";
+    EXPECT_FALSE(waitForSaves(app));
     EXPECT_TRUE(log.contains("Saving(save04.json): fail!"));
     EXPECT_TRUE(log.contains("Saving(settings.json): fail!"));
     EXPECT_EQ(app.login_obj.gold, 3);
@@ -249,6 +290,105 @@ TEST_F(SavesTest, AFailedWriteIsLoggedAndKeepsTheProfile)
     app.documentsDir.clear();
     EXPECT_FALSE(saveData(app));
     EXPECT_TRUE(log.contains("Saving(save04.json): fail!")) << "no documents folder: nothing is written";
+}
+
+std::string nested(int levels, const std::string& inner = "1")
+{
+    return std::string(static_cast<std::size_t>(levels), '[') + inner +
+           std::string(static_cast<std::size_t>(levels), ']');
+}
+
+TEST_F(SavesTest, EveryBrokenCopyIsKeptUnderItsOwnName)
+{
+    const std::string texts[] = {R"({"gold": 12)", R"({"gold": )" + nested(70000) + "}", "garbage"};
+    for (const std::string& text : texts) {
+        writeDocument("save04.json", text);
+        loadData(app);
+        saveData(app);
+    }
+    EXPECT_EQ(engine::readWholeFile(documentsFile("save04.json.broken")).value_or("?"), texts[0]);
+    EXPECT_EQ(engine::readWholeFile(documentsFile("save04.json.broken2")).value_or("?"), texts[1]);
+    EXPECT_EQ(engine::readWholeFile(documentsFile("save04.json.broken3")).value_or("?"), texts[2]);
+    EXPECT_TRUE(log.contains(
+        "save04.json does not decode, kept as save04.json.broken2 (nested deeper than 64 levels)"));
+    EXPECT_EQ(readDocument("save04.json").value("gold", -1.0), 5000)
+        << "the new-player profile is saved beside them";
+}
+
+// A deep value used to overflow the stack when it was copied, logged or written: at every save
+// (a deep unknown field of the profile) or every start (settings.json).
+TEST_F(SavesTest, FilesNestedTooDeepAreBrokenFilesAndTheGameGoesOn)
+{
+    writeDocument("save04.json", R"({"gold": 77, "future": )" + nested(70000) + "}");
+    writeDocument("settings.json", R"({"scale": 3, "future": )" + nested(70000, "{}") + "}");
+    app.scaleGraphics = 2;
+    loadData(app);
+    EXPECT_EQ(app.login_obj.gold, 5000);
+    EXPECT_EQ(app.scaleGraphics, 2);
+    EXPECT_TRUE(log.contains("loadData: settings.json does not decode, kept as settings.json.broken"));
+    EXPECT_TRUE(saveData(app));
+    EXPECT_TRUE(waitForSaves(app));
+    EXPECT_TRUE(readDocument("save04.json").is_object());
+
+    // Just under the limit is a sound file, and it round-trips.
+    writeDocument("save04.json", R"({"gold": 78, "future": )" + nested(engine::kMaxJsonDepth - 1) + "}");
+    loadData(app);
+    EXPECT_EQ(app.login_obj.gold, 78);
+    saveData(app);
+    EXPECT_EQ(readDocument("save04.json").at("future"), json::parse(nested(engine::kMaxJsonDepth - 1)));
+}
+
+TEST_F(SavesTest, AFolderInPlaceOfASaveIsSaidAndLeftAlone)
+{
+    fs::create_directories(documentsFile("save04.json"));
+    fs::create_directories(documentsFile("settings.json"));
+    loadData(app);
+    EXPECT_TRUE(
+        log.contains("loadData: save04.json cannot be read (it is a folder, not a file); it is kept as it is "
+                     "and the game does not save over it"));
+    EXPECT_FALSE(log.contains("is empty"));
+    EXPECT_TRUE(log.contains("msg: save_not_read")) << "and a toast tells the player";
+    EXPECT_FALSE(saveData(app));
+    EXPECT_TRUE(log.contains("Saving(save04.json): fail! the stored file was not read"));
+    EXPECT_TRUE(log.contains("Saving(settings.json): fail! the stored file was not read"));
+    EXPECT_TRUE(fs::is_directory(documentsFile("save04.json")));
+}
+
+// The case that lost progress: a save that exists but cannot be read (here: not readable by the
+// player running the game) must survive the defaults being saved, at a payment or at quitting.
+TEST_F(SavesTest, ASaveThatCannotBeReadIsNeverSavedOver)
+{
+    const std::string stored = R"({"gold": 123456, "diamonds": 99})";
+    writeDocument("save04.json", stored);
+    ::chmod(documentsFile("save04.json").c_str(), 0);
+    ::chmod(app.documentsDir.c_str(), 0777); // the player may still replace files in the folder
+
+    const auto playAndQuit = [this] {
+        loadData(app);
+        const bool paid = login_remove_resource(app, "energy", 10);
+        saveData(app);
+        waitForSaves(app);
+        return paid && log.contains("loadData: save04.json cannot be read (Permission denied)") &&
+               log.contains("Saving(save04.json): fail! the stored file was not read");
+    };
+    bool refused = false;
+    if (::geteuid() == 0) {
+        // Root reads every file: play as an unprivileged user in a child process.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool asNobody = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+            ::_exit(asNobody && playAndQuit() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        refused = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    } else {
+        refused = playAndQuit();
+    }
+    EXPECT_TRUE(refused) << "the load says why, and the saves refuse to write over the stored file";
+    ::chmod(documentsFile("save04.json").c_str(), 0600);
+    EXPECT_EQ(engine::readWholeFile(documentsFile("save04.json")).value_or("?"), stored);
 }
 
 } // namespace
