@@ -73,8 +73,8 @@ struct App
     // A vertical nudge some texts add to their y.
     double options_txt_offset = 0;
     BuildOptions options;
-    // The menu's community chat link: its label (a text key, also naming its icon) and address,
-    // both settings of the build; with no address the menu shows no link.
+    // The menu's community chat link: its label (a text key, also naming its icon) and its
+    // address, from "settings.json" or --community-url (none by default: no link).
     std::string communityLabel = "Discord";
     std::string communityUrl;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The community chat link: a setting of the build (App::communityUrl, empty by default, and its
-// label App::communityLabel). With no address there is no icon and no options entry.
+// The community chat link: App::communityUrl (a setting, empty by default) with its label
+// App::communityLabel. With no address there is no icon and no options entry.
 
 #include "game/shell/gui/GuiButton.h"
 

@@ -75,7 +75,9 @@ TEST_F(DomainScreenTest, APointOpensWhenThePreviousMissionHasAStarOrItHasOneItse
         EXPECT_EQ(point(2).locked, c.locked1);
         EXPECT_EQ(point(2).button == nullptr, c.locked1) << "a locked point is no button";
         EXPECT_EQ(grey(point(2)), c.locked1);
-        if (c.locked1) EXPECT_EQ(point(2).title->text, "???");
+        if (c.locked1) {
+            EXPECT_EQ(point(2).title->text, "???");
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "game/screens/menu/screenMenu.h"
 #include "game/shell/TintCache.h"
 #include "game/shell/profile/Profile.h"
+#include "game/shell/profile/Saves.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 #include <fstream>
@@ -56,6 +57,7 @@ protected:
         EXPECT_GE(domain->points[0]->stars, 1) << "the first star is shown";
         EXPECT_FALSE(domain->points[1]->locked) << "the second mission is open";
 
+        ASSERT_TRUE(waitForSaves(app));
         std::ifstream save(documents / "save04.json");
         ASSERT_TRUE(save.good());
         const auto stored = nlohmann::json::parse(save);
@@ -75,18 +77,9 @@ TEST_F(MainRoadTest, ANewProfileWinsTheFirstJungleMissionAndComesBackToTheDomain
     app.autoplay = true;
     const auto menu = currentAs<ScreenMenu>();
     ASSERT_NE(menu, nullptr);
-    clickOn(*menu->listButtons.at(0)); // campaign
-    frames(20);
-    if (!app.screens.find("src.screenStory")) {
-        EXPECT_TRUE(logs.contains("director: no screen module src.screenStory"));
-        EXPECT_EQ(current(), menu.get()) << "the refused switch leaves the menu standing";
-        EXPECT_FALSE(app.changingscene);
-        GTEST_SKIP() << "no story screen yet: the road stops at the jungle intro";
-    }
     const Domain& jungle = *findDomain(app.rules, "jungle");
     const std::string first = "map" + std::to_string(jungle.maps.at(0));
-    if (!loadMapObj(app, first)) GTEST_SKIP() << "no map document for " << first << " yet";
-
+    clickOn(*menu->listButtons.at(0)); // campaign
     ASSERT_TRUE(openOn("story")) << "the jungle intro";
     ASSERT_TRUE(skipStory());
     ASSERT_TRUE(openOn("story")) << "the first mission's story";

@@ -5,6 +5,7 @@
 #include "game/screens/menu/MenuLists.h"
 #include "game/screens/menu/screenMenu.h"
 #include "game/shell/profile/Profile.h"
+#include "game/shell/profile/Saves.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 #include <fstream>
@@ -135,6 +136,7 @@ TEST_F(MenuTest, GuiSizePlusTwiceFromTwoSavesTwoPointTwoAndReopensTheOptions)
         EXPECT_TRUE(menu()->options) << "the menu reopens on the options list";
     }
     EXPECT_DOUBLE_EQ(app.scaleGraphics, 2.2);
+    ASSERT_TRUE(waitForSaves(app));
     std::ifstream file(documents / "settings.json");
     ASSERT_TRUE(file.good());
     EXPECT_DOUBLE_EQ(nlohmann::json::parse(file).at("scale").get<double>(), 2.2);
