@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Runtime.h"
 #include "game/battle/end/EndGame.h"
+#include "game/battle/help/HelpWindow.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/play/BattleInput.h"
@@ -145,8 +146,8 @@ void installBattleHooks(screenGame& battle)
     installGuiHooks(battle);
     installSpellHooks(battle);
     installHudHooks(battle);
-    // Installed by their own modules as they arrive: the editor, scenery and scripted maps, the end of
-    // the battle, the help window.
+    installHelpHooks(battle);
+    // Installed by their own modules as they arrive: the editor, scenery and scripted maps.
 }
 
 } // namespace game

@@ -230,6 +230,15 @@ std::shared_ptr<engine::Sprite> addGfxByID(App& app, engine::Group& group, std::
     return sprite;
 }
 
+std::string unitBodySheet(const GameArt& art, const std::string& type, const std::string& itype)
+{
+    if (art.links.count(type)) return type;
+    if (type.rfind("cyclope", 0) == 0) return "cyclope100";
+    if (itype == "heavy") return "h1";
+    if (itype == "epic") return "boss1";
+    return "l1";
+}
+
 std::shared_ptr<engine::Image> newShaderImage(App& app, engine::Group& group, const std::string& path,
                                               double hue, double saturation, bool create)
 {

@@ -108,6 +108,9 @@ std::shared_ptr<engine::Sprite> addGfxEx(App& app, engine::Group& group, std::op
 std::shared_ptr<engine::Sprite> addGfxByID(App& app, engine::Group& group, std::optional<double> x,
                                            std::optional<double> y, const std::string& sequence,
                                            double scale = 1, std::optional<Tint> tint = std::nullopt);
+// The sheet that draws a unit type: its own when registered, else a registered one of its class
+// (the cyclope types the cyclope100 sheet, heavy h1, epic boss1, any other l1).
+std::string unitBodySheet(const GameArt& art, const std::string& type, const std::string& itype);
 // The tinted image (made first when `create`), else the untinted resource image, at the
 // group's origin; null when neither exists.
 std::shared_ptr<engine::Image> newShaderImage(App& app, engine::Group& group, const std::string& path,

@@ -148,4 +148,18 @@ std::vector<std::string> string_split(std::string_view text, std::string_view se
     return pieces;
 }
 
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to)
+{
+    if (from.empty()) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    for (std::size_t at; (at = text.find(from, pos)) != std::string_view::npos; pos = at + from.size()) {
+        out.append(text.substr(pos, at - pos));
+        out.append(to);
+    }
+    out.append(text.substr(pos));
+    return out;
+}
+
 } // namespace game

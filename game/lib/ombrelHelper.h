@@ -99,5 +99,8 @@ void fitTextFildByWH(engine::Text& text, double maxWidth, double maxHeight,
 // stay, the rest after the last separator is kept only when not empty. An empty separator
 // gives the whole text.
 std::vector<std::string> string_split(std::string_view text, std::string_view separator);
+// Every occurrence of `from` replaced by `to`, literally, left to right; an empty `from` changes
+// nothing.
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
 
 } // namespace game

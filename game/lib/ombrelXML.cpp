@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/files/AtomicFile.h"
+#include "game/lib/ombrelHelper.h"
 
 #include <cstdint>
 
@@ -100,19 +101,6 @@ std::string decodeReferences(std::string_view text, std::string_view prefix, int
             out += text[at];
             pos = at + 1;
         }
-    }
-    out.append(text.substr(pos));
-    return out;
-}
-
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to)
-{
-    std::string out;
-    out.reserve(text.size());
-    std::size_t pos = 0;
-    for (std::size_t at; (at = text.find(from, pos)) != std::string_view::npos; pos = at + from.size()) {
-        out.append(text.substr(pos, at - pos));
-        out.append(to);
     }
     out.append(text.substr(pos));
     return out;

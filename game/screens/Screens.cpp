@@ -1,6 +1,7 @@
 #include "game/screens/Screens.h"
 
 #include "game/battle/screenGame.h"
+#include "game/screens/armory/screenArmory.h"
 #include "game/screens/domain/screenDomain.h"
 #include "game/screens/map/screenMap.h"
 #include "game/screens/menu/screenMenu.h"
@@ -48,6 +49,7 @@ void registerScreens(App& app)
     app.screens.add("src.screenGame", newScreenGame);
     app.screens.add("src.screenStory", newScreenStory);
     app.screens.add("src.screenScene", newScreenScene);
+    app.screens.add("src.screenArmory", newScreenArmory);
 }
 
 } // namespace game

@@ -53,17 +53,6 @@ void noteTypeSeen(App& app, const std::string& type)
     if (!engine::writeFileAtomic(file, ids.dump())) engine::log("Saving(" + file.string() + "): fail!");
 }
 
-// The sheet that draws the type: its own, else a registered one of its class.
-std::string bodySheet(const App& app, const std::string& type, const std::string& itype)
-{
-    const auto& links = app.game_art.links;
-    if (links.count(type)) return type;
-    if (type.rfind("cyclope", 0) == 0) return "cyclope100";
-    if (itype == "heavy") return "h1";
-    if (itype == "epic") return "boss1";
-    return "l1";
-}
-
 } // namespace
 
 std::shared_ptr<BattleNode> screenGame::nodePtr(const BattleNode& n) const
@@ -140,7 +129,7 @@ Squad& screenGame::addUnit(const std::shared_ptr<BattleNode>& at, const std::opt
     shadow->setFillColor(0, 0, 0, 1);
     shadow->alpha = 0.2;
     s.shadow = shadow;
-    s.sheet = bodySheet(app_, s.utype, s.itype);
+    s.sheet = unitBodySheet(app_.game_art, s.utype, s.itype);
     std::optional<Tint> tint;
     if (row.coloring) {
         const GidStats& colours = colourRow(gid);
