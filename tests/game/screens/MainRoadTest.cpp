@@ -17,9 +17,11 @@ namespace {
 class MainRoadTest : public test::ScreensFixture
 {
 protected:
-    // A seed on which the computer wins the first jungle mission for the player.
-    MainRoadTest() { app.random.reseed(kWinningSeed); }
-    static constexpr std::uint64_t kWinningSeed = 5;
+    // The computer playing for the player does not win every battle: like a player, the test
+    // attacks again from the domain screen, on the next seed, until it wins.
+    MainRoadTest() { app.random.reseed(kFirstSeed); }
+    static constexpr std::uint64_t kFirstSeed = 5;
+    static constexpr int kAttempts = 8;
 
     // Presses the story screen's "skip" (its lowest navigation button).
     bool skipStory()
@@ -39,15 +41,47 @@ protected:
         });
     }
 
-    // The battle played by the computer to a win, the end pages tapped through, and the domain
-    // screen with the first star and the second mission open; the save holds them.
-    void winAndComeBack(const std::string& first)
+    // Waits for the battle's end and taps through its pages back to the domain screen; true on a win.
+    bool playBattleOut()
     {
-        ASSERT_TRUE(framesUntil(24 * 60 * 10, [&] {
+        EXPECT_TRUE(framesUntil(24 * 60 * 10, [&] {
             return app.battleOutcome && app.battleOutcome->result != "undecided";
         })) << "the computer did not finish the battle in ten minutes";
-        ASSERT_EQ(app.battleOutcome->result, "win");
-        ASSERT_TRUE(tapThrough("domain", 24 * 60)) << "the end pages did not lead back to the domain screen";
+        const bool won = app.battleOutcome && app.battleOutcome->result == "win";
+        EXPECT_TRUE(tapThrough("domain", 24 * 60)) << "the end pages did not lead back to the domain screen";
+        return won;
+    }
+    // From the domain screen, the first point's "attack"; its story is skipped when it plays.
+    bool attackFirstMission()
+    {
+        const auto domain = currentAs<ScreenDomain>();
+        if (!domain || domain->points.empty()) return false;
+        frames(20);
+        clickOn(*domain->points.at(0));
+        frames(30);
+        clickOn(*domain->panel->btn1);
+        if (!framesUntil(600, [&] { return current() && current()->name != "domain"; })) return false;
+        frames(40);
+        if (current()->name == "story" && (!skipStory() || !openOn("game", 600))) return false;
+        return current()->name == "game";
+    }
+
+    // The battle played by the computer until it is won (attacked again after a loss), the end
+    // pages tapped through, and the domain screen with the first star and the second mission
+    // open; the save holds them.
+    void winAndComeBack(const std::string& first)
+    {
+        bool won = false;
+        for (int attempt = 1; attempt <= kAttempts && !won; ++attempt) {
+            if (attempt > 1) {
+                app.random.reseed(kFirstSeed + static_cast<std::uint64_t>(attempt));
+                ASSERT_TRUE(attackFirstMission()) << "attempt " << attempt;
+            }
+            app.battleOutcome.reset();
+            won = playBattleOut();
+            if (HasFailure()) return;
+        }
+        ASSERT_TRUE(won) << "the computer lost the first jungle mission " << kAttempts << " times";
         frames(40);
 
         const auto domain = currentAs<ScreenDomain>();
