@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     app.options.optionsBuild = launch->build;
     app.startMap = launch->map;
     app.autoplay = launch->autoplay;
-    app.settingFlags = {launch->assetUrl, launch->tintCacheMb};
+    app.settingFlags = {launch->assetUrl, launch->tintCacheMb, launch->communityUrl};
     if (launch->relayHost) {
         app.relay.host = *launch->relayHost;
         app.relay.port = launch->relayPort;

@@ -1,5 +1,7 @@
 #include "engine/runtime/Runtime.h"
 
+#include "engine/Log.h"
+
 #include <chrono>
 #include <cmath>
 
@@ -61,6 +63,17 @@ Runtime::~Runtime() = default;
 void Runtime::setWallClock(std::function<double()> secondsSinceEpoch)
 {
     wallClock_ = secondsSinceEpoch ? std::move(secondsSinceEpoch) : systemSeconds;
+}
+
+bool Runtime::openURL(const std::string& url)
+{
+    if (!urlOpener_) {
+        log("openURL: no browser here, not opened: " + url);
+        return false;
+    }
+    if (urlOpener_(url)) return true;
+    log("openURL: failed: " + url);
+    return false;
 }
 
 void Runtime::step()

@@ -63,6 +63,10 @@ public:
     // as the simulator (the game's cheats option follows it).
     const std::string& environment() const { return environment_; }
     void setEnvironment(std::string environment) { environment_ = std::move(environment); }
+    // Opens a web link in the system's browser through the opener the platform installed (none
+    // headless). False, with a log line, when there is no opener or it failed.
+    bool openURL(const std::string& url);
+    void setUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener_ = std::move(opener); }
 
     void step();
     long long frameCount() const { return frame_; }
@@ -119,6 +123,7 @@ private:
     Transitions transitions_;
     std::function<double()> wallClock_;
     std::string environment_ = "device";
+    std::function<bool(const std::string&)> urlOpener_;
     double width_, height_;
     double lastFrameTime_;
     long long frame_ = 0;

@@ -2,6 +2,8 @@
 
 #include "game/battle/screenGame.h"
 #include "game/screens/armory/screenArmory.h"
+#include "game/screens/domain/screenDomain.h"
+#include "game/screens/map/screenMap.h"
 #include "game/screens/menu/screenMenu.h"
 #include "game/screens/scene/screenScene.h"
 #include "game/screens/story/screenStory.h"
@@ -42,6 +44,8 @@ std::shared_ptr<ScreenObj> newScreenGame(App& app, const ScreenParams* params)
 void registerScreens(App& app)
 {
     app.screens.add("src.screenMenu", newScreenMenu);
+    app.screens.add("src.screenMap", newScreenMap);
+    app.screens.add("src.screenDomain", newScreenDomain);
     app.screens.add("src.screenGame", newScreenGame);
     app.screens.add("src.screenStory", newScreenStory);
     app.screens.add("src.screenScene", newScreenScene);

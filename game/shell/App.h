@@ -74,6 +74,10 @@ struct App
     // A vertical nudge some texts add to their y.
     double options_txt_offset = 0;
     BuildOptions options;
+    // The menu's community chat link: its label (a text key, also naming its icon) and its
+    // address, from "settings.json" or --community-url (none by default: no link).
+    std::string communityLabel = "Discord";
+    std::string communityUrl;
 
     bool app_started = false;
     // The root group above the current screen: hint bar, shop and energy windows.

@@ -156,6 +156,9 @@ int RunLoop::run(const std::function<void(Runtime&)>& entry, const std::function
     }
     runtime_ = std::make_unique<Runtime>(clock, options_.width, options_.height);
     runtime_->setEnvironment(options_.environment);
+    // The system's browser, never a shell; headless runs open nothing.
+    if (!options_.headless)
+        runtime_->setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     quit_ = false;
     entry(*runtime_);
 

@@ -9,9 +9,9 @@
 //
 // run(): starts SDL (video only with a window), SDL2_ttf and SDL2_image; installs the font
 // backed text measurer; makes a RealClock in a window or a VirtualClock headless; builds the
-// Runtime; calls `entry` once; then runs frames — events, Runtime::step(), drawing — until
-// `frames` frames ran (0 = no limit), the window closes or requestQuit() is called. A window
-// is paced to 24 frames a second (time while minimised or while the process was stopped does
+// Runtime (with SDL_OpenURL as its link opener in a window); calls `entry` once; then runs frames — events,
+// Runtime::step(), drawing — until `frames` frames ran (0 = no limit), the window closes or requestQuit() is
+// called. A window is paced to 24 frames a second (time while minimised or while the process was stopped does
 // not count on its clock); headless frames run back to back and are not drawn (only
 // the screenshot is). At the end the stage is drawn with the software renderer and saved as
 // PNG when `screenshot` is set. At the end of the frames the frame-time figures are logged: the

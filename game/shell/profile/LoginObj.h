@@ -46,6 +46,8 @@ struct SettingsObj
     std::optional<std::string> asset_url;
     // Cap of the tinted copies in the documents folder, in megabytes.
     std::optional<double> tint_cache_mb;
+    // The menu's community chat link (an http or https address); none: no link.
+    std::optional<std::string> community_url;
     // Fields this version does not know, and values it cannot use, written back unchanged.
     nlohmann::json unknown = nlohmann::json::object();
 };
@@ -55,6 +57,7 @@ struct SettingFlags
 {
     std::optional<std::string> asset_url;
     std::optional<double> tint_cache_mb;
+    std::optional<std::string> community_url;
 };
 
 // What the resource operations tell the shown top bar; empty while no bar is shown.

@@ -240,20 +240,26 @@ json settingsToJson(const SettingsObj& settings)
     if (settings.scale) out["scale"] = number(*settings.scale);
     if (settings.asset_url) out["asset_url"] = *settings.asset_url;
     if (settings.tint_cache_mb) out["tint_cache_mb"] = number(*settings.tint_cache_mb);
+    if (settings.community_url) out["community_url"] = *settings.community_url;
     return out;
 }
 
-std::optional<std::string> assetBaseAddress(std::string_view text)
+std::optional<std::string> webAddress(std::string_view text)
 {
     for (const std::string_view scheme : {"http://", "https://"}) {
         if (text.substr(0, scheme.size()) != scheme || text.size() == scheme.size()) continue;
         for (const char c : text)
             if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return std::nullopt;
-        std::string url(text);
-        if (url.back() != '/') url += '/';
-        return url;
+        return std::string(text);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> assetBaseAddress(std::string_view text)
+{
+    std::optional<std::string> url = webAddress(text);
+    if (url && url->back() != '/') *url += '/';
+    return url;
 }
 
 bool isTintCacheMegabytes(double mb)
@@ -278,8 +284,11 @@ SettingsObj settingsFromJson(const json& stored)
             s.tint_cache_mb = n;
             continue;
         }
+        if (key == "community_url" && value.is_string()) {
+            if ((s.community_url = webAddress(value.get<std::string>()))) continue;
+        }
         // A value this version cannot use is not used, but it stays in the file.
-        if (key == "scale" || key == "asset_url" || key == "tint_cache_mb")
+        if (key == "scale" || key == "asset_url" || key == "tint_cache_mb" || key == "community_url")
             engine::log("loadData: settings.json " + key + " " + engine::jsonSnippet(value) +
                         " cannot be used, ignored");
         s.unknown[key] = value;

@@ -155,6 +155,7 @@ bool loadSettingsFile(App& app)
     app.ombrel.url = flags.asset_url ? *flags.asset_url : s.asset_url.value_or("");
     if (const std::optional<double> mb = flags.tint_cache_mb ? flags.tint_cache_mb : s.tint_cache_mb)
         app.tintCacheMaxBytes = static_cast<std::uint64_t>(*mb * (1 << 20));
+    app.communityUrl = flags.community_url ? *flags.community_url : s.community_url.value_or("");
     return stored.has_value();
 }
 

@@ -70,7 +70,7 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
         else if (flag == "--resources" || flag == "--documents" || flag == "--screenshot" ||
                  flag == "--log" || flag == "--build" || flag == "--map" || flag == "--frames" ||
                  flag == "--seed" || flag == "--relay" || flag == "--asset-url" ||
-                 flag == "--tint-cache-mb") {
+                 flag == "--tint-cache-mb" || flag == "--community-url") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (flag == "--resources")
@@ -115,6 +115,12 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
                     return std::nullopt;
                 }
                 o.tintCacheMb = mb;
+            } else if (flag == "--community-url") {
+                o.communityUrl = webAddress(*v);
+                if (!o.communityUrl) {
+                    error = "--community-url takes an http:// or https:// address, not " + *v;
+                    return std::nullopt;
+                }
             } else if (!parseNumber(*v, o.seed)) {
                 error = "--seed takes a whole number, not " + *v;
                 return std::nullopt;
@@ -139,7 +145,7 @@ const char* usageText()
     return "usage: ombrel-domains [--headless] [--frames N] [--screenshot FILE] [--seed N] [--simulator]\n"
            "                      [--build NAME] [--map NAME] [--autoplay] [--resources DIR]\n"
            "                      [--documents DIR] [--log FILE] [--relay HOST:PORT]\n"
-           "                      [--asset-url URL] [--tint-cache-mb MB]\n";
+           "                      [--asset-url URL] [--tint-cache-mb MB] [--community-url URL]\n";
 }
 
 } // namespace game

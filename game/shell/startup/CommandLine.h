@@ -22,8 +22,9 @@ struct LaunchOptions
     std::optional<std::string> map; // opens that battle after loading
     bool autoplay = false;
     std::filesystem::path log;
-    std::optional<std::string> assetUrl; // base address of downloadable art, ending in "/"
-    std::optional<double> tintCacheMb;   // cap of the tinted copies, megabytes
+    std::optional<std::string> assetUrl;     // base address of downloadable art, ending in "/"
+    std::optional<double> tintCacheMb;       // cap of the tinted copies, megabytes
+    std::optional<std::string> communityUrl; // the menu's community chat link
     // The realtime service's name server; unset: the setting's default.
     std::optional<std::string> relayHost;
     std::uint16_t relayPort = 0;

@@ -1,4 +1,5 @@
 #include "RuntimeFixture.h"
+#include "engine/Log.h"
 #include "engine/display/Rect.h"
 
 using namespace engine;
@@ -91,4 +92,23 @@ TEST_F(RuntimeTest, WallClockIsInjectable)
     EXPECT_GT(rt.now(), 1.6e9) << "seconds since the epoch by default";
     rt.setWallClock([] { return 1234.5; });
     EXPECT_EQ(rt.now(), 1234.5);
+}
+
+TEST_F(RuntimeTest, WebLinksOpenOnlyThroughTheInstalledOpener)
+{
+    LogCapture logs;
+    EXPECT_FALSE(rt.openURL("https://example.org/a")) << "nothing opens without an opener (headless)";
+    EXPECT_TRUE(logs.contains("https://example.org/a"));
+
+    std::vector<std::string> opened;
+    bool works = true;
+    rt.setUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return works;
+    });
+    EXPECT_TRUE(rt.openURL("https://example.org/b"));
+    works = false;
+    EXPECT_FALSE(rt.openURL("https://example.org/c"));
+    EXPECT_TRUE(logs.contains("openURL: failed: https://example.org/c"));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/b", "https://example.org/c"}));
 }

@@ -86,7 +86,6 @@ TEST_F(FlagPickerDisplayTest, ShowsOneFlagPerLanguageInOrderAtItsPlace)
         const engine::Bounds lit = light->contentBounds(), art = image->contentBounds();
         EXPECT_DOUBLE_EQ(lit.width(), art.width());
         EXPECT_DOUBLE_EQ(lit.height(), art.height());
-        EXPECT_DOUBLE_EQ(art.width(), 160) << "80 x 50 units per unit of scale";
     }
 }
 
@@ -97,7 +96,8 @@ TEST_F(FlagPickerDisplayTest, TouchOnAFlagSelectsItsLanguageAndTheHighlightFades
     auto screen = runtime.stage().add<engine::Group>();
     screen->x = 200;
     screen->y = 100;
-    const auto picker = app.language.showList(50, 40, 90, 0, 1, [&] { ++acts; });
+    // At scale 4 each flag's picture reaches beyond the hit radius around its centre.
+    const auto picker = app.language.showList(50, 40, 90, 0, 4, [&] { ++acts; });
     screen->insert(picker->group());
     picker->group()->x = 10;
     picker->group()->y = 20;
@@ -222,7 +222,7 @@ TEST_F(FlagPickerPictureTest, DrawsTheFlagsTheHighlightAndTheHint)
     EXPECT_EQ(background.r, 51);
     // Each flag's picture is painted.
     for (int i = 0; i < 4; ++i)
-        EXPECT_NE(brightness(target.pixel(340 + 200 * i, 340)), brightness(background));
+        EXPECT_NE(brightness(target.pixel(340 + 200 * i, 350)), brightness(background));
     const engine::sdl::Rgba blueBefore = target.pixel(940, 360); // the Russian flag's blue band
     EXPECT_GT(blueBefore.b, blueBefore.r + 80);
     const engine::sdl::Rgba japanBefore = target.pixel(740, 360);

@@ -37,7 +37,9 @@ TEST(CommandLineTest, ReadsEveryFlag)
                                      "--tint-cache-mb",
                                      "32",
                                      "--relay",
-                                     "relay.example:5070"},
+                                     "relay.example:5070",
+                                     "--community-url",
+                                     "https://chat.example.org/ombrel"},
                                     error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -55,6 +57,7 @@ TEST(CommandLineTest, ReadsEveryFlag)
     EXPECT_EQ(o->tintCacheMb, 32);
     EXPECT_EQ(o->relayHost, "relay.example");
     EXPECT_EQ(o->relayPort, 5070);
+    EXPECT_EQ(o->communityUrl, "https://chat.example.org/ombrel");
 
     const auto defaults = parseCommandLine({}, error);
     ASSERT_TRUE(defaults);
@@ -63,6 +66,7 @@ TEST(CommandLineTest, ReadsEveryFlag)
     EXPECT_EQ(defaults->resources.filename(), "resources");
     EXPECT_FALSE(defaults->assetUrl) << "no download address unless one is set";
     EXPECT_FALSE(defaults->tintCacheMb);
+    EXPECT_FALSE(defaults->communityUrl) << "no community link unless one is set";
 }
 
 TEST(CommandLineTest, RefusesBadInput)
@@ -80,6 +84,8 @@ TEST(CommandLineTest, RefusesBadInput)
         {"--asset-url", "ftp://x/"},
         {"--asset-url", "http://"},
         {"--asset-url", "http://a b/"},
+        {"--community-url", "file:///etc/passwd"},
+        {"--community-url", "https://a b/"},
         {"--tint-cache-mb", "-1"},
         {"--tint-cache-mb", "lots"},
         {"--tint-cache-mb", "nan"},

@@ -96,9 +96,13 @@ void flag(Output& out, const FlagLook& f)
 
 void languageFlag(Output& out, const std::string& id)
 {
+    // Drawn on a 160 x 100 grid and shrunk, so that at half the GUI scale the flags of the menu's
+    // row (30 units apart times that scale) stand side by side.
     const int w = 160, h = 100;
-    Canvas c(w, h);
+    const double shrink = 0.35;
+    Canvas c(static_cast<int>(w * shrink), static_cast<int>(h * shrink));
     cairo_t* cr = c.cr();
+    cairo_scale(cr, shrink, shrink);
     pathRoundRect(cr, 4, 4, w - 8, h - 8, 8);
     cairo_save(cr);
     cairo_clip_preserve(cr);

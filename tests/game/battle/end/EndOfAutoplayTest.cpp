@@ -55,9 +55,9 @@ TEST(EndOfAutoplayTest, AnAutoplayedBattleOnMap37EndsOnTheOverlayAndTapsLeadOut)
             rt.step();
         }
         EXPECT_EQ(overlay.page_id, 3);
-        for (int i = 0; i < 20; ++i) rt.step();
-        EXPECT_TRUE(log.contains("director: no screen module src.screenDomain"))
-            << "map37 names no domain: the way out is the domain screen (not built yet)";
+        for (int i = 0; i < 40 && app.director.getCurrHandler()->name != "domain"; ++i) rt.step();
+        EXPECT_EQ(app.director.getCurrHandler()->name, "domain")
+            << "map37 names no domain: the way out is the domain screen";
         EXPECT_EQ(app.battleOutcome->frames, frames) << "the exit line keeps the battle's own figures";
         stopGame(app);
     }

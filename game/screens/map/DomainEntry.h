@@ -1,0 +1,41 @@
+#pragma once
+
+// One domain on the world map: its picture, caption and progress lines, and whether it opens.
+// The entry group stands at the domain's place; the picture is scaled, the group is not (the
+// zoom scales the group instead).
+
+#include "engine/display/Group.h"
+#include "game/lib/OutlinedText.h"
+#include "game/screens/DomainPicture.h"
+#include "game/shell/gui/GuiButton.h"
+
+#include <memory>
+#include <string>
+
+namespace game {
+
+struct App;
+struct Domain;
+
+// No parent, or every map of the parent won (so a parent without maps opens its children).
+bool isDomainOpen(const App& app, const Domain& domain);
+// "(66%)" of the stars won while the domain has maps and is not fully starred; else empty.
+std::string progressLine(const App& app, const Domain& domain);
+
+class DomainEntry : public engine::Group
+{
+public:
+    std::string domain;
+    DomainPicture picture;
+    std::shared_ptr<OutlinedText> caption, line2, line3;
+    std::shared_ptr<gui_button> button;
+    // Open (or with stars) domains take clicks; a locked one is grey and takes them only with
+    // the cheats or debug option.
+    bool clickable = false;
+};
+
+// The entry of the domain row in `layer`, its record appended to `buttons` (without an action).
+std::shared_ptr<DomainEntry> addDomainEntry(App& app, engine::Group& layer, ButtonList& buttons,
+                                            const Domain& domain);
+
+} // namespace game
