@@ -200,6 +200,7 @@ void screenGame::clearGameStage()
 void screenGame::removeAll()
 {
     if (hooks.removeSquadsAndMovers) hooks.removeSquadsAndMovers();
+    if (hooks.clearScenery) hooks.clearScenery();
     gfxmc->removeSelf();
     dead = true;
     removeWorldTouchListener();
