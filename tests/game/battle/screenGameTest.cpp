@@ -292,6 +292,7 @@ TEST_F(BattleScreenTest, GetFreeIdCountsOnFromTheLastOne)
 TEST_F(BattleScreenTest, AfterRemoveAllNoEventReachesTheBattle)
 {
     shipMap("map3", "tech.json");
+    const std::size_t listening = rt.listenerCount();
     auto battle = openLoaded("map3");
     Hive& own = *screenGame::asHive(battle->node("1"));
     ASSERT_EQ(own.gid, 1);
@@ -335,6 +336,8 @@ TEST_F(BattleScreenTest, AfterRemoveAllNoEventReachesTheBattle)
     EXPECT_FALSE(own.selected) << "the world's touch handler is gone";
     EXPECT_FALSE(own.touchTime);
     EXPECT_FALSE(battle->input.marker);
+    // Not only ignored: no listener of the screen stays behind.
+    EXPECT_EQ(rt.listenerCount(), listening);
 }
 
 TEST_F(BattleScreenTest, QueueStopsWhenTheScreenGoesAwayWhileLoading)

@@ -3,12 +3,14 @@
 
 #include "EndFixture.h"
 #include "engine/display/Image.h"
+#include "engine/display/Rect.h"
 #include "game/battle/end/EndRewards.h"
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/hud/OptionButton.h"
 #include "game/shell/profile/Saves.h"
 #include "game/shell/rules/Progression.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gmock/gmock.h>
 #include <set>
@@ -309,6 +311,42 @@ TEST_F(EndOfBattleTest, TheOverlayComparesSidesOneAndTwoAlsoWhenThePlayerIsAnoth
         EXPECT_EQ(panel->bar->fillEffect->params.at("saturate.intensity"), record.saturation);
     }
     EXPECT_LT(two.bar->xScale, 0) << "side 2's panel is the mirror image";
+}
+
+void collectRects(const engine::DisplayObject& object, std::vector<const engine::Rect*>& out)
+{
+    if (const auto* rect = dynamic_cast<const engine::Rect*>(&object)) out.push_back(rect);
+    if (const auto* group = dynamic_cast<const engine::Group*>(&object))
+        for (const auto& child : group->children()) collectRects(*child, out);
+}
+
+TEST_F(EndOfBattleTest, TheChartShowsEachSideInTheColourOfItsHivesAndSquads)
+{
+    play("map5", "toxic");
+    BattleSnapshot snap;
+    snap.hives = {{1, 2}, {2, 1}};
+    snap.nanos = {{1, 40}, {2, 20}};
+    battle->stats.snapshots = {snap, snap};
+    endGame(*battle, true);
+    for (int i = 0; i < 20 && overlay().page_id < 2; ++i) overlay().pageStep();
+    ASSERT_EQ(overlay().page_id, 2) << "the chart page";
+
+    std::vector<const engine::Rect*> rects;
+    collectRects(*overlay().pageGroup, rects);
+    for (int side : {1, 2}) {
+        SCOPED_TRACE(side);
+        const engine::Color art = battle->sideColourOf(side);
+        const Colour row = app.rules.gid_stats[static_cast<std::size_t>(side)].colour;
+        ASSERT_GT(std::abs(art.r - row.c1) + std::abs(art.g - row.c2) + std::abs(art.b - row.c3), 0.1)
+            << "the side's art and its colour row should differ for this test";
+        const auto in = [&](engine::Color c) {
+            return std::count_if(rects.begin(), rects.end(),
+                                 [&](const engine::Rect* r) { return r->fillColor == c; });
+        };
+        EXPECT_GE(in(art), 2) << "its hive squares and bars in the colour of its hives";
+        EXPECT_EQ(in({static_cast<float>(row.c1), static_cast<float>(row.c2), static_cast<float>(row.c3), 1}),
+                  0);
+    }
 }
 
 TEST_F(EndOfBattleTest, TheProfileOnDiskHoldsTheStarsAndTheRewards)
