@@ -61,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     load(second);
     const game::LoginObj& a = first.login_obj;
     const game::LoginObj& b = second.login_obj;
-    if (game::profileFieldsToJson(a) != game::profileFieldsToJson(b) || a.maps_stats != b.maps_stats) std::abort();
+    if (game::profileFieldsToJson(a) != game::profileFieldsToJson(b) || a.maps_stats != b.maps_stats)
+        std::abort();
     return 0;
 }

@@ -91,7 +91,8 @@ TEST_F(BattleScreenTest, UpgradesUnlockAfterTheWinsTheReadmeNames)
     ASSERT_GE(static_cast<int>(maps.size()), needed);
     for (int won = 0; won <= needed; ++won) {
         app.login_obj.maps_stats.clear();
-        for (int i = 0; i < won; ++i) app.login_obj.maps_stats["map" + std::to_string(maps[i])] = {{"stars", 1}};
+        for (int i = 0; i < won; ++i)
+            app.login_obj.maps_stats["map" + std::to_string(maps[i])] = {{"stars", 1}};
         ASSERT_EQ(login_obj_get_wins_total(app), won);
         EXPECT_EQ(open("map1")->upgradesAllowed, won == needed) << won << " wins";
     }
