@@ -14,7 +14,9 @@ TransitionId Transitions::to(const std::shared_ptr<DisplayObject>& object,
     if (!object) return 0;
     auto e = std::make_shared<Entry>();
     const std::weak_ptr<DisplayObject> weak = object;
-    for (const auto& [name, value] : targets) {
+    for (const auto& target : targets) {
+        const std::string& name = target.first; // a plain name, so the lambdas can capture it
+        const double value = target.second;
         if (!object->property(name)) {
             log("transition: no numeric property \"" + name + "\"");
             continue;

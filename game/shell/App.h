@@ -48,6 +48,17 @@ class Loader;
 // Whole seconds of the wall clock (the energy regeneration's time base).
 double wallClockSeconds();
 
+// The outcome of the battle played in this run, for the line printed at exit. (Outside App: a
+// nested struct with member initialisers is not yet default-constructible for the optional
+// member below, which clang refuses.)
+struct BattleOutcome
+{
+    std::string map;
+    std::string result = "undecided"; // "win", "loss"
+    long long frames = 0;             // frames of the battle's frame loop
+    double seconds = 0;               // unpaused battle time
+};
+
 // The application context: everything the game keeps as globals lives here, so a test can
 // build a fresh one. Each subsystem adds its own member next to the others.
 struct App
@@ -96,14 +107,7 @@ struct App
     // From the command line: the battle to open after loading, and the computer playing side 1.
     std::optional<std::string> startMap;
     bool autoplay = false;
-    // The outcome of the battle played in this run, for the line printed at exit.
-    struct BattleOutcome
-    {
-        std::string map;
-        std::string result = "undecided"; // "win", "loss"
-        long long frames = 0;             // frames of the battle's frame loop
-        double seconds = 0;               // unpaused battle time
-    };
+    using BattleOutcome = game::BattleOutcome;
     std::optional<BattleOutcome> battleOutcome;
     Rules rules;
     LoginObj login_obj;

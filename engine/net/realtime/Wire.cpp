@@ -1,6 +1,7 @@
 #include "engine/net/realtime/Wire.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -69,6 +70,7 @@ public:
             u8(tagInt);
             u64(static_cast<std::uint64_t>(*i));
         } else if (const double* d = std::get_if<double>(&v)) {
+            if (!std::isfinite(*d)) ok = false;
             u8(tagDouble);
             u64(std::bit_cast<std::uint64_t>(*d));
         } else {
@@ -184,8 +186,12 @@ public:
             return true;
         case tagInt:
             return static_cast<std::int64_t>(raw(8));
-        case tagDouble:
-            return std::bit_cast<double>(raw(8));
+        case tagDouble: {
+            // NaN would never compare equal to itself, and no value of the game is infinite.
+            const double d = std::bit_cast<double>(raw(8));
+            if (!failed() && !std::isfinite(d)) fail("number not finite");
+            return failed() ? Value{} : Value{d};
+        }
         case tagText:
             return text(kMaxTextBytes, "text value");
         default:

@@ -12,8 +12,8 @@ void showDiamondsForEnergy(App& app, ButtonList& buttons)
     auto [window, header, footer] = addWindowFrame(app, *app.mainGroup, 400 * sg, 120 * sg);
     recordModalWindow(app, window);
 
-    const auto text = [&](const std::string& shown, double y) {
-        window->add<engine::Text>(shown, app.fontMain, 18 * sg)->y = y;
+    const auto text = [&app, sg, frame = window](const std::string& shown, double y) {
+        frame->add<engine::Text>(shown, app.fontMain, 18 * sg)->y = y;
     };
     text(get_txt(app.language, "confirmation"), header->y);
     text(get_txt(app.language, "not_enough_energy"), -10 * sg);

@@ -10,7 +10,9 @@
 #include "game/shell/profile/Profile.h"
 #include "tests/support/Pixels.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
+#include <regex>
 
 namespace game {
 namespace {
@@ -70,6 +72,30 @@ TEST_F(BattleScreenTest, WithoutParamsOpensMap37ForSideOneWithTheAiOn)
     }
     EXPECT_EQ(battle->getSkill(1, "no_such_skill"), 0);
     EXPECT_EQ(battle->getSkill(42, "dmg_light"), 0);
+}
+
+// The README tells a new player when upgrading unlocks; it must name the number the battle uses.
+TEST_F(BattleScreenTest, UpgradesUnlockAfterTheWinsTheReadmeNames)
+{
+    const std::string readme =
+        engine::readWholeFile(std::filesystem::path(OD_TEST_FIXTURES) / "../README.md").value_or("");
+    std::smatch said;
+    ASSERT_TRUE(std::regex_search(readme, said, std::regex(R"(won (\w+) maps of the campaign[^.]*upgrade)")))
+        << "the README says when upgrading unlocks";
+    const std::vector<std::string> words{"one", "two", "three", "four", "five", "six", "seven", "eight"};
+    const auto word = std::find(words.begin(), words.end(), said[1].str());
+    ASSERT_NE(word, words.end()) << said[1];
+    const int needed = static_cast<int>(word - words.begin()) + 1;
+
+    const std::vector<int>& maps = app.rules.domains.at("toxic").maps;
+    ASSERT_GE(static_cast<int>(maps.size()), needed);
+    for (int won = 0; won <= needed; ++won) {
+        app.login_obj.maps_stats.clear();
+        for (int i = 0; i < won; ++i)
+            app.login_obj.maps_stats["map" + std::to_string(maps[i])] = {{"stars", 1}};
+        ASSERT_EQ(login_obj_get_wins_total(app), won);
+        EXPECT_EQ(open("map1")->upgradesAllowed, won == needed) << won << " wins";
+    }
 }
 
 // The images inside a HUD icon copy, front last.

@@ -1,5 +1,7 @@
 #include "engine/net/realtime/Wire.h"
 
+#include <bit>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -64,6 +66,8 @@ TEST(WireTest, NothingBreakingABoundIsEncoded)
         {"long key", wire::SetProperties{{{std::string(wire::kMaxKeyBytes + 1, 'k'), true}}}},
         {"too much content", wire::RaiseEvent{1, false, wire::Content(wire::kMaxContent + 1, true)}},
         {"event code", wire::RaiseEvent{256, false, {}}},
+        {"not a number", wire::RaiseEvent{1, false, {std::nan("")}}},
+        {"infinite property", wire::SetProperties{{{"ratio", HUGE_VAL}}}},
         {"no sender", wire::Event{1, 0, {}}},
         {"five actors", wire::RoomJoined{wire::Op::createRoom,
                                          "r",
@@ -121,6 +125,21 @@ TEST(WireTest, MangledPacketsAreRefusedOrDecodeToSoundMessages)
     EXPECT_GT(accepted, 0);
     EXPECT_GT(refused, 0);
     EXPECT_FALSE(wire::decode(Bytes(wire::kMaxPacketBytes + 1, 0x03)));
+}
+
+TEST(WireTest, NumbersThatAreNotFiniteAreRefused)
+{
+    const Bytes sent = wire::encode(wire::RaiseEvent{1, false, {0.5}});
+    ASSERT_GE(sent.size(), 8u);
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        // The event ends with its one number, eight little-endian bytes.
+        Bytes b = sent;
+        const auto bits = std::bit_cast<std::uint64_t>(bad);
+        for (int i = 0; i < 8; ++i) b[b.size() - 8 + static_cast<std::size_t>(i)] = (bits >> (8 * i)) & 0xff;
+        std::string why;
+        EXPECT_FALSE(wire::decode(b, &why)) << bad;
+        EXPECT_EQ(why, "number not finite in raise event");
+    }
 }
 
 } // namespace
