@@ -1,6 +1,7 @@
 #include "game/battle/screenGameHooks.h"
 
 #include "engine/runtime/Runtime.h"
+#include "game/battle/editor/MapEditor.h"
 #include "game/battle/end/EndGame.h"
 #include "game/battle/help/HelpWindow.h"
 #include "game/battle/hives/Hive.h"
@@ -147,7 +148,8 @@ void installBattleHooks(screenGame& battle)
     installSpellHooks(battle);
     installHudHooks(battle);
     installHelpHooks(battle);
-    // Installed by their own modules as they arrive: the editor, scenery and scripted maps.
+    installEditorHooks(battle);
+    // Installed by their own modules as they arrive: scenery and scripted maps.
 }
 
 } // namespace game
