@@ -35,6 +35,13 @@ TEST_F(EditorPictureTest, BarRoadsRoomsAndAnOutlineInProgressAreDrawn)
     ASSERT_TRUE(b) << "the editor on map37 did not load within 20 s";
     ASSERT_TRUE(b->editor);
     frames(24);
+    // Zoomed out by the bar's "-" until the whole world shows.
+    const engine::DisplayObject* zoom = b->map_editor.zoomLabel->parent();
+    for (int i = 0; i < 4; ++i) {
+        runtime.touch(engine::TouchPhase::began, zoom->x - 20 * app.scaleGraphics, zoom->y);
+        runtime.touch(engine::TouchPhase::ended, zoom->x - 20 * app.scaleGraphics, zoom->y);
+    }
+    ASSERT_DOUBLE_EQ(app.gameScale, 0.6);
 
     bool roomLabel = false;
     for (const auto& child : b->markersLayer->children())
