@@ -9,6 +9,7 @@
 #include "game/battle/play/BattleInput.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/play/UnitDecision.h"
+#include "game/battle/props/BattleScenery.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/spells/BattleSpells.h"
 #include "game/battle/squads/Squad.h"
@@ -148,8 +149,8 @@ void installBattleHooks(screenGame& battle)
     installSpellHooks(battle);
     installHudHooks(battle);
     installHelpHooks(battle);
+    installSceneryHooks(battle);
     installEditorHooks(battle);
-    // Installed by their own modules as they arrive: scenery and scripted maps.
 }
 
 } // namespace game

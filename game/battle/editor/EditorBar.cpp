@@ -265,6 +265,12 @@ void installEditorHooks(screenGame& battle)
         makeBar(b);
     };
     battle.hooks.markEditorDomain = [&battle](const std::string& domain) { markDomain(battle, domain); };
+    if (!battle.editor) return;
+    battle.hooks.addStuff = [&battle,
+                             showProp = battle.hooks.addStuff](const std::shared_ptr<MapProp>& record) {
+        if (showProp) showProp(record);
+        addStuffMarker(battle, record);
+    };
 }
 
 void editorMessage(screenGame& b, const std::string& text)

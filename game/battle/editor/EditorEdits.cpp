@@ -61,8 +61,7 @@ void editorAddObj(screenGame& b, double x, double y, const std::string& kind)
         record.x = x;
         record.y = y;
         record.scale = kind == "cannon" ? 1.5 : 1;
-        b.stuff.push_back(record);
-        if (b.hooks.addStuff) b.hooks.addStuff(b.stuff.back());
+        b.addStuff(record);
     }
     redraw(b);
 }

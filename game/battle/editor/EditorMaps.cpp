@@ -46,8 +46,8 @@ std::shared_ptr<engine::PixelImage> loadIfThere(const std::filesystem::path& fil
     return std::filesystem::is_regular_file(file, ec) ? engine::loadImageFile(file) : nullptr;
 }
 
-// Everything of the loaded map goes: squads, nodes, rooms, props and their markers, movers, the
-// ambience, effects, bridge dots and the map's scripted step.
+// Squads, nodes, rooms, bridge dots and prop markers of the loaded map go; the map load that
+// follows empties the effect layers and the scenery (props, movers, ambience, scripted event).
 void clearMap(screenGame& b)
 {
     clearDirections(b);
@@ -60,16 +60,11 @@ void clearMap(screenGame& b)
     for (BattleRoom& room : b.rooms)
         if (room.mc) room.mc->removeSelf();
     b.rooms.clear();
-    emptyGroup(*b.propsLayer);
-    emptyGroup(*b.ambientLayer);
     emptyGroup(*b.markersLayer);
-    b.stuff.clear();
     // Bridge dots and prop markers sit above the ambient layer.
     const long ambient = b.gamemc->indexOf(b.ambientLayer.get());
     while (ambient >= 0 && b.gamemc->numChildren() > static_cast<std::size_t>(ambient) + 1)
         b.gamemc->removeAt(b.gamemc->numChildren() - 1);
-    b.hooks.turnMapEvent = nullptr;
-    b.clearGameStage();
 }
 
 } // namespace

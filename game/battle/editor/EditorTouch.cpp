@@ -10,6 +10,7 @@
 #include "game/shell/gui/Inject.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace game {
@@ -141,6 +142,23 @@ void touchNode(screenGame& b, BattleNode& n)
     }
 }
 
+void touchMarker(screenGame& b, StuffMarker& marker)
+{
+    if (held(b, "leftShift") || held(b, "rightShift")) {
+        marker.scale += held(b, "leftShift") ? 1 : -1;
+        refreshStuffMarker(b, marker);
+    } else if (held(b, "leftControl")) {
+        std::string kind = marker.obj->utype;
+        std::transform(kind.begin(), kind.end(), kind.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        editorMessage(b, "Stuff " + kind + " removed.");
+        removeStuffByEditorPoint(b, marker);
+    } else {
+        b.map_editor.mode = Mode::moving;
+        b.map_editor.marker = std::static_pointer_cast<StuffMarker>(marker.shared_from_this());
+    }
+}
+
 // A line from the start to the node near the finger (yellow) or to the finger (the other colour).
 void pointAtNode(screenGame& b, BattleNode& from, engine::Point p, engine::Color found,
                  engine::Color searching)
@@ -229,9 +247,10 @@ void moved(screenGame& b, engine::Point p)
     const auto start = ed.start.lock();
     switch (ed.mode) {
     case Mode::moving:
-        if (ed.marker) {
+        if (ed.marker && !ed.marker->removed()) {
             ed.marker->x = p.x;
             ed.marker->y = p.y;
+            refreshStuffMarker(b, *ed.marker);
         }
         break;
     case Mode::connecting:
@@ -316,6 +335,10 @@ bool editorTouch(screenGame& b, const engine::TouchEvent& e)
         if (ed.touchTar || pickButton(ed.buttons, e.x, e.y)) return ed.touching = true;
         if (BattleNode* n = nodeNear(b, p, 15 / scaleOf(b), nullptr)) {
             touchNode(b, *n);
+            return ed.touching = true;
+        }
+        if (StuffMarker* marker = getNearestStuff(b, p.x, p.y, 15 / scaleOf(b))) {
+            touchMarker(b, *marker);
             return ed.touching = true;
         }
         return false;

@@ -35,9 +35,23 @@ namespace game {
 
 class screenGame;
 struct BattleNode;
+struct MapProp;
 
 // The zoom's bounds: below 0.1 the world is too small to use, above 4 a node fills the screen.
 inline constexpr double kEditorZoomMin = 0.1, kEditorZoomMax = 4;
+
+// The editor's handle on one stuff record, on top of the world layer: a yellow dot with the kind
+// written under it. Moving or sizing the marker moves or sizes the record and its prop.
+class StuffMarker : public engine::Group
+{
+public:
+    std::string mtype = "stuff";
+    std::shared_ptr<MapProp> obj;
+    // The record's scale times 10; each step of the keys changes it by 1.
+    double scale = 10;
+    // The lane line of a plane, cloud or train.
+    std::shared_ptr<engine::DisplayObject> guide;
+};
 
 struct MapEditor
 {
@@ -75,7 +89,7 @@ struct MapEditor
     std::weak_ptr<BattleNode> start;
     std::vector<std::weak_ptr<BattleNode>> outline; // walling: the room so far; bridging: the ends
     std::weak_ptr<BattleNode> controller;           // bridging: the controlling hive
-    std::shared_ptr<engine::DisplayObject> marker;  // moving: the prop marker
+    std::shared_ptr<StuffMarker> marker;            // moving: the prop marker
     // The touch in progress began on something of the editor's.
     bool touching = false;
 
@@ -108,6 +122,14 @@ void editorRemoveNode(screenGame& battle, BattleNode& node);
 bool editorAddStartingSquad(screenGame& battle, BattleNode& node, int side);
 void editorAddPlatform(screenGame& battle, engine::Point a, engine::Point b, double thickness);
 void editorAddStairs(screenGame& battle, engine::Point a, engine::Point b);
+
+// Prop markers: made for every stuff record the editor's battle shows; the nearest within r of a
+// world point (ties: the earlier); the record and prop follow the marker; a marker's removal
+// takes its record and prop with it.
+void addStuffMarker(screenGame& battle, const std::shared_ptr<MapProp>& record);
+StuffMarker* getNearestStuff(const screenGame& battle, double x, double y, double r);
+void refreshStuffMarker(screenGame& battle, StuffMarker& marker);
+void removeStuffByEditorPoint(screenGame& battle, StuffMarker& marker);
 
 // Maps: the list's map i, "save", "folder".
 bool editorLoadMap(screenGame& battle, int i);

@@ -2,6 +2,7 @@
 #include "engine/display/Line.h"
 #include "engine/media/PixelImage.h"
 #include "game/battle/play/FrameLoop.h"
+#include "game/battle/props/BattleScenery.h"
 #include "game/lib/OutlinedText.h"
 #include "game/shell/loader/Loader.h"
 
@@ -96,16 +97,16 @@ TEST_F(EditorTest, PaletteDropsEveryKindWhereTheBallIsLetGo)
             EXPECT_EQ(battle->node(made._id), &made) << "named by a free id";
         } else {
             ASSERT_EQ(battle->stuff.size(), props + 1) << c.kind;
-            EXPECT_EQ(battle->stuff.back().utype, c.made);
-            EXPECT_EQ(battle->stuff.back().scale, c.scale) << c.kind;
-            EXPECT_NEAR(battle->stuff.back().x, x, 1e-6) << c.kind;
+            EXPECT_EQ(battle->stuff.back()->utype, c.made);
+            EXPECT_EQ(battle->stuff.back()->scale, c.scale) << c.kind;
+            EXPECT_NEAR(battle->stuff.back()->x, x, 1e-6) << c.kind;
         }
     }
     EXPECT_THAT(idsOf(*battle), ElementsAre("1", "2", "3", "4", "5", "6", "7", "8", "9"));
 
     battle->doc.domain = "alien";
     dropFromPalette("fan", {1000, 150});
-    EXPECT_EQ(battle->stuff.back().utype, "spine") << "an alien map's fan is a spine";
+    EXPECT_EQ(battle->stuff.back()->utype, "spine") << "an alien map's fan is a spine";
 }
 
 TEST_F(EditorTest, LeftShiftLinksADragAndAPlainDragMoves)
@@ -276,6 +277,52 @@ TEST_F(EditorTest, NumberKeysPlaceStartingSquadsOfTheLowestSideHeld)
     EXPECT_EQ(battle->doc.units.size(), 3u);
 }
 
+TEST_F(EditorTest, PropMarkersMoveSizeAndDeleteTheirRecords)
+{
+    openEditor("map41");
+    const auto markers = [this] {
+        std::vector<StuffMarker*> found;
+        for (const auto& child : battle->gamemc->children())
+            if (auto* m = dynamic_cast<StuffMarker*>(child.get())) found.push_back(m);
+        return found;
+    };
+    ASSERT_EQ(markers().size(), 1u) << "the map's cannon";
+    const std::shared_ptr<MapProp> cannon = battle->stuff[0];
+    PropObject* prop = findProp(*battle, *cannon);
+    ASSERT_TRUE(prop);
+    const std::shared_ptr<engine::DisplayObject> view = prop->view;
+
+    key("leftShift", true);
+    drag({{1503, 202}, {1503, 202}});
+    key("leftShift", false);
+    EXPECT_DOUBLE_EQ(cannon->scale, 1.6);
+    EXPECT_DOUBLE_EQ(view->xScale, 1.6);
+    key("rightShift", true);
+    drag({{1503, 202}, {1503, 202}});
+    drag({{1503, 202}, {1503, 202}});
+    key("rightShift", false);
+    EXPECT_DOUBLE_EQ(cannon->scale, 1.4);
+
+    drag({{1495, 205}, {1450, 250}, {1400, 300}});
+    EXPECT_EQ(cannon->x, 1400);
+    EXPECT_EQ(cannon->y, 300);
+    EXPECT_EQ(view->x, 1400) << "the prop follows its marker";
+
+    dropFromPalette("train", {1000, 800});
+    ASSERT_EQ(markers().size(), 2u);
+    EXPECT_TRUE(markers()[1]->guide) << "a train's lane is drawn";
+
+    key("leftControl", true);
+    drag({{1402, 298}, {1402, 298}});
+    key("leftControl", false);
+    EXPECT_EQ(battle->stuff.size(), 1u);
+    EXPECT_EQ(battle->stuff[0]->utype, "train");
+    EXPECT_TRUE(view->removed());
+    EXPECT_FALSE(findProp(*battle, *cannon));
+    ASSERT_EQ(markers().size(), 1u);
+    EXPECT_EQ(markers()[0]->obj->utype, "train");
+}
+
 TEST_F(EditorTest, KeysSetTheirMessages)
 {
     openEditor("map41");
@@ -389,7 +436,7 @@ TEST_F(EditorTest, SaveAndReloadGiveTheSameDocument)
     openEditor("map41");
     EXPECT_EQ(battle->buildMapDocument(), saved);
     EXPECT_THAT(battle->node("7")->neighbors, ElementsAre("6"));
-    EXPECT_EQ(battle->stuff.back().utype, "oilpump");
+    EXPECT_EQ(battle->stuff.back()->utype, "oilpump");
 
     tapBar("folder");
     EXPECT_THAT(opened, ElementsAre(app.documentsDir));
