@@ -46,7 +46,7 @@ std::shared_ptr<engine::PixelImage> loadIfThere(const std::filesystem::path& fil
     return std::filesystem::is_regular_file(file, ec) ? engine::loadImageFile(file) : nullptr;
 }
 
-// Squads, nodes, rooms, bridge dots and prop markers of the loaded map go; the map load that
+// Squads, nodes, rooms, timed events, bridge dots and prop markers of the loaded map go; the map load that
 // follows empties the effect layers and the scenery (props, movers, ambience, scripted event).
 void clearMap(screenGame& b)
 {
@@ -61,6 +61,7 @@ void clearMap(screenGame& b)
         if (room.mc) room.mc->removeSelf();
     b.rooms.clear();
     emptyGroup(*b.markersLayer);
+    b.hud.events.clear();
     // Bridge dots and prop markers sit above the ambient layer.
     const long ambient = b.gamemc->indexOf(b.ambientLayer.get());
     while (ambient >= 0 && b.gamemc->numChildren() > static_cast<std::size_t>(ambient) + 1)

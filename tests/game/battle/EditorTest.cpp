@@ -391,6 +391,7 @@ TEST_F(EditorTest, SwitchingMapsLeavesNothingOfTheOldOne)
     openEditor("map41");
     dropFromPalette("plane", {1000, 150});
     battle->hooks.turnMapEvent = [](double) {};
+    battle->hud.events.push_back({5000, [] {}});
     ASSERT_FALSE(battle->units.empty());
 
     tapBar("43");
@@ -407,6 +408,7 @@ TEST_F(EditorTest, SwitchingMapsLeavesNothingOfTheOldOne)
     EXPECT_THAT(battle->rooms, IsEmpty());
     EXPECT_THAT(battle->stuff, IsEmpty());
     EXPECT_FALSE(battle->hooks.turnMapEvent);
+    EXPECT_THAT(battle->hud.events, IsEmpty());
     EXPECT_EQ(battle->propsLayer->numChildren(), 0u);
     EXPECT_EQ(battle->squadsLayer->numChildren(), 0u);
     EXPECT_EQ(battle->nodesLayer->numChildren(), 6u);
