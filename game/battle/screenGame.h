@@ -16,6 +16,7 @@
 #include "engine/display/Group.h"
 #include "engine/runtime/ListenerList.h"
 #include "game/battle/BattleHooks.h"
+#include "game/battle/editor/MapEditor.h"
 #include "game/battle/gfx/gfxGroup.h"
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/map/MapDocument.h"
@@ -91,6 +92,8 @@ public:
     BattleSpells spells;
     // Option buttons, pause screen, radio and timed events (game/battle/hud/BattleHud.h).
     BattleHud hud;
+    // The editor bar and the gesture in progress (game/battle/editor/MapEditor.h).
+    MapEditor map_editor;
     // Props, movers and the map's scripted event (game/battle/props/BattleScenery.h).
     BattleScenery scenery;
     // System time of the last frame of the frame loop; the first is taken when the screen is built.
@@ -315,6 +318,7 @@ private:
     // One pass of the redraw; false when a room lost a corner and the redraw must start over.
     bool redrawPass();
     bool rebuildRooms();
+    void drawRoomMarks(std::size_t index, const std::vector<engine::Point>& corners);
     void linkBridge(BattleNode& a, BattleNode& b, const BridgePair& pair);
     void unlinkBridge(BattleNode& a, BattleNode& b, const BridgePair& pair);
 

@@ -1,6 +1,7 @@
 #include "game/battle/screenGameHooks.h"
 
 #include "engine/runtime/Runtime.h"
+#include "game/battle/editor/MapEditor.h"
 #include "game/battle/gfx/ArtAhead.h"
 #include "game/battle/end/EndGame.h"
 #include "game/battle/help/HelpWindow.h"
@@ -154,7 +155,7 @@ void installBattleHooks(screenGame& battle)
     installHudHooks(battle);
     installHelpHooks(battle);
     installSceneryHooks(battle);
-    // Installed by its own module as it arrives: the editor.
+    installEditorHooks(battle);
 }
 
 } // namespace game

@@ -230,8 +230,40 @@ bool screenGame::rebuildRooms()
         room.mc = makeRoomPolygon(corners, editor, fill);
         room.tags = roomLightTags(*this, room.record.lights.value_or(std::vector<std::string>{}));
         (editor ? markersLayer : fogLayer)->insert(room.mc);
+        if (editor) drawRoomMarks(i, corners);
     }
     return true;
+}
+
+// The room's number over its middle and a lamp over every lit road.
+void screenGame::drawRoomMarks(std::size_t index, const std::vector<engine::Point>& corners)
+{
+    if (corners.empty()) return;
+    engine::Bounds box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const engine::Point& c : corners) {
+        box.xMin = std::min(box.xMin, c.x);
+        box.yMin = std::min(box.yMin, c.y);
+        box.xMax = std::max(box.xMax, c.x);
+        box.yMax = std::max(box.yMax, c.y);
+    }
+    auto label = makeOutlinedText("room #" + std::to_string(index + 1), 20);
+    label->x = (box.xMin + box.xMax) / 2;
+    label->y = (box.yMin + box.yMax) / 2 - 20;
+    markersLayer->insert(label);
+    std::vector<std::string> lit = rooms[index].record.lights.value_or(std::vector<std::string>{});
+    removeRepeats(lit);
+    for (std::size_t i = 0; i < lit.size(); ++i) {
+        const BattleNode* a = node(lit[i]);
+        if (!a) continue;
+        for (std::size_t j = i + 1; j < lit.size(); ++j) {
+            const BattleNode* b = node(lit[j]);
+            if (!b || !isPointsConnected(*a, *b)) continue;
+            auto lamp = makePicture(app_, "image/lamp2.png");
+            lamp->x = (a->x + b->x) / 2;
+            lamp->y = (a->y + b->y) / 2 - 16;
+            markersLayer->insert(lamp);
+        }
+    }
 }
 
 void screenGame::updateBridges(BattleNode& hive)

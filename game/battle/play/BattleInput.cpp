@@ -281,6 +281,8 @@ bool worldTouch(screenGame& b, const engine::TouchEvent& e)
     b.input.touchX = e.x;
     b.input.touchY = e.y;
     if (b.dead || !b.loaded()) return false;
+    // The editor's gestures come before the game's.
+    if (b.editor && !(b.pause && e.phase == engine::TouchPhase::began) && editorTouch(b, e)) return true;
     switch (e.phase) {
     case engine::TouchPhase::began:
         if (!b.pause) touchBegan(b, e);
@@ -335,7 +337,10 @@ void onKey(screenGame& b, const engine::KeyEvent& e)
         }
     }
     b.keys[e.keyName] = isDown;
-    if (b.editor) return;
+    if (b.editor) {
+        editorKey(b, e);
+        return;
+    }
     if (isDown && !wasDown && e.keyName.size() == 1 && e.keyName[0] >= '1' && e.keyName[0] <= '5' &&
         b.hooks.castSpell)
         b.hooks.castSpell(e.keyName[0] - '1', b.input.mouseGX, b.input.mouseGY);

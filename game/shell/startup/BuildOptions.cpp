@@ -10,10 +10,12 @@ void deriveBuildFlags(BuildOptions& o, bool simulator)
 {
     const std::string& b = o.optionsBuild;
     o.options_console = b == "ouya" || b == "gamestick" || b == "xiaomi";
-    o.options_desctop = b == "mac" || b == "win32" || b == "html5";
+    // The "editor" build is a desktop build that starts in the map editor.
+    o.options_desctop = b == "mac" || b == "win32" || b == "html5" || b == "editor";
     o.options_mobile = !o.options_console && !o.options_desctop;
     o.options_save_border_h = o.options_console ? 20 : 0;
     o.options_cheats = simulator;
+    if (b == "editor") o.options_editor = true;
 }
 
 double scaleFromLadder(double w, double h, double current)

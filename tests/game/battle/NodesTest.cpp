@@ -291,8 +291,9 @@ TEST_F(NodesTest, EditorDrawsRoadsBridgesAndCounts)
     shipMap("map65", "sample.json");
     auto battle = openLoaded("map65");
     // Roads: 1-2, 2-1, 2-3, 2-4, 3-2, 4-2, 5-6, 6-5, and 4-5, 5-4 of the bridge that hive 1's
-    // starting squad linked; one bridge line with its label; two rooms.
-    EXPECT_EQ(battle->markersLayer->numChildren(), 10u + 2u + 2u);
+    // starting squad linked; one bridge line with its label; two rooms with their labels; the
+    // lamp over the first room's lit road 2-3.
+    EXPECT_EQ(battle->markersLayer->numChildren(), 10u + 2u + 2u * 2u + 1u);
     EXPECT_EQ(battle->fogLayer->numChildren(), 0u);
     EXPECT_EQ(battle->editorCounts, "hives: 2, points: 3, rooms: 2");
     EXPECT_EQ(battle->editorStatus, "Sample Crossing / map65");

@@ -25,11 +25,13 @@ TEST(BuildOptionsTest, FlagsFollowTheBuildName)
         const char* build;
         bool console, desktop, mobile;
         double margin;
+        bool editor = false;
     };
     const Case cases[] = {
-        {"android", false, false, true, 0}, {"ouya", true, false, false, 20},
-        {"xiaomi", true, false, false, 20}, {"win32", false, true, false, 0},
-        {"html5", false, true, false, 0},   {"nook", false, false, true, 0},
+        {"android", false, false, true, 0},      {"ouya", true, false, false, 20},
+        {"xiaomi", true, false, false, 20},      {"win32", false, true, false, 0},
+        {"html5", false, true, false, 0},        {"nook", false, false, true, 0},
+        {"editor", false, true, false, 0, true},
     };
     for (const Case& c : cases) {
         BuildOptions o;
@@ -39,6 +41,7 @@ TEST(BuildOptionsTest, FlagsFollowTheBuildName)
         EXPECT_EQ(o.options_desctop, c.desktop) << c.build;
         EXPECT_EQ(o.options_mobile, c.mobile) << c.build;
         EXPECT_EQ(o.options_save_border_h, c.margin) << c.build;
+        EXPECT_EQ(o.options_editor, c.editor) << c.build;
         EXPECT_FALSE(o.options_cheats) << "cheats only in the simulator";
     }
     BuildOptions sim;

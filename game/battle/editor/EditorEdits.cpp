@@ -1,0 +1,145 @@
+// What the editor's palette and gestures change in the battle's lists and its document.
+
+#include "engine/display/Rect.h"
+#include "game/battle/editor/MapEditor.h"
+#include "game/battle/hives/Hive.h"
+#include "game/battle/screenGame.h"
+#include "game/battle/squads/Squad.h"
+#include "game/lib/ombrelMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace game {
+
+namespace {
+
+void toast(screenGame& b, const std::string& text)
+{
+    if (b.hooks.show_msg) b.hooks.show_msg(text);
+}
+
+void redraw(screenGame& b)
+{
+    b.redrawConnections();
+    refreshEditorBar(b);
+}
+
+std::vector<MathPoint> roomCorners(const screenGame& b, const MapRoom& room)
+{
+    std::vector<MathPoint> corners;
+    for (const std::string& id : room.points)
+        if (const BattleNode* n = b.node(id)) corners.push_back({n->x, n->y});
+    return corners;
+}
+
+// A black bar from a to b, `thickness` high, centred on their midpoint.
+void addBar(screenGame& b, engine::Point a, engine::Point c, double thickness)
+{
+    const double length = std::hypot(c.x - a.x, c.y - a.y);
+    auto bar = b.markersLayer->add<engine::RoundedRect>(length, thickness, 4);
+    bar->setFillColor(0, 0, 0);
+    bar->x = (a.x + c.x) / 2;
+    bar->y = (a.y + c.y) / 2;
+    bar->rotation = std::atan2(c.y - a.y, c.x - a.x) * 180 / std::numbers::pi;
+}
+
+} // namespace
+
+void editorAddObj(screenGame& b, double x, double y, const std::string& kind)
+{
+    if (kind == "point") {
+        b.addPoint(x, y, b.getFreeId(), false);
+    } else if (kind == "magnet") {
+        b.addMagnet(x, y, b.getFreeId());
+    } else if (kind == "hive") {
+        b.addHive(x, y, b.getFreeId(), "normal", {});
+    } else {
+        MapProp record;
+        record.utype = kind == "fan" && b.doc.domain == "alien" ? "spine" : kind;
+        record.x = x;
+        record.y = y;
+        record.scale = kind == "cannon" ? 1.5 : 1;
+        b.addStuff(record);
+    }
+    redraw(b);
+}
+
+void editorAddBridge(screenGame& b, BattleNode& hive, BattleNode& a, BattleNode& c)
+{
+    hive.bridges.emplace_back(a._id, c._id);
+    redraw(b);
+}
+
+void editorAddLight(screenGame& b, BattleNode& a, BattleNode& c)
+{
+    const CMathExt geometry;
+    const MathPoint mid{(a.x + c.x) / 2, (a.y + c.y) / 2 - 10};
+    for (BattleRoom& room : b.rooms) {
+        auto& lights = room.record.lights;
+        if (!lights) lights.emplace();
+        if (!geometry.insidePolygon(roomCorners(b, room.record), mid)) continue;
+        lights->push_back(a._id);
+        lights->push_back(c._id);
+    }
+}
+
+void editorAddRoom(screenGame& b, const std::vector<BattleNode*>& corners)
+{
+    MapRoom room;
+    room.lights.emplace();
+    for (const BattleNode* n : corners) room.points.push_back(n->_id);
+    b.rooms.push_back({room, nullptr, {}});
+    toast(b, "Room added - vertices:" + std::to_string(corners.size()));
+    for (BattleNode* corner : corners)
+        for (const std::string& id : std::vector<std::string>(corner->neighbors))
+            if (BattleNode* other = b.node(id)) editorAddLight(b, *corner, *other);
+    redraw(b);
+}
+
+void editorRemoveNode(screenGame& b, BattleNode& n)
+{
+    const std::string id = n._id;
+    const std::shared_ptr<BattleNode> hold = b.nodePtr(n);
+    n.dead = true;
+    editorMessage(b, "Point " + id + " removed.");
+    for (const auto& hive : b.nodes)
+        std::erase_if(hive->bridges, [&](const BridgePair& p) { return p.first == id || p.second == id; });
+    for (BattleRoom& room : b.rooms)
+        if (room.record.lights) std::erase(*room.record.lights, id);
+    for (const auto& squad : b.units)
+        if (squad->hive.get() == &n) squad->dead = true;
+    std::erase_if(b.doc.units, [&](const MapUnit& u) { return u.point_id == id; });
+    redraw(b);
+}
+
+bool editorAddStartingSquad(screenGame& b, BattleNode& n, int side)
+{
+    const std::optional<std::string>& type = b.game_players[static_cast<std::size_t>(side)].light;
+    if (!type) return false;
+    b.doc.units.push_back({*type, side, 10, n._id});
+    Squad& squad = b.addUnit(b.nodePtr(n), *type, 10, side);
+    if (Hive* hive = screenGame::asHive(&n)) hive->captureByUnit(squad);
+    return true;
+}
+
+void editorAddPlatform(screenGame& b, engine::Point a, engine::Point c, double thickness)
+{
+    if (a.x == c.x && a.y == c.y) return;
+    addBar(b, a, c, thickness);
+}
+
+void editorAddStairs(screenGame& b, engine::Point a, engine::Point c)
+{
+    addBar(b, a, c, 8);
+    const int n = static_cast<int>(std::floor(std::hypot(c.x - a.x, c.y - a.y) / 9));
+    for (int i = 1; i < n; ++i) {
+        auto step = b.markersLayer->add<engine::Rect>(10, 10);
+        step->setFillColor(0, 0, 0);
+        step->x = a.x + (c.x - a.x) * i / n;
+        step->y = a.y + (c.y - a.y) * i / n - 6;
+    }
+}
+
+} // namespace game

@@ -1,0 +1,139 @@
+#pragma once
+
+// The map editor: the battle screen in editor mode, with the rules of play off and an editor bar
+// in the HUD. The bar holds the palette (dragged onto the world), the zoom, the domain buttons,
+// the map list, "save" and "folder"; gestures on the world link, move and delete nodes and draw
+// rooms, lights, bridges and starting squads while keys are held.
+//
+//   installEditorHooks(battle);                  // construction (makeEditor, markEditorDomain)
+//   editorTouch(battle, event);                  // the world's touch handler, before the game's
+//   editorKey(battle, event);                    // the key listener, after its bookkeeping
+//   editorAddObj(battle, x, y, "hive");          // what a palette ball dropped at (x, y) makes
+//   editorLoadMap(battle, 12);                   // the map list's button 12
+//
+// Everything edited lives in the battle's own lists and its document; nothing is written until
+// "save".
+
+#include "engine/display/Geometry.h"
+#include "engine/display/Group.h"
+#include "game/shell/gui/GuiButton.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Text;
+struct KeyEvent;
+struct TouchEvent;
+} // namespace engine
+
+namespace game {
+
+class screenGame;
+struct BattleNode;
+struct MapProp;
+
+// The zoom's bounds: below 0.1 the world is too small to use, above 4 a node fills the screen.
+inline constexpr double kEditorZoomMin = 0.1, kEditorZoomMax = 4;
+
+// The editor's handle on one stuff record, on top of the world layer: a yellow dot with the kind
+// written under it. Moving or sizing the marker moves or sizes the record and its prop.
+class StuffMarker : public engine::Group
+{
+public:
+    std::string mtype = "stuff";
+    std::shared_ptr<MapProp> obj;
+    // The record's scale times 10; each step of the keys changes it by 1.
+    double scale = 10;
+    // The lane line of a plane, cloud or train.
+    std::shared_ptr<engine::DisplayObject> guide;
+};
+
+struct MapEditor
+{
+    enum class Mode
+    {
+        none,
+        connecting,
+        moving,
+        walling,
+        lighting,
+        bridging,
+        platform_small,
+        platform_big,
+        platform_stairs,
+    };
+
+    // The bar in the HUD; shown only when the battle was built in editor mode.
+    std::shared_ptr<engine::Group> mc;
+    std::shared_ptr<engine::DisplayObject> domain_sel;
+    std::map<std::string, std::shared_ptr<engine::DisplayObject>> domain_mc;
+    // The palette ball being dragged.
+    std::shared_ptr<engine::DisplayObject> touchTar;
+    // The preview of the gesture in progress, in the markers layer.
+    std::shared_ptr<engine::Group> connectingLine;
+
+    std::shared_ptr<engine::Group> messageText, statusText, countsText, zoomLabel;
+    std::string message = "x";
+    // The map list's circles, by map number.
+    std::vector<std::shared_ptr<engine::DisplayObject>> mapButtons;
+    // The bar's tap buttons (also in the battle's list), so a tap on them starts no world gesture.
+    ButtonList buttons;
+
+    // The gesture: its mode and subject.
+    Mode mode = Mode::none;
+    std::weak_ptr<BattleNode> start;
+    std::vector<std::weak_ptr<BattleNode>> outline; // walling: the room so far; bridging: the ends
+    std::weak_ptr<BattleNode> controller;           // bridging: the controlling hive
+    std::shared_ptr<StuffMarker> marker;            // moving: the prop marker
+    // The touch in progress began on something of the editor's.
+    bool touching = false;
+
+    // Opens a folder in the system's file browser; tests replace it.
+    std::function<void(const std::filesystem::path&)> openFolder;
+};
+
+void installEditorHooks(screenGame& battle);
+
+// Sets the message line.
+void editorMessage(screenGame& battle, const std::string& text);
+// Puts the status and counts lines from the battle's last redraw on the bar.
+void refreshEditorBar(screenGame& battle);
+// A tap on the zoom's "-" (false) or "+" (true).
+void editorZoom(screenGame& battle, bool in);
+// The label under the zoom control, e.g. "zoom\n90%".
+std::string editorZoomLabel(double gameScale);
+
+// World gestures and keys; true when the editor took the touch.
+bool editorTouch(screenGame& battle, const engine::TouchEvent& event);
+void editorKey(screenGame& battle, const engine::KeyEvent& event);
+
+// Edits (world units).
+void editorAddObj(screenGame& battle, double x, double y, const std::string& kind);
+void editorAddBridge(screenGame& battle, BattleNode& hive, BattleNode& a, BattleNode& b);
+void editorAddLight(screenGame& battle, BattleNode& a, BattleNode& b);
+void editorAddRoom(screenGame& battle, const std::vector<BattleNode*>& corners);
+void editorRemoveNode(screenGame& battle, BattleNode& node);
+// A starting squad of the side's light type on the node; false when the side has none.
+bool editorAddStartingSquad(screenGame& battle, BattleNode& node, int side);
+void editorAddPlatform(screenGame& battle, engine::Point a, engine::Point b, double thickness);
+void editorAddStairs(screenGame& battle, engine::Point a, engine::Point b);
+
+// Prop markers: made for every stuff record the editor's battle shows; the nearest within r of a
+// world point (ties: the earlier); the record and prop follow the marker; a marker's removal
+// takes its record and prop with it.
+void addStuffMarker(screenGame& battle, const std::shared_ptr<MapProp>& record);
+StuffMarker* getNearestStuff(const screenGame& battle, double x, double y, double r);
+void refreshStuffMarker(screenGame& battle, StuffMarker& marker);
+void removeStuffByEditorPoint(screenGame& battle, StuffMarker& marker);
+
+// Maps: the list's map i, "save", "folder".
+bool editorLoadMap(screenGame& battle, int i);
+bool editorSave(screenGame& battle);
+void editorOpenFolder(screenGame& battle);
+
+} // namespace game

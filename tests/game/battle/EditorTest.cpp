@@ -1,0 +1,496 @@
+#include "EditorFixture.h"
+#include "engine/display/Line.h"
+#include "engine/media/PixelImage.h"
+#include "game/battle/play/FrameLoop.h"
+#include "game/battle/props/BattleScenery.h"
+#include "game/lib/OutlinedText.h"
+#include "game/shell/loader/Loader.h"
+
+#include <gmock/gmock.h>
+
+namespace game {
+namespace {
+
+using engine::TouchPhase;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// Points 1, 2, 4 and 6, hives 3 and 5; roads 1-2-3-4; hive 5 holds the bridge 2-4; two rooms; a
+// starting squad of side 1 on point 2.
+constexpr const char* kWorkshop = R"({"tag": "Workshop", "nodes": [
+    {"id": "1", "x": 900, "y": 300, "utype": "point", "neighbors": ["2"]},
+    {"id": "2", "x": 1100, "y": 300, "utype": "point", "neighbors": ["1", "3"]},
+    {"id": "3", "x": 1100, "y": 500, "utype": "hive", "neighbors": ["2", "4"]},
+    {"id": "4", "x": 900, "y": 500, "utype": "point", "neighbors": ["3"]},
+    {"id": "5", "x": 1300, "y": 400, "utype": "hive", "neighbors": [], "bridges": [["2", "4"]]},
+    {"id": "6", "x": 700, "y": 400, "utype": "point", "neighbors": []}],
+  "rooms": [{"points": ["1", "2", "3"], "lights": ["2", "3"]},
+            {"points": ["1", "3", "4"], "lights": ["2", "3", "4"]}],
+  "stuff": [{"utype": "cannon", "x": 1500, "y": 200, "scale": 1.5}],
+  "units": [{"utype": "l1", "gid": 1, "val": 10, "point_id": "2"}]})";
+
+// A square of roads a(1)-b(2)-c(3)-d(4) with a road 5-6 inside.
+constexpr const char* kSquare = R"({"nodes": [
+    {"id": "1", "x": 800, "y": 200, "utype": "point", "neighbors": ["2", "4"]},
+    {"id": "2", "x": 1200, "y": 200, "utype": "point", "neighbors": ["1", "3"]},
+    {"id": "3", "x": 1200, "y": 600, "utype": "point", "neighbors": ["2", "4"]},
+    {"id": "4", "x": 800, "y": 600, "utype": "point", "neighbors": ["3", "1"]},
+    {"id": "5", "x": 950, "y": 400, "utype": "point", "neighbors": ["6"]},
+    {"id": "6", "x": 1050, "y": 400, "utype": "point", "neighbors": ["5"]}]})";
+
+class EditorTest : public EditorFixture
+{
+protected:
+    EditorTest()
+    {
+        shipText("map41", kWorkshop);
+        shipText("map42", kSquare);
+    }
+
+    engine::Point nodeAt(const std::string& id) const
+    {
+        const BattleNode* n = battle->node(id);
+        return n ? engine::Point{n->x, n->y} : engine::Point{-1, -1};
+    }
+    // A background picture for map i in the documents folder.
+    void storeBackground(int i)
+    {
+        ASSERT_TRUE(engine::savePng(engine::PixelImage(8, 4),
+                                    app.documentsDir / ("map" + std::to_string(i) + ".png")));
+    }
+    std::string message() const { return battle->map_editor.message; }
+    static std::string outlined(const engine::Group& g) { return textOf(g); }
+    // Texts of the outlined labels in the markers layer.
+    std::vector<std::string> markerTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& child : battle->markersLayer->children())
+            if (const auto* label = dynamic_cast<const OutlinedTextGroup*>(child.get()))
+                texts.push_back(label->front().text());
+        return texts;
+    }
+};
+
+TEST_F(EditorTest, PaletteDropsEveryKindWhereTheBallIsLetGo)
+{
+    openEditor("map41");
+    const struct
+    {
+        const char* kind;
+        const char* made; // node utype or prop utype
+        double scale;
+    } cases[] = {{"point", "point", 0},     {"hive", "hive", 0},       {"magnet", "magnet", 0},
+                 {"cannon", "cannon", 1.5}, {"plane", "plane", 1},     {"train", "train", 1},
+                 {"cloud", "cloud", 1},     {"oilpump", "oilpump", 1}, {"fan", "fan", 1}};
+    double x = 600;
+    for (const auto& c : cases) {
+        x += 60;
+        const std::size_t nodes = battle->nodes.size(), props = battle->stuff.size();
+        dropFromPalette(c.kind, {x, 150});
+        EXPECT_FALSE(battle->map_editor.touchTar) << c.kind;
+        if (c.scale == 0) {
+            ASSERT_EQ(battle->nodes.size(), nodes + 1) << c.kind;
+            const BattleNode& made = *battle->nodes.back();
+            EXPECT_EQ(made.utype, c.made);
+            EXPECT_NEAR(made.x, x, 1e-6) << c.kind;
+            EXPECT_NEAR(made.y, 150, 1e-6) << c.kind;
+            EXPECT_EQ(battle->node(made._id), &made) << "named by a free id";
+        } else {
+            ASSERT_EQ(battle->stuff.size(), props + 1) << c.kind;
+            EXPECT_EQ(battle->stuff.back()->utype, c.made);
+            EXPECT_EQ(battle->stuff.back()->scale, c.scale) << c.kind;
+            EXPECT_NEAR(battle->stuff.back()->x, x, 1e-6) << c.kind;
+        }
+    }
+    EXPECT_THAT(idsOf(*battle), ElementsAre("1", "2", "3", "4", "5", "6", "7", "8", "9"));
+
+    battle->doc.domain = "alien";
+    dropFromPalette("fan", {1000, 150});
+    EXPECT_EQ(battle->stuff.back()->utype, "spine") << "an alien map's fan is a spine";
+}
+
+TEST_F(EditorTest, LeftShiftLinksADragAndAPlainDragMoves)
+{
+    openEditor("map41");
+    key("leftShift", true);
+    EXPECT_EQ(message(), "Pick Point to connect.");
+    drag({nodeAt("6"), {800, 350}, {897, 303}});
+    key("leftShift", false);
+    EXPECT_THAT(battle->node("6")->neighbors, ElementsAre("1"));
+    EXPECT_THAT(battle->node("1")->neighbors, ElementsAre("2", "6"));
+    EXPECT_EQ(nodeAt("6").x, 700) << "a linking drag leaves the node where it was";
+
+    drag({nodeAt("6"), {720, 410}, {750, 420}});
+    EXPECT_EQ(nodeAt("6").x, 750);
+    EXPECT_EQ(nodeAt("6").y, 420);
+    EXPECT_THAT(battle->node("6")->neighbors, ElementsAre("1")) << "a plain drag links nothing";
+}
+
+TEST_F(EditorTest, LeftShiftLetGoJustBeforeTheReleaseNeitherLinksNorMoves)
+{
+    openEditor("map41");
+    key("leftShift", true);
+    touch(TouchPhase::began, nodeAt("6"));
+    key("leftShift", false);
+    touch(TouchPhase::ended, nodeAt("4"));
+    EXPECT_THAT(battle->node("6")->neighbors, IsEmpty());
+    EXPECT_THAT(battle->node("4")->neighbors, ElementsAre("3"));
+    EXPECT_EQ(nodeAt("6").x, 700);
+    EXPECT_EQ(nodeAt("6").y, 400);
+}
+
+TEST_F(EditorTest, LeftControlDeletesALinkedNodeAndEverythingNamingIt)
+{
+    openEditor("map41");
+    ASSERT_EQ(battle->units.size(), 1u);
+    const std::shared_ptr<Squad> onIt = battle->units[0];
+    Squad& heading = squadAt(*battle, "4", "l1", 10, 2);
+    send(heading, {"3", "2"});
+
+    key("leftControl", true);
+    EXPECT_EQ(message(), "Click on Anything to remove it.");
+    touch(TouchPhase::began, {1102, 298});
+    touch(TouchPhase::ended, {1102, 298});
+    key("leftControl", false);
+
+    EXPECT_EQ(message(), "") << "the key going up empties the message";
+    EXPECT_EQ(battle->node("2"), nullptr);
+    EXPECT_THAT(battle->node("1")->neighbors, IsEmpty());
+    EXPECT_THAT(battle->node("3")->neighbors, ElementsAre("4"));
+    EXPECT_THAT(battle->node("5")->bridges, IsEmpty()) << "the bridge 2-4 named it";
+    ASSERT_EQ(battle->rooms.size(), 1u) << "the room with it as a corner goes";
+    EXPECT_THAT(battle->rooms[0].record.points, ElementsAre("1", "3", "4"));
+    EXPECT_THAT(*battle->rooms[0].record.lights, ElementsAre("3", "4"));
+    EXPECT_THAT(toasts, ElementsAre("room destroyed"));
+    EXPECT_THAT(battle->doc.units, IsEmpty());
+    EXPECT_TRUE(onIt->dead);
+    EXPECT_FALSE(heading.tar) << "a squad heading for it stops";
+    EXPECT_TRUE(heading.path.empty());
+    const map_obj saved = battle->buildMapDocument();
+    for (const MapNodeRecord& n : saved.nodes) EXPECT_THAT(n.neighbors, testing::Not(testing::Contains("2")));
+}
+
+TEST_F(EditorTest, RoomOutlineClosesOnItsFirstNodeAndItsLightsShow)
+{
+    openEditor("map42");
+    key("z", true);
+    touch(TouchPhase::began, nodeAt("1"));
+    for (const char* id : {"2", "3", "4"}) touch(TouchPhase::moved, nodeAt(id));
+    EXPECT_THAT(battle->rooms, IsEmpty()) << "not closed yet";
+    touch(TouchPhase::moved, {803, 203});
+    ASSERT_EQ(battle->rooms.size(), 1u) << "closed within 10 units of the first node";
+    touch(TouchPhase::moved, {900, 300});
+    touch(TouchPhase::ended, {900, 300});
+    key("z", false);
+
+    const MapRoom& room = battle->rooms[0].record;
+    EXPECT_THAT(room.points, ElementsAre("1", "2", "3", "4"));
+    EXPECT_THAT(toasts, ElementsAre("Room added - vertices:4"));
+    ASSERT_TRUE(room.lights);
+    EXPECT_THAT(*room.lights, testing::Contains("4")) << "the bottom road lies inside, 10 units up";
+    EXPECT_THAT(*room.lights, testing::Not(testing::Contains("1"))) << "the top road lies outside";
+    EXPECT_FALSE(battle->map_editor.connectingLine) << "the gesture ended with the room";
+
+    // A road inside lit with "x": its lamp shows over it.
+    key("x", true);
+    drag({nodeAt("5"), {1000, 380}, {1048, 401}});
+    key("x", false);
+    EXPECT_THAT(*battle->rooms[0].record.lights, testing::IsSupersetOf({"6", "5"}));
+    EXPECT_THAT(markerTexts(), testing::Contains("room #1"));
+}
+
+TEST_F(EditorTest, RoomOutlineOfTwoNodesCannotCloseAndIsDropped)
+{
+    openEditor("map42");
+    key("z", true);
+    touch(TouchPhase::began, nodeAt("1"));
+    touch(TouchPhase::moved, nodeAt("2"));
+    touch(TouchPhase::moved, {801, 201});
+    const auto& preview = battle->map_editor.connectingLine;
+    ASSERT_TRUE(preview);
+    const auto* rubber = dynamic_cast<const engine::Line*>(preview->child(preview->numChildren() - 1).get());
+    ASSERT_TRUE(rubber);
+    EXPECT_EQ(rubber->strokeColor, (engine::Color{1, 0, 0, 1})) << "back at the first node: red";
+    touch(TouchPhase::ended, {801, 201});
+    EXPECT_THAT(battle->rooms, IsEmpty());
+    EXPECT_FALSE(battle->map_editor.connectingLine);
+}
+
+TEST_F(EditorTest, BridgeTakesTheHiveNearTheFingerAndNoneWithoutOne)
+{
+    openEditor("map41");
+    key("v", true);
+    EXPECT_EQ(message(), "Pick a starting point for Bridge.");
+    touch(TouchPhase::began, nodeAt("1"));
+    EXPECT_EQ(message(), "Bridge starting from point 1.");
+    touch(TouchPhase::moved, {850, 400});
+    EXPECT_EQ(message(), "Bridge from point 1 to ???");
+    touch(TouchPhase::moved, nodeAt("4"));
+    touch(TouchPhase::moved, {1000, 450});
+    EXPECT_EQ(message(), "Bridge from point 1 to 4. Controlled by ???");
+    touch(TouchPhase::ended, {1000, 450});
+    EXPECT_THAT(battle->node("3")->bridges, IsEmpty()) << "released before a hive was chosen";
+    EXPECT_THAT(battle->node("5")->bridges, ElementsAre(BridgePair{"2", "4"}));
+
+    touch(TouchPhase::began, nodeAt("1"));
+    touch(TouchPhase::moved, nodeAt("4"));
+    touch(TouchPhase::moved, {1290, 410});
+    EXPECT_EQ(message(), "Bridge from point 1 to 4. Controlled by 5?");
+    touch(TouchPhase::ended, {1290, 410});
+    key("v", false);
+    EXPECT_THAT(battle->node("5")->bridges, ElementsAre(BridgePair{"2", "4"}, BridgePair{"1", "4"}));
+    EXPECT_THAT(battle->node("3")->bridges, IsEmpty());
+    EXPECT_THAT(battle->buildMapDocument().nodes[4].bridges,
+                ElementsAre(BridgePair{"2", "4"}, BridgePair{"1", "4"}));
+}
+
+TEST_F(EditorTest, NumberKeysPlaceStartingSquadsOfTheLowestSideHeld)
+{
+    openEditor("map41");
+    battle->game_players[1].light = "l1";
+    battle->game_players[3].light = "l2";
+    battle->doc.units.clear();
+
+    key("3", true);
+    EXPECT_EQ(message(), "Click on any Point to add a l2 (10) for a team 3.");
+    drag({nodeAt("6"), nodeAt("6")});
+    key("1", true);
+    drag({nodeAt("4"), nodeAt("4")});
+    key("1", false);
+    key("3", false);
+    key("1", true);
+    drag({nodeAt("5"), nodeAt("5")});
+    key("1", false);
+
+    ASSERT_EQ(battle->doc.units.size(), 3u);
+    EXPECT_EQ(battle->doc.units[0], (MapUnit{"l2", 3, 10, "6"}));
+    EXPECT_EQ(battle->doc.units[1], (MapUnit{"l1", 1, 10, "4"})) << "holding 3 and 1 adds side 1 only";
+    EXPECT_EQ(battle->doc.units[2], (MapUnit{"l1", 1, 10, "5"}));
+    int onFour = 0;
+    for (const auto& s : battle->units) onFour += !s->dead && s->hive && s->hive->_id == "4";
+    EXPECT_EQ(onFour, 1);
+    EXPECT_EQ(battle->node("5")->gid, 1) << "a squad placed on a hive takes it";
+
+    key("7", true);
+    EXPECT_EQ(message(), "") << "a side without a light type";
+    drag({nodeAt("6"), nodeAt("6")});
+    EXPECT_EQ(battle->doc.units.size(), 3u);
+}
+
+TEST_F(EditorTest, PropMarkersMoveSizeAndDeleteTheirRecords)
+{
+    openEditor("map41");
+    const auto markers = [this] {
+        std::vector<StuffMarker*> found;
+        for (const auto& child : battle->gamemc->children())
+            if (auto* m = dynamic_cast<StuffMarker*>(child.get())) found.push_back(m);
+        return found;
+    };
+    ASSERT_EQ(markers().size(), 1u) << "the map's cannon";
+    const std::shared_ptr<MapProp> cannon = battle->stuff[0];
+    PropObject* prop = findProp(*battle, *cannon);
+    ASSERT_TRUE(prop);
+    const std::shared_ptr<engine::DisplayObject> view = prop->view;
+
+    key("leftShift", true);
+    drag({{1503, 202}, {1503, 202}});
+    key("leftShift", false);
+    EXPECT_DOUBLE_EQ(cannon->scale, 1.6);
+    EXPECT_DOUBLE_EQ(view->xScale, 1.6);
+    key("rightShift", true);
+    drag({{1503, 202}, {1503, 202}});
+    drag({{1503, 202}, {1503, 202}});
+    key("rightShift", false);
+    EXPECT_DOUBLE_EQ(cannon->scale, 1.4);
+
+    drag({{1495, 205}, {1450, 250}, {1400, 300}});
+    EXPECT_EQ(cannon->x, 1400);
+    EXPECT_EQ(cannon->y, 300);
+    EXPECT_EQ(view->x, 1400) << "the prop follows its marker";
+
+    dropFromPalette("train", {1000, 800});
+    ASSERT_EQ(markers().size(), 2u);
+    EXPECT_TRUE(markers()[1]->guide) << "a train's lane is drawn";
+
+    key("leftControl", true);
+    drag({{1402, 298}, {1402, 298}});
+    key("leftControl", false);
+    EXPECT_EQ(battle->stuff.size(), 1u);
+    EXPECT_EQ(battle->stuff[0]->utype, "train");
+    EXPECT_TRUE(view->removed());
+    EXPECT_FALSE(findProp(*battle, *cannon));
+    ASSERT_EQ(markers().size(), 1u);
+    EXPECT_EQ(markers()[0]->obj->utype, "train");
+}
+
+TEST_F(EditorTest, KeysSetTheirMessages)
+{
+    openEditor("map41");
+    const std::pair<const char*, const char*> cases[] = {
+        {"c", "Click on any Tower to change it."},
+        {"b", "Click on any Point to add a Door."},
+        {"z", ""},
+        {"leftControl", "Click on Anything to remove it."},
+    };
+    for (const auto& [name, text] : cases) {
+        key(name, true);
+        EXPECT_EQ(message(), text) << name;
+        key(name, false);
+        EXPECT_EQ(message(), "") << name;
+    }
+}
+
+TEST_F(EditorTest, HeldKeysChangeHiveTypesAndDoors)
+{
+    openEditor("map41");
+    key("c", true);
+    for (const char* type : {"air", "heavy", "tesla", "control", "normal"}) {
+        drag({nodeAt("3"), nodeAt("3")});
+        EXPECT_EQ(battle->node("3")->htype, type);
+    }
+    drag({nodeAt("6"), nodeAt("6")});
+    key("c", false);
+    key("b", true);
+    drag({nodeAt("6"), nodeAt("6")});
+    EXPECT_TRUE(battle->node("6")->door);
+    drag({nodeAt("3"), nodeAt("3")});
+    EXPECT_FALSE(battle->node("3")->door) << "hives take no door";
+    drag({nodeAt("6"), nodeAt("6")});
+    EXPECT_FALSE(battle->node("6")->door);
+}
+
+TEST_F(EditorTest, ZoomStepsByTenthsWithinItsBounds)
+{
+    openEditor("map41");
+    const engine::DisplayObject* zoom = battle->map_editor.zoomLabel->parent();
+    const double sg = app.scaleGraphics;
+    const auto tap = [&](bool in) {
+        const double x = zoom->x + (in ? 20 : -20) * sg;
+        rt.touch(TouchPhase::began, x, zoom->y);
+        rt.touch(TouchPhase::ended, x, zoom->y);
+    };
+    tap(false);
+    EXPECT_DOUBLE_EQ(app.gameScale, 0.9);
+    EXPECT_EQ(outlined(*battle->map_editor.zoomLabel), "zoom\n90%");
+    EXPECT_DOUBLE_EQ(battle->gamemc->xScale, 0.9);
+    EXPECT_DOUBLE_EQ(battle->gamemc->x, (1280 - 2048 * 0.9) / 2);
+    for (int i = 0; i < 6; ++i) tap(false);
+    EXPECT_DOUBLE_EQ(app.gameScale, 0.3);
+    tap(false);
+    EXPECT_DOUBLE_EQ(app.gameScale, 0.2);
+    for (int i = 0; i < 5; ++i) tap(false);
+    EXPECT_DOUBLE_EQ(app.gameScale, kEditorZoomMin);
+    EXPECT_EQ(outlined(*battle->map_editor.zoomLabel), "zoom\n10%");
+    for (int i = 0; i < 60; ++i) tap(true);
+    EXPECT_DOUBLE_EQ(app.gameScale, kEditorZoomMax);
+    EXPECT_THAT(idsOf(*battle), ElementsAre("1", "2", "3", "4", "5", "6")) << "the taps made no gesture";
+}
+
+TEST_F(EditorTest, SwitchingMapsLeavesNothingOfTheOldOne)
+{
+    openEditor("map41");
+    dropFromPalette("plane", {1000, 150});
+    battle->hooks.turnMapEvent = [](double) {};
+    battle->hud.events.push_back({5000, [] {}});
+    ASSERT_FALSE(battle->units.empty());
+
+    tapBar("43");
+    EXPECT_THAT(toasts, ElementsAre("no background uploaded for map43.png"));
+    EXPECT_EQ(battle->map_name, "map41") << "the current map stays";
+
+    storeBackground(42);
+    tapBar("42");
+    EXPECT_EQ(battle->map_name, "map42");
+    EXPECT_EQ(battle->editorStatus, " / map42");
+    EXPECT_THAT(idsOf(*battle), ElementsAre("1", "2", "3", "4", "5", "6"));
+    EXPECT_EQ(battle->node("1")->x, 800) << "the new map's nodes";
+    EXPECT_THAT(battle->units, IsEmpty());
+    EXPECT_THAT(battle->rooms, IsEmpty());
+    EXPECT_THAT(battle->stuff, IsEmpty());
+    EXPECT_FALSE(battle->hooks.turnMapEvent);
+    EXPECT_THAT(battle->hud.events, IsEmpty());
+    EXPECT_EQ(battle->propsLayer->numChildren(), 0u);
+    EXPECT_EQ(battle->squadsLayer->numChildren(), 0u);
+    EXPECT_EQ(battle->nodesLayer->numChildren(), 6u);
+    EXPECT_EQ(battle->gamemc->indexOf(battle->ambientLayer.get()) + 1,
+              static_cast<long>(battle->gamemc->numChildren()))
+        << "no bridge dots or markers of the old map above the layers";
+    EXPECT_FALSE(battle->background->removed());
+
+    tapBar("save");
+    EXPECT_TRUE(std::filesystem::exists(app.documentsDir / "map42.json")) << "later saves go to the new map";
+}
+
+TEST_F(EditorTest, SaveAndReloadGiveTheSameDocument)
+{
+    openEditor("map41");
+    dropFromPalette("point", {600, 200});
+    key("leftShift", true);
+    drag({nodeAt("7"), nodeAt("6")});
+    key("leftShift", false);
+    dropFromPalette("oilpump", {1400, 700});
+    tapBar("save");
+    EXPECT_THAT(toasts, ElementsAre("Saving(map41.json): ok!"));
+    const map_obj saved = battle->buildMapDocument();
+    battle->removeAll();
+    battle->removeSelf();
+
+    openEditor("map41");
+    EXPECT_EQ(battle->buildMapDocument(), saved);
+    EXPECT_THAT(battle->node("7")->neighbors, ElementsAre("6"));
+    EXPECT_EQ(battle->stuff.back()->utype, "oilpump");
+
+    tapBar("folder");
+    EXPECT_THAT(opened, ElementsAre(app.documentsDir));
+}
+
+TEST_F(EditorTest, AMapMadeInTheEditorIsFoundAndPlayedToADecidedEnd)
+{
+    app.login_obj.light = "l1";
+    openEditor("map44");
+    EXPECT_THAT(idsOf(*battle), IsEmpty()) << "a map nobody made yet";
+    battle->game_players[2].light = "l2";
+    dropFromPalette("hive", {700, 400});
+    dropFromPalette("point", {1000, 400});
+    dropFromPalette("hive", {1300, 400});
+    key("leftShift", true);
+    drag({nodeAt("1"), {850, 400}, nodeAt("2")});
+    drag({nodeAt("3"), {1150, 400}, nodeAt("2")});
+    key("leftShift", false);
+    key("1", true);
+    for (int i = 0; i < 3; ++i) drag({nodeAt("1"), nodeAt("1")});
+    key("1", false);
+    key("2", true);
+    drag({nodeAt("3"), nodeAt("3")});
+    key("2", false);
+    const std::string domain = app.rules.domains.begin()->first;
+    const auto& mark = battle->map_editor.domain_mc.at(domain);
+    rt.touch(TouchPhase::began, mark->x, mark->y);
+    rt.touch(TouchPhase::ended, mark->x, mark->y);
+    ASSERT_EQ(battle->doc.domain, domain);
+    tapBar("save");
+    battle->removeAll();
+    battle->removeSelf();
+    battle.reset();
+
+    const std::vector<int> before = app.rules.domains.at(domain).maps;
+    ASSERT_THAT(before, testing::Not(testing::Contains(44)));
+    scanMapsIntoDomains(app);
+    std::vector<int> after = before;
+    after.push_back(44);
+    EXPECT_EQ(app.rules.domains.at(domain).maps, after) << "the scan finds the map in its domain";
+
+    // The domain's computer sides field the fixture's squad types.
+    app.rules.domains.at(domain).light = "l2";
+    app.rules.domains.at(domain).heavy = "h2";
+    editor = false;
+    app.autoplay = true;
+    battle = openLoaded("map44");
+    ASSERT_EQ(battle->nodes.size(), 3u);
+    for (int i = 0; i < 24 * 600 && !battle->stats.ended.value_or(false); ++i) frame();
+    ASSERT_TRUE(battle->stats.ended.value_or(false)) << "undecided after ten minutes";
+    EXPECT_TRUE(battle->stats.win.has_value());
+}
+
+} // namespace
+} // namespace game
