@@ -6,7 +6,6 @@
 #include "game/lib/ombrelHelper.h"
 #include "game/lib/ombrelLang.h"
 #include "game/shell/App.h"
-#include "game/shell/director/Navigation.h"
 #include "game/shell/gui/Background.h"
 #include "game/shell/gui/GuiImages.h"
 #include "game/shell/gui/Inject.h"
@@ -26,19 +25,6 @@ constexpr double kFlagCell = 50;
 double groundLine(const App& app)
 {
     return app.H - 80 * app.scaleGraphics;
-}
-
-void addNavigation(App& app, screenBarrack& screen)
-{
-    const double sg = app.scaleGraphics;
-    const double x = app.W - 60 * sg;
-    const auto y = [&](int k) { return app.H - 30 * sg - k * 22 * sg; };
-    addBtn(
-        app, *screen.gui, x, y(0), "menu", [&app] { show_menu(app); }, &screen.buttons);
-    addBtn(
-        app, *screen.gui, x, y(1), "armory", [&app] { show_armory(app); }, &screen.buttons);
-    addBtn(
-        app, *screen.gui, x, y(2), "map", [&app] { show_map(app); }, &screen.buttons);
 }
 
 void fillPortrait(App& app, engine::Group& holder, const std::string& id)
@@ -180,8 +166,7 @@ std::shared_ptr<ScreenObj> newScreenBarrack(App& app, const ScreenParams* params
     screen->content = screen->add<engine::Group>();
     screen->gui = screen->add<engine::Group>();
 
-    addNavigation(app, *screen);
-    screen->actRight = [&app] { show_map(app); };
+    addNavigation(*screen);
     showTopBar(app, *screen->gui, screen->buttons, false);
     screen->summary = addSkillsSummary(app, *screen->content, 12 * sg);
     screen->calcSkills();

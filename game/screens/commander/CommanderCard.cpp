@@ -183,6 +183,21 @@ void CommanderHost::close_wnd()
     }
 }
 
+void addNavigation(CommanderHost& host)
+{
+    App& app = host.app;
+    const double sg = app.scaleGraphics;
+    const double x = app.W - 60 * sg;
+    const auto y = [&](int k) { return app.H - 30 * sg - k * 22 * sg; };
+    addBtn(
+        app, *host.gui, x, y(0), "menu", [&app] { show_menu(app); }, &host.buttons);
+    addBtn(
+        app, *host.gui, x, y(1), "armory", [&app] { show_armory(app); }, &host.buttons);
+    addBtn(
+        app, *host.gui, x, y(2), "map", [&app] { show_map(app); }, &host.buttons);
+    host.actRight = [&app] { show_map(app); };
+}
+
 std::string skillsSummaryText(const Skills& skills)
 {
     std::string text;

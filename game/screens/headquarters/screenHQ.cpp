@@ -6,7 +6,6 @@
 #include "game/lib/ombrelLang.h"
 #include "game/screens/commander/CommanderShop.h"
 #include "game/shell/App.h"
-#include "game/shell/director/Navigation.h"
 #include "game/shell/gui/Background.h"
 #include "game/shell/gui/GuiImages.h"
 #include "game/shell/gui/Inject.h"
@@ -18,19 +17,6 @@
 namespace game {
 
 namespace {
-
-void addNavigation(App& app, screenHQ& screen)
-{
-    const double sg = app.scaleGraphics;
-    const double x = app.W - 60 * sg;
-    const auto y = [&](int k) { return app.H - 30 * sg - k * 22 * sg; };
-    addBtn(
-        app, *screen.gui, x, y(0), "menu", [&app] { show_menu(app); }, &screen.buttons);
-    addBtn(
-        app, *screen.gui, x, y(1), "armory", [&app] { show_armory(app); }, &screen.buttons);
-    addBtn(
-        app, *screen.gui, x, y(2), "map", [&app] { show_map(app); }, &screen.buttons);
-}
 
 void greyOut(const std::shared_ptr<engine::Group>& holder)
 {
@@ -168,8 +154,7 @@ std::shared_ptr<ScreenObj> newScreenHQ(App& app, const ScreenParams* params)
     screen->content = screen->add<engine::Group>();
     screen->gui = screen->add<engine::Group>();
 
-    addNavigation(app, *screen);
-    screen->actRight = [&app] { show_map(app); };
+    addNavigation(*screen);
     // Nothing of its own to end: the top bar and the pointer navigation end with the screen.
     screen->removeAll = [] {};
     showTopBar(app, *screen->gui, screen->buttons, false);
