@@ -6,7 +6,6 @@
 #include "game/lib/ombrelHelper.h"
 #include "game/lib/ombrelLang.h"
 #include "game/shell/App.h"
-#include "game/shell/gui/Background.h"
 #include "game/shell/gui/GuiImages.h"
 #include "game/shell/gui/Inject.h"
 #include "game/shell/gui/TopBar.h"
@@ -158,11 +157,7 @@ std::shared_ptr<ScreenObj> newScreenBarrack(App& app, const ScreenParams* params
     screen->name = "barrack";
     const double sg = app.scaleGraphics;
 
-    auto back = screen->add<engine::Rect>(app.W, app.H);
-    back->x = app.W / 2;
-    back->y = app.H / 2;
-    back->setFillColor(0.15f, 0.15f, 0.15f);
-    add_hexes_background(app, *screen);
+    addHostBackground(*screen);
     screen->content = screen->add<engine::Group>();
     screen->gui = screen->add<engine::Group>();
 

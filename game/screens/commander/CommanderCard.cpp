@@ -12,8 +12,8 @@
 #include "game/screens/commander/CommanderShop.h"
 #include "game/shell/App.h"
 #include "game/shell/director/Navigation.h"
+#include "game/shell/gui/Background.h"
 #include "game/shell/gui/GuiImages.h"
-#include "game/shell/profile/Saves.h"
 
 #include <cmath>
 #include <filesystem>
@@ -183,6 +183,13 @@ void CommanderHost::close_wnd()
     }
 }
 
+void addHostBackground(CommanderHost& host)
+{
+    App& app = host.app;
+    addRect(host, app.W, app.H, app.W / 2, app.H / 2, 0.15f, 1);
+    add_hexes_background(app, host);
+}
+
 void addNavigation(CommanderHost& host)
 {
     App& app = host.app;
@@ -279,9 +286,7 @@ void CommanderHost::show_commander_card(const std::string& id)
     if (variant == HostVariant::barrack) {
         nameText = addText(app, *c, "name", 80 * sg, 40 * sg, 14 * sg);
         descText = addText(app, *c, "desc", 80 * sg, 56 * sg, 12 * sg);
-        const Commander* commander = findCommander(app.rules, id);
-        const double n =
-            commander ? static_cast<double>(commander->active.size() + commander->passive.size()) : 0;
+        const double n = row ? static_cast<double>(row->active.size() + row->passive.size()) : 0;
         c->cells = addAbilityCells(*this, *c, id, c->level, [sg, n](std::size_t i) {
             return engine::Point{80 * sg + (static_cast<double>(i) - (n - 1) / 2) * 48 * sg, 0};
         });
@@ -296,11 +301,7 @@ void CommanderHost::show_commander_card(const std::string& id)
             [&app = app, weak, id, kind = c->kind] {
                 auto h = weak.lock();
                 if (!h) return;
-                if (kind == "heavy")
-                    app.login_obj.heavy = id;
-                else
-                    app.login_obj.light = id;
-                saveData(app);
+                chooseCommander(app, id, kind);
                 if (h->onEnlist) h->onEnlist(id, kind);
                 h->close_wnd();
                 h->calcSkills();

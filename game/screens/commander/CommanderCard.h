@@ -114,6 +114,8 @@ public:
     std::vector<std::shared_ptr<gui_button>> scenes;
 };
 
+// The dark full-screen rectangle under the shared hexagon background.
+void addHostBackground(CommanderHost& host);
 // The "menu", "armory" and "map" buttons in the host's GUI layer, and the right button's map.
 void addNavigation(CommanderHost& host);
 // The summary text, anchored at its top-left corner at (4 sg, y); calcSkills fills it.

@@ -3,6 +3,7 @@
 #include "game/lib/NumberText.h"
 #include "game/shell/App.h"
 #include "game/shell/profile/Profile.h"
+#include "game/shell/profile/Saves.h"
 #include "game/shell/rules/Progression.h"
 
 #include <cmath>
@@ -49,6 +50,15 @@ std::optional<std::string> domainLedBy(const App& app, const std::string& id)
     for (const auto& [domain, row] : app.rules.domains)
         if (row.leader && *row.leader == id) return domain;
     return std::nullopt;
+}
+
+void chooseCommander(App& app, const std::string& id, const std::string& kind)
+{
+    if (kind == "heavy")
+        app.login_obj.heavy = id;
+    else
+        app.login_obj.light = id;
+    saveData(app);
 }
 
 bool buyAbilityPoint(App& app, const std::string& id, const std::string& kind, const std::string& skill,

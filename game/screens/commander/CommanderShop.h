@@ -30,6 +30,9 @@ bool readyToLevelUp(const App& app, const std::string& id);
 // The domain whose leader the commander is, if any.
 std::optional<std::string> domainLedBy(const App& app, const std::string& id);
 
+// The commander becomes the chosen one of its kind ("light" or "heavy"); saved at once.
+void chooseCommander(App& app, const std::string& id, const std::string& kind);
+
 // One point for its price while the points are below `level`; false (nothing paid) otherwise
 // or without the gold.
 bool buyAbilityPoint(App& app, const std::string& id, const std::string& kind, const std::string& skill,

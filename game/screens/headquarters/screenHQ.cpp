@@ -1,16 +1,13 @@
 #include "game/screens/headquarters/screenHQ.h"
 
 #include "engine/display/MaskedGroup.h"
-#include "engine/display/Rect.h"
 #include "engine/media/PixelImage.h"
 #include "game/lib/ombrelLang.h"
 #include "game/screens/commander/CommanderShop.h"
 #include "game/shell/App.h"
-#include "game/shell/gui/Background.h"
 #include "game/shell/gui/GuiImages.h"
 #include "game/shell/gui/Inject.h"
 #include "game/shell/gui/TopBar.h"
-#include "game/shell/profile/Saves.h"
 
 #include <algorithm>
 
@@ -126,11 +123,7 @@ void screenHQ::choose(const std::string& id)
     const Commander* row = findCommander(app.rules, id);
     CommanderTile* t = tile(id);
     if (!row || !t) return;
-    if (row->itype == "heavy")
-        app.login_obj.heavy = id;
-    else
-        app.login_obj.light = id;
-    saveData(app);
+    chooseCommander(app, id, row->itype);
     placeMarker(*this, *t, app.scaleGraphics);
     calcSkills();
     show_commander_card(id);
@@ -143,11 +136,7 @@ std::shared_ptr<ScreenObj> newScreenHQ(App& app, const ScreenParams* params)
     const double sg = app.scaleGraphics;
     const double panelW = std::max(0.0, app.W - 300 * sg);
 
-    auto back = screen->add<engine::Rect>(app.W, app.H);
-    back->x = app.W / 2;
-    back->y = app.H / 2;
-    back->setFillColor(0.15f, 0.15f, 0.15f);
-    add_hexes_background(app, *screen);
+    addHostBackground(*screen);
     screen->panelFrame = addPanelFrame(app, *screen, panelW, 60 * sg, {0.5f, 0.5f, 0.5f, 0.5f});
     screen->panelFrame->x = app.W / 2;
     screen->panelFrame->y = app.H - 60 * sg;

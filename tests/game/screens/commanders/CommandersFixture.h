@@ -41,18 +41,6 @@ protected:
         return open<screenHQ>("src.screenHQ", std::move(commander));
     }
 
-    static engine::Point centre(const gui_button& button) { return button.object()->localToContent(0, 0); }
-    void clickOn(const gui_button& button)
-    {
-        const engine::Point p = centre(button);
-        click(p.x, p.y);
-    }
-    void hover(const gui_button& button)
-    {
-        const engine::Point p = centre(button);
-        mouseAt(p.x, p.y);
-        frames(1);
-    }
     static CommanderFace& face(CommanderHost& host, const std::string& id)
     {
         for (const auto& f : host.faces)

@@ -34,8 +34,9 @@ protected:
                                                                  static_cast<int>(runtime.height()));
         EXPECT_TRUE(shot->valid());
         shot->render(runtime.stage(), *text);
-        if (const char* dir = std::getenv("OD_SHOT_DIR"))
+        if (const char* dir = std::getenv("OD_SHOT_DIR")) {
             EXPECT_TRUE(shot->savePng(std::filesystem::path(dir) / name));
+        }
         return shot;
     }
     static bool near(engine::sdl::Rgba a, engine::sdl::Rgba b, int tolerance)
