@@ -168,9 +168,17 @@ std::shared_ptr<ScreenObj> newScreenBarrack(App& app, const ScreenParams* params
     addBanner(app, *screen);
 
     std::weak_ptr<CommanderHost> weak = screen;
-    screen->paradeListener = app.runtime->addFrameListener([weak](const engine::FrameEvent&) {
-        if (auto h = std::static_pointer_cast<screenBarrack>(weak.lock()); h && !h->dead) h->stepParade();
+    // Each listener ends itself once the screen is gone, whether or not removeAll ran.
+    auto paradeId = std::make_shared<engine::ListenerId>();
+    *paradeId = app.runtime->addFrameListener([&app, weak, paradeId](const engine::FrameEvent&) {
+        auto h = std::static_pointer_cast<screenBarrack>(weak.lock());
+        if (!h || h->dead) {
+            app.runtime->removeListener(*paradeId);
+            return;
+        }
+        h->stepParade();
     });
+    screen->paradeListener = *paradeId;
 
     screen->lightleadermc = addPortraitGroup(app, *screen->content, 100 * sg);
     fillPortrait(app, *screen->lightleadermc, app.login_obj.light);
@@ -189,16 +197,18 @@ std::shared_ptr<ScreenObj> newScreenBarrack(App& app, const ScreenParams* params
     // One hue and one saturation swatch per frame from the next frame on; the sequence ends
     // after the seventh pair or with the screen.
     auto next = std::make_shared<int>(-3);
-    screen->swatchListener = app.runtime->addFrameListener([&app, weak, next](const engine::FrameEvent&) {
+    auto swatchId = std::make_shared<engine::ListenerId>();
+    *swatchId = app.runtime->addFrameListener([&app, weak, next, swatchId](const engine::FrameEvent&) {
         auto h = std::static_pointer_cast<screenBarrack>(weak.lock());
-        if (!h || h->dead || h->removed() || *next > 3) {
-            if (h) app.runtime->removeListener(h->swatchListener);
+        if (!h || h->dead || *next > 3) {
+            app.runtime->removeListener(*swatchId);
             return;
         }
         h->addSwatch("hue", *next);
         h->addSwatch("saturate", *next);
         ++*next;
     });
+    screen->swatchListener = *swatchId;
 
     for (int i = 1; i <= 4; ++i)
         for (const char* kind : {"l", "h"}) {

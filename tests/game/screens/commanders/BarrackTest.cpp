@@ -209,6 +209,18 @@ TEST_F(BarrackTest, TheParadeDropsTwoLightUnitsThatFadeInAndEnlistingRetypesWith
     EXPECT_TRUE(unit->removed()) << "the old units died and faded out";
 }
 
+TEST_F(BarrackTest, LeavingMidSequenceStopsTheSwatchesAndLeavesNoListener)
+{
+    const std::size_t listeners = runtime.listenerCount();
+    auto barrack = openBarrack();
+    frames(3);
+    EXPECT_EQ(barrack->swatches.size(), 6u);
+    ASSERT_TRUE(app.director.changeScene(app, "src.screenMenu"));
+    frames(10);
+    EXPECT_EQ(barrack->swatches.size(), 6u) << "no swatch for a dead screen";
+    EXPECT_EQ(runtime.listenerCount(), listeners);
+}
+
 // The colours and the flag set in the barrack are what the player's side shows in battle.
 TEST_F(BarrackTest, TheNextBattleShowsThePlayersHivesAndSquadsInTheChosenColoursWithTheFlag)
 {
