@@ -68,7 +68,9 @@ private:
     std::vector<std::shared_ptr<engine::DisplayObject>> look_;
 };
 
-// A miniature unit. Its horizontal scale is its facing (1 looks right, -1 left).
+// A miniature unit, made by the panel's addUnit. Its horizontal scale is its facing (1 looks
+// right, -1 left). Its body is addUnitBody (game/lib/ombrelArt.h), which also serves a unit shown
+// outside a panel.
 class DemoUnit : public engine::Group
 {
 public:
