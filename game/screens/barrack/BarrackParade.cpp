@@ -37,12 +37,7 @@ void ParadeUnit::scin(const std::string& type)
     itype = stats ? stats->itype : "light";
     if (sprite) sprite->removeSelf();
     const LoginObj& p = app_.login_obj;
-    sprite = addGfxEx(app_, *this, 0, 0, sheetOf(app_, type), 1, Tint{p.hue, p.saturate});
-    if (!sprite) return;
-    if (auto it = app_.rules.unit_offsets.find(type); it != app_.rules.unit_offsets.end()) {
-        sprite->x = it->second.x;
-        sprite->y = it->second.y;
-    }
+    sprite = addUnitBody(app_, *this, type, Tint{p.hue, p.saturate});
     if (!act.empty()) sprite->setSequence(act);
     sprite->play();
     if (app_.runtime) transitionBlink(*app_.runtime, sprite);
