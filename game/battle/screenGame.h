@@ -133,6 +133,9 @@ public:
     // The `gid_stats` row that colours the side's hives and squads: its `cid`'s row when its
     // record has one, else its own (the neutral row for a side outside the table).
     const GidStats& colourRow(int side) const;
+    // The colour the side's hives and squads show (sideColour of its colour row): HUD marks,
+    // sparks and the end chart take it, so a side reads as one colour.
+    engine::Color sideColourOf(int side) const;
     // The next id no node has, counting on from the last one returned.
     std::string getFreeId();
     // Empties the rain, overlay, fog and effect layers, restacks the sub-layers, unregisters every

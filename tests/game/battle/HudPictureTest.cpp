@@ -32,13 +32,14 @@ TEST_F(HudPictureTest, SpellBarOptionRowAndRadioMessageAreDrawn)
     commanderRadioIn(*b, "Brace yourselves! The ground will shake.");
     target.render(runtime.stage(), *text);
 
-    // The five spell buttons: the badge of each in the side colour under its icon.
-    const Colour side = app.rules.gid_stats[1].colour;
+    // The five spell buttons: the badge of each in the side colour under its icon, the colour
+    // the player's hives and squads show.
+    const engine::Color side = b->sideColourOf(1);
     for (int i = 0; i < 5; ++i) {
         const engine::sdl::Rgba badge = target.pixel(40 + 70 * i - 16, 720 - 44 + 32);
-        EXPECT_NEAR(badge.r, side.c1 * 255, 3) << "button " << i;
-        EXPECT_NEAR(badge.g, side.c2 * 255, 3) << "button " << i;
-        EXPECT_NEAR(badge.b, side.c3 * 255, 3) << "button " << i;
+        EXPECT_NEAR(badge.r, side.r * 255, 3) << "button " << i;
+        EXPECT_NEAR(badge.g, side.g * 255, 3) << "button " << i;
+        EXPECT_NEAR(badge.b, side.b * 255, 3) << "button " << i;
     }
     // The menu button's ring and icon around (52, 52); the radio box, face and text around
     // (W - 115, 30) x 2.
