@@ -21,6 +21,7 @@
 #include "game/battle/map/MapDocument.h"
 #include "game/battle/path/CPathFindGraf.h"
 #include "game/battle/play/BattleInput.h"
+#include "game/battle/props/BattleScenery.h"
 #include "game/battle/spells/BattleSpells.h"
 #include "game/battle/world/BattleNode.h"
 #include "game/battle/world/BattleStats.h"
@@ -90,6 +91,8 @@ public:
     BattleSpells spells;
     // Option buttons, pause screen, radio and timed events (game/battle/hud/BattleHud.h).
     BattleHud hud;
+    // Props, movers and the map's scripted event (game/battle/props/BattleScenery.h).
+    BattleScenery scenery;
     // System time of the last frame of the frame loop; the first is taken when the screen is built.
     double lastFrameTime = 0;
     // Frames and unpaused milliseconds the frame loop has run.
@@ -119,7 +122,8 @@ public:
     std::vector<std::shared_ptr<BattleNode>> nodes;
     std::unordered_map<std::string, std::shared_ptr<BattleNode>> nodeMap;
     std::vector<BattleRoom> rooms;
-    std::vector<MapProp> stuff;
+    // The stuff records, shared with the props made for them (the editor moves and sizes both).
+    std::vector<std::shared_ptr<MapProp>> stuff;
     // Hives can be upgraded only when the player had won 4 maps when the battle opened.
     bool upgradesAllowed = false;
     // The editor bar's lines: "<tag> / <map>" and the counts of the last redraw.
@@ -155,6 +159,9 @@ public:
     bool saveMap();
     // The document as saveMap writes it (drops bridge links from the live lists first).
     map_obj buildMapDocument();
+
+    // Keeps the record in the stuff list and makes its prop.
+    void addStuff(const MapProp& record);
 
     // Nodes, roads and bridges.
     BattleNode* node(const std::string& id) const;
@@ -222,6 +229,22 @@ public:
     Squad* addGhost(double x, double y, const std::optional<std::string>& utype, int gid, bool same,
                     const Squad* source);
     void unitAct(Squad& squad, double dt);
+    // While alive, the squad steps of a pass share one compact copy of what their pair scans read
+    // (position, side, amount, type, act), kept current as the steps change it; without one each
+    // step copies the list anew. No squad may leave the list while one is alive.
+    class UnitScan
+    {
+    public:
+        explicit UnitScan(screenGame& battle);
+        ~UnitScan();
+        UnitScan(const UnitScan&) = delete;
+        UnitScan& operator=(const UnitScan&) = delete;
+
+    private:
+        screenGame& battle_;
+    };
+    // The frame loop's squad pass holds a UnitScan (off: each step copies the list, for comparisons).
+    bool shareUnitScan = true;
     // Squad queries (dead squads left out unless said).
     Squad* getUnitByID(const std::string& id) const;
     std::vector<Squad*> getUnitsByTar(const BattleNode* node) const;
@@ -261,6 +284,21 @@ private:
     void mergeAndFight(Squad& squad);
     void merge(Squad& absorber, Squad& absorbed);
     void exchangeFire(Squad& stepping, Squad& other);
+    // The pair scan's copy of the squad list (UnitAct.cpp).
+    struct ScanEntry
+    {
+        double x = 0, y = 0, nano = 0;
+        int gid = 0, type = 0;
+        bool dead = false, idle = false, moving = false;
+    };
+    void refreshScan(std::size_t index);
+    // Adds entries for the squads listed since the copy was made or last synced.
+    void syncScan();
+    // Refreshes the squad's entry (and adds those of new squads) when a UnitScan keeps the copy.
+    void keepScanOf(const Squad& squad);
+    std::vector<ScanEntry> scan_;
+    std::unordered_map<std::string, int> scanTypes_;
+    bool scanKept_ = false;
 
     void build(const GameParams* params);
     void makeHudCounters();

@@ -10,6 +10,7 @@
 #include "engine/particles/EmitterLoader.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Timers.h"
+#include "engine/runtime/Worker.h"
 #include "game/lib/DebugOverlay.h"
 #include "game/lib/HintBar.h"
 #include "game/lib/LoadingWindow.h"
@@ -147,6 +148,10 @@ struct App
     engine::RealtimeSettings relay{"127.0.0.1", 5058, "3f9c6a2e-5b1d-4e8f-a7c4-0d2b9e6f1a35", ""};
     std::unique_ptr<engine::RealtimeClient> client;
     engine::TimerId clientServiceTimer = 0;
+
+    // Background work (tinted copies written as files, pictures decoded ahead); its follow-ups run
+    // in the frame's media step. Declared last, so its jobs finish before the rest goes.
+    engine::Worker worker;
 };
 
 } // namespace game

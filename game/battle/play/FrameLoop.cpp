@@ -12,6 +12,7 @@
 #include "game/shell/App.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace game {
@@ -199,6 +200,8 @@ void battleFrame(screenGame& b)
 
     // 4. Squads present when the step begins.
     const std::size_t count = b.units.size();
+    std::optional<screenGame::UnitScan> scan;
+    if (b.shareUnitScan) scan.emplace(b);
     for (std::size_t i = 0; i < count && i < b.units.size(); ++i) {
         const std::shared_ptr<Squad> s = b.units[i];
         b.unitAct(*s, dt);
@@ -214,6 +217,8 @@ void battleFrame(screenGame& b)
         }
     }
 
+    scan.reset();
+
     // 5. Nodes.
     for (std::size_t i = 0; i < b.nodes.size(); ++i) {
         const std::shared_ptr<BattleNode> n = b.nodes[i];
@@ -222,6 +227,7 @@ void battleFrame(screenGame& b)
         if (!hive) {
             // Road points and magnets carry conditions too; theirs run out as a hive's do.
             if (!b.editor) n->turnCons(dt);
+            if (n->utype == "magnet" && n->gid != 0 && b.hooks.pullParticles) b.hooks.pullParticles(*n);
             continue;
         }
         if (!b.editor) {
