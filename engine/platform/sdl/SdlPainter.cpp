@@ -336,28 +336,48 @@ void SdlPainter::endLayer(const LayerMask& mask)
     layers_.pop_back();
     int w = 0, h = 0;
     SDL_QueryTexture(layer.target, nullptr, nullptr, &w, &h);
-    PixelImage pixels(w, h);
+    // Outside the mask nothing of the layer shows, so only the mask's box is read back and drawn.
+    SDL_Rect box{0, 0, 0, 0};
+    const bool masked = mask.image && std::fabs(mask.maskToContent.determinant()) >= 1e-12;
+    if (masked) {
+        Bounds corners;
+        for (const Point c :
+             {Point{0, 0}, Point{static_cast<double>(mask.image->width()), 0},
+              Point{0, static_cast<double>(mask.image->height())},
+              Point{static_cast<double>(mask.image->width()), static_cast<double>(mask.image->height())}})
+            corners.add(mask.maskToContent.apply(c));
+        // Clamped before the cast: a far-off mask must not overflow an int.
+        const auto edge = [](double v, int limit) {
+            return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(limit)));
+        };
+        const int x0 = edge(std::floor(corners.xMin) - 1, w), y0 = edge(std::floor(corners.yMin) - 1, h);
+        const int x1 = edge(std::ceil(corners.xMax) + 1, w), y1 = edge(std::ceil(corners.yMax) + 1, h);
+        box = {x0, y0, x1 - x0, y1 - y0};
+    }
+    PixelImage pixels(std::max(box.w, 1), std::max(box.h, 1));
     const bool read =
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data().data(), w * 4) == 0;
+        masked && box.w > 0 && box.h > 0 &&
+        SDL_RenderReadPixels(renderer_, &box, SDL_PIXELFORMAT_RGBA32, pixels.data().data(), box.w * 4) == 0;
     SDL_SetRenderTarget(renderer_, layer.below);
     SDL_DestroyTexture(layer.target);
-    if (!read || !mask.image || std::fabs(mask.maskToContent.determinant()) < 1e-12) return;
+    if (!read) return;
     // The layer was drawn over transparent black, so its colours came out premultiplied.
     const Affine toMask = mask.maskToContent.inverse();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < box.h; ++y)
+        for (int x = 0; x < box.w; ++x) {
             std::uint8_t* p = pixels.pixel(x, y);
             if (p[3] == 0) continue;
             for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(std::min(255, p[k] * 255 / p[3]));
-            const Point m = toMask.apply(Point{x + 0.5, y + 0.5});
+            const Point m = toMask.apply(Point{box.x + x + 0.5, box.y + y + 0.5});
             p[3] = static_cast<std::uint8_t>(
                 std::lround(p[3] * maskValue(*mask.image, mask.useAlpha, m.x, m.y)));
         }
-    SDL_Texture* shown = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* shown =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
     if (!shown) return;
-    SDL_UpdateTexture(shown, nullptr, pixels.data().data(), w * 4);
+    SDL_UpdateTexture(shown, nullptr, pixels.data().data(), box.w * 4);
     SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(renderer_, shown, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, shown, nullptr, &box);
     SDL_DestroyTexture(shown);
 }
 
