@@ -2,7 +2,9 @@
 
 #include "game/battle/screenGame.h"
 #include "game/screens/armory/screenArmory.h"
+#include "game/screens/barrack/screenBarrack.h"
 #include "game/screens/domain/screenDomain.h"
+#include "game/screens/headquarters/screenHQ.h"
 #include "game/screens/map/screenMap.h"
 #include "game/screens/menu/screenMenu.h"
 #include "game/screens/scene/screenScene.h"
@@ -50,6 +52,8 @@ void registerScreens(App& app)
     app.screens.add("src.screenStory", newScreenStory);
     app.screens.add("src.screenScene", newScreenScene);
     app.screens.add("src.screenArmory", newScreenArmory);
+    app.screens.add("src.screenBarrack", newScreenBarrack);
+    app.screens.add("src.screenHQ", newScreenHQ);
 }
 
 } // namespace game

@@ -140,14 +140,15 @@ void drawGui(Output& out)
         cairo_fill(cr);
         cairo_pattern_destroy(p);
     });
-    image(out, "image/faces/_light.png", 48, 48, [](cairo_t* cr, int, int) {
-        cairo_translate(cr, 24, 24);
-        drawGlyph(cr, "wing", 20, kWhite);
-    });
-    image(out, "image/faces/_heavy.png", 48, 48, [](cairo_t* cr, int, int) {
-        cairo_translate(cr, 24, 24);
-        drawGlyph(cr, "shield", 20, kWhite);
-    });
+    // The markers lie beneath the 100-pixel HQ tile, so only their ring around it shows.
+    for (const auto& [name, glyph] : {std::pair{"_light", "wing"}, std::pair{"_heavy", "shield"}})
+        image(out, std::string("image/faces/") + name + ".png", 128, 128,
+              [glyph = glyph](cairo_t* cr, int w, int h) {
+                  pathRoundRect(cr, 5, 5, w - 10, h - 10, 22);
+                  strokeOnly(cr, kWhite, 9);
+                  cairo_translate(cr, w / 2.0, h / 2.0);
+                  drawGlyph(cr, glyph, 20, kWhite);
+              });
     image(out, "image/faces/_bg2.png", 100, 100, [](cairo_t* cr, int w, int h) {
         roundRect(cr, 4, 4, w - 8, h - 8, 16, grey(0.85), 4);
         roundRect(cr, 12, 12, w - 24, h - 24, 10, grey(0.7), 0);

@@ -48,6 +48,19 @@ protected:
         e.isSecondaryButtonDown = right;
         runtime.mouse(e);
     }
+    // The pointer on a button of the list: a click, or a hover seen by the next frame.
+    static engine::Point centre(const gui_button& button) { return button.object()->localToContent(0, 0); }
+    void clickOn(const gui_button& button)
+    {
+        const engine::Point p = centre(button);
+        click(p.x, p.y);
+    }
+    void hover(const gui_button& button)
+    {
+        const engine::Point p = centre(button);
+        mouseAt(p.x, p.y);
+        frames(1);
+    }
     bool hintShown(const std::string& text) const
     {
         return app.hints->shown() && app.hints->tfHint->text() == text;
