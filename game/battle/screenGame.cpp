@@ -55,7 +55,8 @@ std::shared_ptr<screenGame> screenGame::create(App& app, engine::Runtime& runtim
 
 void screenGame::build(const GameParams* params)
 {
-    ai = !(params && params->multiplayer.value_or(false));
+    multiplayer = params && params->multiplayer.value_or(false);
+    ai = !multiplayer;
     const int wins = login_obj_get_wins_total(app_);
     ai_retard = wins < 1;
     upgradesAllowed = wins >= 4;
@@ -196,6 +197,7 @@ void screenGame::clearGameStage()
 void screenGame::removeAll()
 {
     if (hooks.removeSquadsAndMovers) hooks.removeSquadsAndMovers();
+    if (hooks.disconnectOnline) hooks.disconnectOnline(*this);
     gfxmc->removeSelf();
     dead = true;
     removeWorldTouchListener();

@@ -12,6 +12,7 @@
 #include "game/battle/spells/BattleSpells.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/ombrelHelper.h"
+#include "game/online/SquadExchange.h"
 #include "game/shell/App.h"
 #include "game/shell/TintCache.h"
 #include "game/shell/gui/Inject.h"
@@ -147,6 +148,8 @@ void installBattleHooks(screenGame& battle)
     installSpellHooks(battle);
     installHudHooks(battle);
     installHelpHooks(battle);
+    battle.hooks.connectOnline = connectOnline;
+    battle.hooks.disconnectOnline = disconnectOnline;
     // Installed by their own modules as they arrive: the editor, scenery and scripted maps.
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/battle/screenGame.h"
 #include "game/screens/armory/screenArmory.h"
+#include "game/screens/lobby/screenLobby.h"
 #include "game/screens/menu/screenMenu.h"
 #include "game/screens/scene/screenScene.h"
 #include "game/screens/story/screenStory.h"
@@ -46,6 +47,7 @@ void registerScreens(App& app)
     app.screens.add("src.screenStory", newScreenStory);
     app.screens.add("src.screenScene", newScreenScene);
     app.screens.add("src.screenArmory", newScreenArmory);
+    app.screens.add("src.screenLobby", newScreenLobby);
 }
 
 } // namespace game

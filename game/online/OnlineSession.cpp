@@ -1,0 +1,226 @@
+#include "game/online/OnlineSession.h"
+
+#include "engine/Log.h"
+#include "game/battle/map/MapDocument.h"
+#include "game/online/ClientService.h"
+#include "game/shell/App.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace game {
+
+namespace {
+
+namespace wire = engine::wire;
+
+constexpr std::size_t kMaxHostBytes = 64;
+constexpr long long kMaxPlayerCount = 16;
+
+void say(const std::string& line)
+{
+    engine::log("lobby: " + line);
+}
+
+const std::string* textOf(const wire::Value& v)
+{
+    return std::get_if<std::string>(&v);
+}
+
+bool isNull(const wire::Value& v)
+{
+    return std::holds_alternative<std::monostate>(v);
+}
+
+bool isMapOfDomain(const Rules& rules, const std::string& map, const std::string& domain)
+{
+    const Domain* d = findDomain(rules, domain);
+    if (!d || !isMapName(map)) return false;
+    const int n = std::stoi(map.substr(3));
+    return std::find(d->maps.begin(), d->maps.end(), n) != d->maps.end();
+}
+
+// One copied property: true when the value was taken (or removed by null).
+bool copyOne(RoomFields& room, const std::string& key, const wire::Value& value)
+{
+    const std::string* text = textOf(value);
+    if (key == "state") {
+        if (isNull(value)) return room.state.reset(), true;
+        if (!text || (*text != "creating" && *text != "ready")) return false;
+        room.state = *text;
+    } else if (key == "domain") {
+        if (isNull(value)) return room.domain.reset(), true;
+        if (!text || !isOnlineDomain(*text)) return false;
+        room.domain = *text;
+    } else if (key == "map") {
+        if (isNull(value)) return room.map.reset(), true;
+        if (!text || !isMapName(*text)) return false;
+        room.map = *text;
+    } else if (key == "playerCount") {
+        if (isNull(value)) return room.playerCount.reset(), true;
+        const auto* n = std::get_if<std::int64_t>(&value);
+        if (!n || *n < 0 || *n > kMaxPlayerCount) return false;
+        room.playerCount = *n;
+    } else if (key == "host") {
+        if (isNull(value)) return room.host.reset(), true;
+        if (!text || text->size() > kMaxHostBytes) return false;
+        room.host = *text;
+    }
+    return true;
+}
+
+void refreshViews(App& app)
+{
+    // Copies: a view may replace the session's views (a hand-over, a new lobby).
+    const LobbyViews views = app.online.views;
+    if (views.updateRoom) views.updateRoom();
+    if (views.updateActor) views.updateActor();
+}
+
+void updatePlayerCount(App& app)
+{
+    if (app.client && app.client->isJoinedToRoom())
+        setRoomProperty(app, "playerCount", static_cast<std::int64_t>(app.client->myRoom().playerCount()));
+}
+
+void onPlayerState(App& app, const wire::Content& content, int sender)
+{
+    const std::string* status = content.empty() ? nullptr : textOf(content.front());
+    if (content.size() != 1 || !status || (*status != "ready" && *status != "loading")) {
+        say("status event of actor " + std::to_string(sender) + " is not a known status; ignored");
+        return;
+    }
+    app.online.statuses[sender] = *status;
+}
+
+engine::RealtimeCallbacks lobbyCallbacks(App& app)
+{
+    engine::RealtimeCallbacks c;
+    c.onOperationResponse = [&app](engine::RealtimeOperation op, int error, const std::string&) {
+        // The client has logged the failure already.
+        if (op == engine::RealtimeOperation::joinRandom && error == wire::kNoRoomFound) createRandomGame(app);
+        refreshViews(app);
+    };
+    c.onEvent = [&app](int code, const wire::Content& content, int sender) {
+        if (code == EVENT_PLAYER_STATE) onPlayerState(app, content, sender);
+        refreshViews(app);
+    };
+    c.onStateChange = [&app](engine::RealtimeState state) {
+        // Every change enters or leaves a room, or happens outside one: no room value survives it.
+        app.online.room = {};
+        app.online.statuses.clear();
+        if (state == engine::RealtimeState::error && app.client) app.client->reset();
+        refreshViews(app);
+    };
+    c.onRoomList = [&app] { refreshViews(app); };
+    c.onRoomPropertiesChanged = [&app] { refreshViews(app); };
+    c.onRoomPropertiesChange = [&app](const wire::Properties& changed) {
+        copyRoomProperties(app.online.room, changed, app.rules);
+        if (const auto update = app.online.views.updateRoom) update();
+    };
+    c.onJoinRoom = [&app] { updatePlayerCount(app); };
+    c.onActorJoin = [&app](const engine::RealtimeActor&) { updatePlayerCount(app); };
+    c.onActorLeave = [&app](const engine::RealtimeActor& actor) {
+        app.online.statuses.erase(actor.number);
+        updatePlayerCount(app);
+    };
+    return c;
+}
+
+} // namespace
+
+void copyRoomProperties(RoomFields& room, const wire::Properties& changed, const Rules& rules)
+{
+    for (const auto& [key, value] : changed)
+        if (!copyOne(room, key, value))
+            say("room property " + key + " has a value of the wrong kind; ignored");
+    if (room.map && !(room.domain && isMapOfDomain(rules, *room.map, *room.domain))) {
+        say("room map " + *room.map + " is not a map of the room's domain; ignored");
+        room.map.reset();
+    }
+}
+
+std::vector<std::string> mapsWithEverySide(App& app, const std::string& domain, const std::set<int>& actors)
+{
+    std::vector<std::string> fit;
+    const Domain* d = findDomain(app.rules, domain);
+    if (!d) return fit;
+    for (int n : d->maps) {
+        const std::string name = "map" + std::to_string(n);
+        const FoundMap found = findMapDocument(app, name);
+        if (!found.found) continue;
+        std::set<std::string> nodes;
+        for (const MapNodeRecord& node : found.doc.nodes) nodes.insert(node.id);
+        std::set<int> sides;
+        for (const MapUnit& unit : found.doc.units)
+            if (nodes.count(unit.point_id)) sides.insert(unit.gid);
+        if (std::includes(sides.begin(), sides.end(), actors.begin(), actors.end())) fit.push_back(name);
+    }
+    return fit;
+}
+
+void makeLobbyClient(App& app, LobbyViews views)
+{
+    app.relay.appVersion = app.options.optionsVersion;
+    if (app.online.playerName.empty()) {
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%03lld", app.random.range(0, 999));
+        app.online.playerName =
+            "Player " + std::to_string(static_cast<long long>(app.clockSeconds())) + digits;
+    }
+    // The old client says goodbye before the new one exists; its callbacks go with it.
+    app.client.reset();
+    app.online.room = {};
+    app.online.statuses.clear();
+    app.online.views = std::move(views);
+    app.client = std::make_unique<engine::RealtimeClient>(app.relay, lobbyCallbacks(app));
+    app.client->setActorName(app.online.playerName);
+}
+
+void startLobbyClient(App& app)
+{
+    if (!app.client) return;
+    app.client->connectToRegion("EU");
+    startClientService(app);
+}
+
+void createRandomGame(App& app)
+{
+    if (app.client) app.client->createRoom(app.online.playerName, {true, true, 4});
+}
+
+void setOwnStatus(App& app, const std::string& status)
+{
+    if (!app.client || !app.client->isJoinedToRoom()) return;
+    app.online.statuses[app.client->myActor().number] = status;
+    app.client->raiseEvent(EVENT_PLAYER_STATE, {status}, true);
+}
+
+const std::string* ownStatus(const App& app)
+{
+    if (!app.client) return nullptr;
+    const auto it = app.online.statuses.find(app.client->myActor().number);
+    return it == app.online.statuses.end() ? nullptr : &it->second;
+}
+
+bool isCreator(const App& app)
+{
+    return app.client && app.client->isJoinedToRoom() && app.client->myRoom().name == app.online.playerName;
+}
+
+bool allReady(const App& app)
+{
+    if (!app.client || !app.client->isJoinedToRoom()) return false;
+    const RoomFields& room = app.online.room;
+    if (room.playerCount.value_or(0) <= 1 || !room.domain) return false;
+    for (const auto& [number, actor] : app.client->myRoomActors())
+        if (!app.online.statuses.count(number)) return false;
+    return true;
+}
+
+bool setRoomProperty(App& app, const std::string& key, const wire::Value& value)
+{
+    return app.client && app.client->setRoomProperty(key, value);
+}
+
+} // namespace game
