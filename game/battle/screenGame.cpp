@@ -68,7 +68,7 @@ void screenGame::build(const GameParams* params)
     // The hooks only register their seams here; each is called at its place below.
     installBattleHooks(*this);
 
-    game_players = makeGamePlayers(app_, ai, player_gid);
+    game_players = makeGamePlayers(app_, ai, player_gid, multiplayer);
     // An autoplayed battle: the player's side decides like the computer sides, and the beginners'
     // restraint (which measures every side against the player's) is off.
     if (app_.autoplay && ai) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 
 namespace game {
 
@@ -40,8 +41,9 @@ bool isMapOfDomain(const Rules& rules, const std::string& map, const std::string
     return std::find(d->maps.begin(), d->maps.end(), n) != d->maps.end();
 }
 
-// One copied property: true when the value was taken (or removed by null).
-bool copyOne(RoomFields& room, const std::string& key, const wire::Value& value)
+// One copied property: true when the value was taken (or removed by null). Keys come in order,
+// so a domain changed with the map is there before the map is checked against it.
+bool copyOne(RoomFields& room, const std::string& key, const wire::Value& value, const Rules& rules)
 {
     const std::string* text = textOf(value);
     if (key == "state") {
@@ -54,7 +56,7 @@ bool copyOne(RoomFields& room, const std::string& key, const wire::Value& value)
         room.domain = *text;
     } else if (key == "map") {
         if (isNull(value)) return room.map.reset(), true;
-        if (!text || !isMapName(*text)) return false;
+        if (!text || !room.domain || !isMapOfDomain(rules, *text, *room.domain)) return false;
         room.map = *text;
     } else if (key == "playerCount") {
         if (isNull(value)) return room.playerCount.reset(), true;
@@ -132,10 +134,10 @@ engine::RealtimeCallbacks lobbyCallbacks(App& app)
 void copyRoomProperties(RoomFields& room, const wire::Properties& changed, const Rules& rules)
 {
     for (const auto& [key, value] : changed)
-        if (!copyOne(room, key, value))
-            say("room property " + key + " has a value of the wrong kind; ignored");
+        if (!copyOne(room, key, value, rules))
+            say("room property " + key + " has a value that is not taken; ignored");
     if (room.map && !(room.domain && isMapOfDomain(rules, *room.map, *room.domain))) {
-        say("room map " + *room.map + " is not a map of the room's domain; ignored");
+        say("room map " + *room.map + " is not a map of the room's new domain; dropped");
         room.map.reset();
     }
 }
@@ -163,8 +165,9 @@ void makeLobbyClient(App& app, LobbyViews views)
 {
     app.relay.appVersion = app.options.optionsVersion;
     if (app.online.playerName.empty()) {
+        // Not the game's seeded source: two games started alike in the same second still differ.
         char digits[4];
-        std::snprintf(digits, sizeof digits, "%03lld", app.random.range(0, 999));
+        std::snprintf(digits, sizeof digits, "%03u", std::random_device{}() % 1000);
         app.online.playerName =
             "Player " + std::to_string(static_cast<long long>(app.clockSeconds())) + digits;
     }

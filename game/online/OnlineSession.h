@@ -64,8 +64,8 @@ struct OnlineSession
 };
 
 // Stores the changed properties that are copied and of the right type into the fields; a wrong
-// value is logged and leaves its field as it was, null removes it. A map that is not one of the
-// room's domain's maps is dropped, also when the domain changes under it.
+// value is logged and leaves its field as it was, null removes it. A map is taken only as one of
+// the room's domain's maps, and dropped when the domain changes to one it is not of.
 void copyRoomProperties(RoomFields& room, const engine::wire::Properties& changed, const Rules& rules);
 
 // The map names of the domain ("map<N>" for its `maps`) that have a starting hive or squad for

@@ -158,6 +158,7 @@ bool screenLobby::advanceRoom()
 
 void screenLobby::handOver()
 {
+    if (handedOver) return;
     const int side = app_.client->myActor().number;
     const std::string* status = ownStatus(app_);
     const std::optional<std::string>& map = app_.online.room.map;

@@ -162,9 +162,18 @@ protected:
         return *clients_.back();
     }
 
+    // The relay's own timeouts: a battle's loading holds a game's thread for longer than the
+    // short ones of the relay tests.
+    static relay::RelayOptions relayOptions()
+    {
+        relay::RelayOptions o;
+        o.port = 0;
+        return o;
+    }
+
     engine::QuietLog quiet;
     engine::LogCapture log;
-    testsupport::TestRelay relay;
+    testsupport::TestRelay relay{relayOptions()};
     std::vector<std::unique_ptr<OnlineGame>> games_;
     std::vector<std::unique_ptr<testsupport::TestClient>> clients_;
 };
