@@ -5,6 +5,7 @@
 // seam does nothing, so the battle's world builds and runs without them.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -37,7 +38,7 @@ struct BattleHooks
     std::function<void(const std::string& nodeId)> forgetNode;
     // The squads layer's children that are marked dead.
     std::function<bool(const engine::DisplayObject& child)> isDeadSquad;
-    // Teardown: every squad and every mover (rain, particles, planes ...) is removed.
+    // Teardown: every squad is removed (the movers go with clearScenery).
     std::function<void()> removeSquadsAndMovers;
     // The computer sides' decision for a squad whose idle animation ended; empty: replay idle.
     std::function<UnitDecision(Squad& squad)> unitDecision;
@@ -53,11 +54,15 @@ struct BattleHooks
     // The battle's help window at a page; empty: the help button does nothing.
     std::function<void(int page)> showHelp;
 
-    // Scenery and scripted maps.
-    std::function<void(const MapProp& record)> addStuff;
+    // Scenery and scripted maps (game/battle/props/, game/battle/events/).
+    std::function<void(const std::shared_ptr<MapProp>& record)> addStuff;
     std::function<void(BattleNode& magnet)> addParticles;
     std::function<void(const std::string& domain)> startAmbient; // "industrial" steam, "jungle" rain
     std::function<void(const std::string& map_name)> runMapEvents;
+    // One frame of an owned magnet's pull on the green particles.
+    std::function<void(const BattleNode& magnet)> pullParticles;
+    // Every prop, mover, ambient effect and the scripted event of the loaded map go.
+    std::function<void()> clearScenery;
 
     // Sounds, music, messages and texts.
     std::function<void(const std::string& id)> playSound;

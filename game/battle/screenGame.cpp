@@ -109,13 +109,17 @@ const GidStats& screenGame::colourRow(int side) const
     return rows.at(side >= 0 && side < static_cast<int>(rows.size()) ? static_cast<std::size_t>(side) : 0);
 }
 
+engine::Color screenGame::sideColourOf(int side) const
+{
+    const GidStats& row = colourRow(side);
+    return sideColour(row.hue, row.saturation);
+}
+
 void screenGame::makeHudCounters()
 {
     const double sg = app_.scaleGraphics;
     const double H = runtime_.height();
-    const GidStats& colours = colourRow(player_gid);
-    // The colour the player's hives and squads show, so the HUD reads as the same side.
-    const engine::Color side = sideColour(colours.hue, colours.saturation);
+    const engine::Color side = sideColourOf(player_gid);
     const auto row = [&](const char* name, double y, std::shared_ptr<engine::Group>& ico,
                          std::shared_ptr<engine::Group>& txt) {
         ico = facemc->add<engine::Group>();
@@ -197,6 +201,7 @@ void screenGame::clearGameStage()
 void screenGame::removeAll()
 {
     if (hooks.removeSquadsAndMovers) hooks.removeSquadsAndMovers();
+    if (hooks.clearScenery) hooks.clearScenery();
     if (hooks.disconnectOnline) hooks.disconnectOnline(*this);
     gfxmc->removeSelf();
     dead = true;

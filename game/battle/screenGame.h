@@ -21,6 +21,7 @@
 #include "game/battle/map/MapDocument.h"
 #include "game/battle/path/CPathFindGraf.h"
 #include "game/battle/play/BattleInput.h"
+#include "game/battle/props/BattleScenery.h"
 #include "game/battle/spells/BattleSpells.h"
 #include "game/battle/world/BattleNode.h"
 #include "game/battle/world/BattleStats.h"
@@ -92,6 +93,8 @@ public:
     BattleSpells spells;
     // Option buttons, pause screen, radio and timed events (game/battle/hud/BattleHud.h).
     BattleHud hud;
+    // Props, movers and the map's scripted event (game/battle/props/BattleScenery.h).
+    BattleScenery scenery;
     // System time of the last frame of the frame loop; the first is taken when the screen is built.
     double lastFrameTime = 0;
     // Frames and unpaused milliseconds the frame loop has run.
@@ -121,7 +124,8 @@ public:
     std::vector<std::shared_ptr<BattleNode>> nodes;
     std::unordered_map<std::string, std::shared_ptr<BattleNode>> nodeMap;
     std::vector<BattleRoom> rooms;
-    std::vector<MapProp> stuff;
+    // The stuff records, shared with the props made for them (the editor moves and sizes both).
+    std::vector<std::shared_ptr<MapProp>> stuff;
     // Hives can be upgraded only when the player had won 4 maps when the battle opened.
     bool upgradesAllowed = false;
     // The editor bar's lines: "<tag> / <map>" and the counts of the last redraw.
@@ -135,6 +139,9 @@ public:
     // The `gid_stats` row that colours the side's hives and squads: its `cid`'s row when its
     // record has one, else its own (the neutral row for a side outside the table).
     const GidStats& colourRow(int side) const;
+    // The colour the side's hives and squads show (sideColour of its colour row): HUD marks,
+    // sparks and the end chart take it, so a side reads as one colour.
+    engine::Color sideColourOf(int side) const;
     // The next id no node has, counting on from the last one returned.
     std::string getFreeId();
     // Empties the rain, overlay, fog and effect layers, restacks the sub-layers, unregisters every
@@ -154,6 +161,9 @@ public:
     bool saveMap();
     // The document as saveMap writes it (drops bridge links from the live lists first).
     map_obj buildMapDocument();
+
+    // Keeps the record in the stuff list and makes its prop.
+    void addStuff(const MapProp& record);
 
     // Nodes, roads and bridges.
     BattleNode* node(const std::string& id) const;

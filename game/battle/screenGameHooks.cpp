@@ -8,6 +8,7 @@
 #include "game/battle/play/BattleInput.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/play/UnitDecision.h"
+#include "game/battle/props/BattleScenery.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/spells/BattleSpells.h"
 #include "game/battle/squads/Squad.h"
@@ -148,9 +149,10 @@ void installBattleHooks(screenGame& battle)
     installSpellHooks(battle);
     installHudHooks(battle);
     installHelpHooks(battle);
+    installSceneryHooks(battle);
     battle.hooks.connectOnline = connectOnline;
     battle.hooks.disconnectOnline = disconnectOnline;
-    // Installed by their own modules as they arrive: the editor, scenery and scripted maps.
+    // Installed by its own module as it arrives: the editor.
 }
 
 } // namespace game

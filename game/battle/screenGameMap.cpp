@@ -36,18 +36,22 @@ void screenGame::setupDomain()
 void screenGame::loadMapData()
 {
     clearGameStage();
+    if (hooks.clearScenery) hooks.clearScenery();
     editorStatus = doc.tag.value_or("") + " / " + map_name;
     buildNodes();
     for (const MapRoom& room : doc.rooms) rooms.push_back({room, nullptr});
-    for (const MapProp& prop : doc.stuff) {
-        stuff.push_back(prop);
-        if (hooks.addStuff) hooks.addStuff(stuff.back());
-    }
+    for (const MapProp& prop : doc.stuff) addStuff(prop);
     placeStartingSquads();
     if (doc.domain && hooks.startAmbient) hooks.startAmbient(*doc.domain);
     if (hooks.runMapEvents) hooks.runMapEvents(map_name);
     redrawConnections();
     if (hooks.markEditorDomain) hooks.markEditorDomain(doc.domain.value_or(""));
+}
+
+void screenGame::addStuff(const MapProp& record)
+{
+    stuff.push_back(std::make_shared<MapProp>(record));
+    if (hooks.addStuff) hooks.addStuff(stuff.back());
 }
 
 void screenGame::buildNodes()
@@ -104,7 +108,7 @@ map_obj screenGame::buildMapDocument()
     out.domain = doc.domain;
     out.domainX = doc.domainX;
     out.domainY = doc.domainY;
-    out.stuff = stuff;
+    for (const auto& record : stuff) out.stuff.push_back(*record);
     for (const auto& n : nodes) {
         if (n->dead) continue;
         MapNodeRecord r;

@@ -239,6 +239,19 @@ std::string unitBodySheet(const GameArt& art, const std::string& type, const std
     return "l1";
 }
 
+std::shared_ptr<engine::Sprite> addUnitBody(App& app, engine::Group& group, const std::string& utype,
+                                            std::optional<Tint> tint)
+{
+    const UnitStats* stats = findUnitStats(app.rules, utype);
+    auto body =
+        addGfxEx(app, group, 0, 0, unitBodySheet(app.game_art, utype, stats ? stats->itype : ""), 1, tint);
+    if (auto it = app.rules.unit_offsets.find(utype); it != app.rules.unit_offsets.end()) {
+        body->x = it->second.x;
+        body->y = it->second.y;
+    }
+    return body;
+}
+
 std::shared_ptr<engine::Image> newShaderImage(App& app, engine::Group& group, const std::string& path,
                                               double hue, double saturation, bool create)
 {

@@ -111,6 +111,10 @@ std::shared_ptr<engine::Sprite> addGfxByID(App& app, engine::Group& group, std::
 // The sheet that draws a unit type: its own when registered, else a registered one of its class
 // (the cyclope types the cyclope100 sheet, heavy h1, epic boss1, any other l1).
 std::string unitBodySheet(const GameArt& art, const std::string& type, const std::string& itype);
+// A unit type's body outside the battle (demonstration panel, parade): the playing sprite of
+// unitBodySheet, tinted when given, at the type's unit_offsets in the group.
+std::shared_ptr<engine::Sprite> addUnitBody(App& app, engine::Group& group, const std::string& utype,
+                                            std::optional<Tint> tint);
 // The tinted image (made first when `create`), else the untinted resource image, at the
 // group's origin; null when neither exists.
 std::shared_ptr<engine::Image> newShaderImage(App& app, engine::Group& group, const std::string& path,

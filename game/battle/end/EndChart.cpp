@@ -4,7 +4,6 @@
 #include "engine/display/Line.h"
 #include "engine/display/Rect.h"
 #include "engine/runtime/Runtime.h"
-#include "game/shell/App.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +11,6 @@
 namespace game {
 
 namespace {
-
-engine::Color sideColour(const App& app, int side)
-{
-    const Colour& c = app.rules.gid_stats[static_cast<std::size_t>(side)].colour;
-    return {static_cast<float>(c.c1), static_cast<float>(c.c2), static_cast<float>(c.c3), 1};
-}
 
 void addGridLine(engine::Group& chart, engine::Point from, engine::Point to)
 {
@@ -48,14 +41,16 @@ std::shared_ptr<engine::Rect> addBox(engine::Group& column, double w, double h, 
     return box;
 }
 
-std::shared_ptr<engine::Group> makeColumn(const App& app, const ChartGeometry& g, const BattleSnapshot& snap)
+std::shared_ptr<engine::Group> makeColumn(const ChartGeometry& g, const BattleSnapshot& snap,
+                                          const SideColours& colours)
 {
+    const auto sideColour = [&colours](int side) { return colours[side == 1 ? 0 : 1]; };
     auto column = std::make_shared<engine::Group>();
     double top = 0;
     for (int side : {1, 2}) {
         const int hives = static_cast<int>(sideValue(snap.hives, side));
         for (int k = 0; k < hives; ++k, top += g.c) {
-            auto square = addBox(*column, g.c, g.c, top, sideColour(app, side));
+            auto square = addBox(*column, g.c, g.c, top, sideColour(side));
             square->strokeColor = {0.5f, 0.5f, 0.5f, 1};
             square->strokeWidth = 1;
         }
@@ -64,7 +59,7 @@ std::shared_ptr<engine::Group> makeColumn(const App& app, const ChartGeometry& g
     for (int side : {1, 2}) {
         const double h = sideValue(snap.nanos, side) * g.c / 10;
         if (h <= 0) continue;
-        addBox(*column, g.c, h, bottom, sideColour(app, side));
+        addBox(*column, g.c, h, bottom, sideColour(side));
         bottom += h;
     }
     return column;
@@ -100,15 +95,16 @@ ChartGeometry chartGeometry(double screenW, double screenH, double sg,
     return g;
 }
 
-std::shared_ptr<engine::Group> makeChart(App& app, engine::Runtime& runtime, const ChartGeometry& g,
-                                         const std::vector<BattleSnapshot>& snapshots)
+std::shared_ptr<engine::Group> makeChart(engine::Runtime& runtime, const ChartGeometry& g,
+                                         const std::vector<BattleSnapshot>& snapshots,
+                                         const SideColours& colours)
 {
     auto chart = std::make_shared<engine::Group>();
     chart->x = g.originX;
     chart->y = g.originY;
     addGrid(*chart, g);
     for (int i = 1; i <= g.columns; ++i) {
-        auto column = makeColumn(app, g, snapshots[static_cast<std::size_t>(i - 1)]);
+        auto column = makeColumn(g, snapshots[static_cast<std::size_t>(i - 1)], colours);
         column->x = (i - 1) * g.cw + g.cw / 2;
         column->alpha = 0;
         chart->insert(column);

@@ -6,10 +6,12 @@
 // (negative y).
 //
 //   const ChartGeometry g = chartGeometry(W, H, sg, stats.snapshots);
-//   page->insert(makeChart(app, runtime, g, stats.snapshots));
+//   page->insert(makeChart(runtime, g, stats.snapshots, {battle.sideColourOf(1), battle.sideColourOf(2)}));
 
+#include "engine/display/Geometry.h"
 #include "game/battle/world/BattleStats.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -19,8 +21,6 @@ class Runtime;
 } // namespace engine
 
 namespace game {
-
-struct App;
 
 struct ChartGeometry
 {
@@ -38,9 +38,13 @@ ChartGeometry chartGeometry(double screenW, double screenH, double sg,
 // A side's value in a snapshot map; a missing side counts 0.
 double sideValue(const std::map<int, double>& values, int side);
 
+// The colours of sides 1 and 2, as their hives and squads show them.
+using SideColours = std::array<engine::Color, 2>;
+
 // The chart's group at the geometry's origin: the grid (only its frame without snapshots) and the
 // columns, each fading in 50 ms after the one before.
-std::shared_ptr<engine::Group> makeChart(App& app, engine::Runtime& runtime, const ChartGeometry& g,
-                                         const std::vector<BattleSnapshot>& snapshots);
+std::shared_ptr<engine::Group> makeChart(engine::Runtime& runtime, const ChartGeometry& g,
+                                         const std::vector<BattleSnapshot>& snapshots,
+                                         const SideColours& colours);
 
 } // namespace game

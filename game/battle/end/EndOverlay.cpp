@@ -164,7 +164,7 @@ void EndOverlay::showChart(screenGame& b)
     App& app = b.app();
     const ChartGeometry g =
         chartGeometry(b.runtime().width(), b.runtime().height(), app.scaleGraphics, b.stats.snapshots);
-    pageGroup->insert(makeChart(app, b.runtime(), g, b.stats.snapshots));
+    pageGroup->insert(makeChart(b.runtime(), g, b.stats.snapshots, {b.sideColourOf(1), b.sideColourOf(2)}));
 }
 
 std::shared_ptr<EndOverlay> makeEndOverlay(screenGame& b)

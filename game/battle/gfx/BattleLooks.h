@@ -3,13 +3,16 @@
 // How battle things look: one function per look, drawn from the game's art where it has one.
 
 #include "engine/display/Geometry.h"
+#include "game/lib/ombrelArt.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 class DisplayObject;
+class Random;
 class Group;
 class Sprite;
 class Text;
@@ -34,6 +37,22 @@ std::shared_ptr<engine::DisplayObject> makePicture(App& app, const std::string& 
 // an unknown sequence name.
 std::shared_ptr<engine::Sprite> addOneShotGfx(App& app, gfxGroup& layer, double x, double y,
                                               const std::string& sequence);
+
+// Three white strands of lightning from one point to the other in the effect layer, each through
+// three jittered points, fading after 8, 4 and 1 steps.
+void addLightningTrace(engine::Random& random, gfxGroup& layer, engine::Point from, engine::Point to);
+
+// The pictures of a hive by type and level in its group: tinted pieces show the side's copy, else
+// the plain picture; the tesla base and the level mark are never tinted. The body sprite (normal
+// and tesla hives) is paused on its first frame. With a flag file the untinted flag shows too.
+// The top piece, the level mark and the flag are brought to the front, in that order.
+struct HivePieces
+{
+    std::shared_ptr<engine::DisplayObject> body, top, level, armor, base, flag;
+    std::shared_ptr<engine::Sprite> bodySprite;
+};
+HivePieces addHivePieces(App& app, engine::Group& group, const std::string& htype, int lvl, Tint tint,
+                         const std::optional<std::string>& flagFile);
 
 // A bridge dot: the animation "progress_cell".
 std::shared_ptr<engine::DisplayObject> makeBridgeDot(App& app);

@@ -23,7 +23,7 @@ std::function<bool()> whilePlaying(const std::shared_ptr<engine::Sprite>& sprite
 
 } // namespace
 
-void screenGame::add_super_lighting_trace(engine::Point from, engine::Point to)
+void addLightningTrace(engine::Random& random, gfxGroup& layer, engine::Point from, engine::Point to)
 {
     static constexpr struct
     {
@@ -31,12 +31,11 @@ void screenGame::add_super_lighting_trace(engine::Point from, engine::Point to)
         int ttl;
     } strands[] = {{1, 8}, {2, 4}, {3, 1}};
     for (const auto& strand : strands) {
-        auto line = std::make_shared<engine::Line>(from, from);
-        line->points.clear();
+        auto line = std::make_shared<engine::Line>();
         line->append(from.x, from.y);
         for (double k : {0.25, 0.5, 0.75}) {
-            const double jx = (app_.random.next() - 0.5) * 20;
-            const double jy = (app_.random.next() - 0.5) * 20;
+            const double jx = (random.next() - 0.5) * 20;
+            const double jy = (random.next() - 0.5) * 20;
             line->append(from.x + (to.x - from.x) * k + jx, from.y + (to.y - from.y) * k + jy);
         }
         line->append(to.x, to.y);
@@ -46,8 +45,13 @@ void screenGame::add_super_lighting_trace(engine::Point from, engine::Point to)
         life.isPlaying = true;
         life.tta = true;
         life.ttl = strand.ttl;
-        gfxmc->insert(line, life);
+        layer.insert(line, life);
     }
+}
+
+void screenGame::add_super_lighting_trace(engine::Point from, engine::Point to)
+{
+    addLightningTrace(app_.random, *gfxmc, from, to);
 }
 
 void screenGame::add_laser_trace(engine::Point from, engine::Point to)

@@ -7,7 +7,6 @@
 #include "engine/runtime/Runtime.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/Squad.h"
-#include "game/lib/SideColour.h"
 #include "game/shell/App.h"
 
 #include <algorithm>
@@ -155,8 +154,7 @@ void Hive::spark()
     const double rx = static_cast<double>(random.range(-30, 30));
     const double ry = static_cast<double>(random.range(-30, 30));
     auto dot = view->add<engine::Circle>(2);
-    const GidStats& row = battle_->colourRow(gid);
-    const engine::Color c = sideColour(row.hue, row.saturation);
+    const engine::Color c = battle_->sideColourOf(gid);
     dot->setFillColor(c.r, c.g, c.b);
     dot->x = teslaX + rx;
     dot->y = teslaY + ry;

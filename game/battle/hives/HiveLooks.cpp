@@ -42,6 +42,44 @@ void drop(std::shared_ptr<engine::DisplayObject>& object)
 
 } // namespace
 
+HivePieces addHivePieces(App& app, engine::Group& group, const std::string& htype, int lvl, Tint tint,
+                         const std::optional<std::string>& flagFile)
+{
+    const std::string level = std::to_string(lvl);
+    const auto paused = [&](const std::string& sequence, double y) {
+        auto sprite = addGfxByID(app, group, 0, y, sequence, 1, tint);
+        sprite->pause();
+        return sprite;
+    };
+    HivePieces p;
+    if (htype == "air") {
+        p.body = picture(app, group, "image/hive_bot_2.png", tint, 0, 0);
+        p.top = picture(app, group, "image/hive_top_2x.png", tint, 0, -95);
+    } else if (htype == "heavy") {
+        p.body = picture(app, group, "image/hive_bot_3.png", tint, 0, -70);
+        p.armor = picture(app, group, "image/ico/superarmor.png", tint, 0, -34);
+        p.armor->alpha = 0.06;
+    } else if (htype == "control") {
+        p.body = picture(app, group, "image/hive_bot_4.png", tint, 0, -40);
+    } else if (htype == "tesla") {
+        p.base = picture(app, group, "image/hive_bot_5.png", std::nullopt, 0, -122);
+        p.top = picture(app, group, "image/hive_top_5y" + level + ".png", tint, 0, -122);
+        p.body = p.bodySprite = paused("tesla_charge", -121);
+    } else {
+        p.body = p.bodySprite = paused("spawn_body_1", -50);
+        p.top = picture(app, group, "image/hive_top_1x.png", tint, 1, -102);
+        p.level = picture(app, group, "image/hive_top_1y" + level + ".png", std::nullopt, 1, -102);
+        p.level->alpha = 0.4;
+    }
+    if (flagFile) {
+        p.flag = picture(app, group, *flagFile, Tint{0, 0}, 0, -90);
+        p.flag->xScale = p.flag->yScale = 0.2;
+    }
+    for (const auto& front : {p.top, p.level, p.flag})
+        if (front) group.toFront(front.get());
+    return p;
+}
+
 Hive& screenGame::addHive(double x, double y, const std::string& id, const std::optional<std::string>& htype,
                           const std::vector<BridgePair>& bridges)
 {
@@ -93,40 +131,19 @@ void Hive::recolor()
     App& app = battle_->app();
     engine::Group& group = *view;
     const GidStats& row = battle_->colourRow(gid);
-    const Tint tint{row.hue, row.saturation};
-    const std::string level = std::to_string(lvl);
 
-    for (auto* old : {&bodyLook, &topLook, &levelLook, &armorIcon, &teslaBase}) drop(*old);
-    bodySprite.reset();
-    if (htype == "air") {
-        bodyLook = picture(app, group, "image/hive_bot_2.png", tint, 0, 0);
-        topLook = picture(app, group, "image/hive_top_2x.png", tint, 0, -95);
-    } else if (htype == "heavy") {
-        bodyLook = picture(app, group, "image/hive_bot_3.png", tint, 0, -70);
-        armorIcon = picture(app, group, "image/ico/superarmor.png", tint, 0, -34);
-        armorIcon->alpha = 0.06;
-    } else if (htype == "control") {
-        bodyLook = picture(app, group, "image/hive_bot_4.png", tint, 0, -40);
-    } else if (htype == "tesla") {
-        teslaBase = picture(app, group, "image/hive_bot_5.png", std::nullopt, 0, -122);
-        topLook = picture(app, group, "image/hive_top_5y" + level + ".png", tint, 0, -122);
-        bodySprite = addGfxByID(app, group, 0, -121, "tesla_charge", 1, tint);
-        bodySprite->pause();
-        bodyLook = bodySprite;
-    } else {
-        bodySprite = addGfxByID(app, group, 0, -50, "spawn_body_1", 1, tint);
-        bodySprite->pause();
-        bodyLook = bodySprite;
-        topLook = picture(app, group, "image/hive_top_1x.png", tint, 1, -102);
-        levelLook = picture(app, group, "image/hive_top_1y" + level + ".png", std::nullopt, 1, -102);
-        levelLook->alpha = 0.4;
-    }
-    drop(flag);
-    if (row.flag && isBattleSide(gid)) {
-        const std::string& name = battle_->game_players[static_cast<std::size_t>(gid)].flag;
-        flag = picture(app, group, "image/flags/" + name + ".png", Tint{0, 0}, 0, -90);
-        flag->xScale = flag->yScale = 0.2;
-    }
+    for (auto* old : {&bodyLook, &topLook, &levelLook, &armorIcon, &teslaBase, &flag}) drop(*old);
+    std::optional<std::string> flagFile;
+    if (row.flag && isBattleSide(gid))
+        flagFile = "image/flags/" + battle_->game_players[static_cast<std::size_t>(gid)].flag + ".png";
+    HivePieces pieces = addHivePieces(app, group, htype, lvl, Tint{row.hue, row.saturation}, flagFile);
+    bodyLook = pieces.body;
+    topLook = pieces.top;
+    levelLook = pieces.level;
+    armorIcon = pieces.armor;
+    teslaBase = pieces.base;
+    bodySprite = pieces.bodySprite;
+    flag = pieces.flag;
     for (const auto& front :
          {topLook, levelLook, editorCircle, flag, std::shared_ptr<engine::DisplayObject>(barrierText)})
         if (front && front->parent() == &group) group.toFront(front.get());

@@ -357,6 +357,7 @@ void installBattleInput(screenGame& b)
         if (!battle || battle->dead) return;
         battle->input.mouseX = e.x;
         battle->input.mouseY = e.y;
+        battle->input.mouseSeen = true;
         const engine::Point p = worldPoint(*battle, e.x, e.y);
         battle->input.mouseGX = p.x;
         battle->input.mouseGY = p.y;

@@ -63,6 +63,8 @@ struct BattleInput
 
     double touchX = 0, touchY = 0;
     double mouseX = 0, mouseY = 0, mouseGX = 0, mouseGY = 0;
+    // A mouse event has been seen: mouseX and mouseY hold a pointer position.
+    bool mouseSeen = false;
 
     double _time = 0;
     int _bi = 0;

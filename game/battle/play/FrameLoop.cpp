@@ -222,6 +222,7 @@ void battleFrame(screenGame& b)
         if (!hive) {
             // Road points and magnets carry conditions too; theirs run out as a hive's do.
             if (!b.editor) n->turnCons(dt);
+            if (n->utype == "magnet" && n->gid != 0 && b.hooks.pullParticles) b.hooks.pullParticles(*n);
             continue;
         }
         if (!b.editor) {

@@ -18,12 +18,6 @@ namespace {
 
 constexpr double kDimmedIcon = 0.4;
 
-engine::Color sideColour(const screenGame& battle)
-{
-    const Colour c = battle.app().rules.gid_stats.at(static_cast<std::size_t>(battle.player_gid)).colour;
-    return {static_cast<float>(c.c1), static_cast<float>(c.c2), static_cast<float>(c.c3), 1};
-}
-
 // The grey cooldown disc as a picture, so the radial wipe can take pixels off it.
 std::shared_ptr<engine::Image> makeCooldownDisc(double radius)
 {
@@ -45,7 +39,7 @@ std::shared_ptr<SpellButton> addSpellBtn(screenGame& battle, engine::Group& pare
 {
     App& app = battle.app();
     const double sg = app.scaleGraphics;
-    const engine::Color colour = sideColour(battle);
+    const engine::Color colour = battle.sideColourOf(battle.player_gid);
     auto button = std::make_shared<SpellButton>(battle, id);
     parent.insert(button);
     button->x = x;

@@ -86,24 +86,24 @@ std::shared_ptr<screenStory> screenStory::create(App& app, const ScreenParams* p
     s->dialogue->y = H - 86 * sg;
 
     s->buttonsLayer = newGroup(*s);
-    if (params) {
-        s->act_ = params->act;
-        s->chooseLines(*params);
-    } else {
-        engine::log("story: no story to play");
-    }
+    const ScreenParams none;
+    s->act_ = (params ? *params : none).act;
+    s->chooseLines(params ? *params : none);
     if (s->dead) return s; // refused: the headquarters is on its way
 
     std::weak_ptr<screenStory> weak = s;
-    const auto withScreen = [weak](void (screenStory::*method)()) {
-        return [weak, method] {
-            if (auto screen = weak.lock()) (screen.get()->*method)();
-        };
-    };
-    addBtn(app, *s->buttonsLayer, W - 60 * sg, H - 30 * sg, "skip", withScreen(&screenStory::end),
-           &s->buttons);
-    addBtn(app, *s->buttonsLayer, W - 60 * sg, H - 52 * sg, "next", withScreen(&screenStory::step),
-           &s->buttons);
+    addBtn(
+        app, *s->buttonsLayer, W - 60 * sg, H - 30 * sg, "skip",
+        [weak] {
+            if (auto screen = weak.lock()) screen->end();
+        },
+        &s->buttons);
+    addBtn(
+        app, *s->buttonsLayer, W - 60 * sg, H - 52 * sg, "next",
+        [weak] {
+            if (auto screen = weak.lock()) screen->step();
+        },
+        &s->buttons);
     inject(app, s, s->buttons);
 
     auto token = std::make_shared<engine::ListenerId>();
@@ -115,7 +115,6 @@ std::shared_ptr<screenStory> screenStory::create(App& app, const ScreenParams* p
         }
         screen->typeNextCharacter();
     });
-    s->typist_ = *token;
 
     s->removeAll = [weak] {
         if (auto screen = weak.lock()) screen->dead = true;

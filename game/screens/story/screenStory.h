@@ -13,7 +13,6 @@
 #include "engine/display/Line.h"
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
-#include "engine/runtime/ListenerList.h"
 #include "game/screens/story/StoryFile.h"
 #include "game/shell/director/ScreenObj.h"
 
@@ -73,7 +72,6 @@ private:
     // Counts the lines shown, so a speaker waiting for a portrait to leave is not shown once a
     // later line has taken over.
     unsigned lineSerial_ = 0;
-    engine::ListenerId typist_ = 0;
 };
 
 std::shared_ptr<ScreenObj> newScreenStory(App& app, const ScreenParams* params);

@@ -22,11 +22,16 @@ struct Curtain
     engine::ListenerId listener = 0;
 };
 
+bool loadingWindowShown(const App& app)
+{
+    return app.loading && app.loading->shown();
+}
+
 // A loading window that the new screen opened shows the same word at the same place; the
 // curtain fading out over it leaves the word to the window.
 void leaveTextToLoadingWindow(App& app, Curtain& curtain)
 {
-    if (app.loading && app.loading->shown()) curtain.label->isVisible = false;
+    if (loadingWindowShown(app)) curtain.label->isVisible = false;
 }
 
 void runSwitch(App& app, Curtain& curtain, const std::function<void()>& action)
@@ -55,6 +60,8 @@ bool stepCurtain(App& app, Curtain& curtain, const std::function<void()>& action
         g.removeSelf();
         return false;
     }
+    // The start-up loader's window may still be fading out under a curtain that fades in.
+    curtain.label->isVisible = !loadingWindowShown(app);
     g.alpha += curtain.step;
     curtain.step += 0.005;
     if (g.alpha < 1) return true;

@@ -1,7 +1,6 @@
-// A miniature hive of the demonstration panel: the battle hive's look without its rules.
+// A miniature hive of the demonstration panel: the battle hive's pictures without its rules.
 
-#include "engine/display/Image.h"
-#include "game/lib/ombrel.h"
+#include "game/battle/gfx/BattleLooks.h"
 #include "game/lib/ombrelArt.h"
 #include "game/shell/App.h"
 #include "game/shell/tv/TvPanel.h"
@@ -32,58 +31,14 @@ void DemoHive::build()
 void DemoHive::recolor()
 {
     for (const auto& piece : look_) piece->removeSelf();
-    look_.clear();
     const auto& rows = app_.rules.gid_stats;
     const GidStats& row = rows[gid >= 0 && gid < static_cast<int>(rows.size()) ? gid : 0];
-    const std::string level = std::to_string(lvl);
-
-    // Tinted: the side's copy, else the plain picture; plain pictures are never tinted. Each
-    // piece is kept (an empty holder when the picture is missing) so the stacking below holds.
-    const auto piece = [&](const std::string& path, bool tinted, double px, double py) {
-        std::shared_ptr<engine::DisplayObject> shown;
-        if (tinted) shown = newShaderImage(app_, *this, path, row.hue, row.saturation, false);
-        if (!shown) shown = newImage(app_, *this, path);
-        shown->x = px;
-        shown->y = py;
-        look_.push_back(shown);
-        return shown;
-    };
-    const auto sprite = [&](const std::string& sequence, double py) {
-        auto body = addGfxByID(app_, *this, 0, py, sequence, 1, Tint{row.hue, row.saturation});
-        body->setFrame(1);
-        body->pause();
-        look_.push_back(body);
-    };
-
-    std::shared_ptr<engine::DisplayObject> top, mark, flag;
-    if (htype == "air") {
-        piece("image/hive_bot_2.png", true, 0, 0);
-        top = piece("image/hive_top_2x.png", true, 0, -95);
-    } else if (htype == "heavy") {
-        piece("image/hive_bot_3.png", true, 0, -70);
-        piece("image/ico/superarmor.png", true, 0, -34)->alpha = 0.06;
-    } else if (htype == "control") {
-        piece("image/hive_bot_4.png", true, 0, -40);
-    } else if (htype == "tesla") {
-        piece("image/hive_bot_5.png", false, 0, -122);
-        top = piece("image/hive_top_5y" + level + ".png", true, 0, -122);
-        sprite("tesla_charge", -121);
-    } else {
-        sprite("spawn_body_1", -50);
-        top = piece("image/hive_top_1x.png", true, 1, -102);
-        mark = piece("image/hive_top_1y" + level + ".png", false, 1, -102);
-        mark->alpha = 0.4;
-    }
-    if (row.flag) {
-        // The untinted copy (hue 0, saturation 0), as the battle's hives show flags.
-        flag = newShaderImage(app_, *this, "image/flags/" + *row.flag + ".png", 0, 0, false);
-        if (!flag) flag = newImage(app_, *this, "image/flags/" + *row.flag + ".png");
-        flag->xScale = flag->yScale = 0.2;
-        flag->y = -90;
-        look_.push_back(flag);
-    }
-    for (const auto& front : {top, mark, flag})
-        if (front) toFront(front.get());
+    std::optional<std::string> flagFile;
+    if (row.flag) flagFile = "image/flags/" + *row.flag + ".png";
+    const HivePieces p = addHivePieces(app_, *this, htype, lvl, Tint{row.hue, row.saturation}, flagFile);
+    look_.clear();
+    for (const auto& piece : {p.body, p.top, p.level, p.armor, p.base, p.flag})
+        if (piece) look_.push_back(piece);
 }
 
 void DemoHive::changeHType(const std::optional<std::string>& type)

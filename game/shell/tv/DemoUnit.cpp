@@ -15,13 +15,7 @@ void DemoUnit::build()
 {
     const auto& rows = app_.rules.gid_stats;
     const GidStats& row = rows[gid >= 0 && gid < static_cast<int>(rows.size()) ? gid : 0];
-    const UnitStats* stats = findUnitStats(app_.rules, utype);
-    const std::string sheet = unitBodySheet(app_.game_art, utype, stats ? stats->itype : "");
-    body = addGfxEx(app_, *this, 0, 0, sheet, 1, Tint{row.hue, row.saturation});
-    if (auto it = app_.rules.unit_offsets.find(utype); it != app_.rules.unit_offsets.end()) {
-        body->x = it->second.x;
-        body->y = it->second.y;
-    }
+    body = addUnitBody(app_, *this, utype, Tint{row.hue, row.saturation});
 }
 
 void DemoUnit::refresh()

@@ -43,18 +43,10 @@ void TvPanel::descend(double x, double y, double nano)
 {
     auto unit = addUnit("l5", nano, x, y - kDescentHeight, "fly", -1, 2);
     unit->alpha = 0;
-    engine::Transitions& transitions = app_.runtime->transitions();
-    engine::TransitionOptions fadeIn;
-    fadeIn.time = 400;
-    fadeIn.easing = engine::easing::inQuad;
-    transitions.to(unit, {{"alpha", 1}}, fadeIn);
-    engine::TransitionOptions down;
-    down.time = 1400;
-    down.easing = engine::easing::outQuad;
-    down.onComplete = [weak = std::weak_ptr<DemoUnit>(unit)] {
-        if (auto u = weak.lock(); u && !u->dead) u->setAct("landing");
-    };
-    transitions.to(unit, {{"y", y}}, down);
+    move(unit, "alpha", 1, 400, engine::easing::inQuad);
+    move(unit, "y", y, 1400, engine::easing::outQuad, [](DemoUnit& u) {
+        if (!u.dead) u.setAct("landing");
+    });
 }
 
 void TvPanel::act(const std::string& spell)

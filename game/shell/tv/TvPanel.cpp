@@ -2,6 +2,7 @@
 
 #include "engine/display/Line.h"
 #include "engine/runtime/Runtime.h"
+#include "game/battle/gfx/BattleLooks.h"
 #include "game/lib/ombrel.h"
 #include "game/lib/ombrelHelper.h"
 #include "game/shell/App.h"
@@ -97,28 +98,7 @@ std::shared_ptr<DemoUnit> TvPanel::addUnit(const std::string& utype, double nano
 
 void TvPanel::add_super_lighting_trace(engine::Point from, engine::Point to)
 {
-    static constexpr struct
-    {
-        double width;
-        int ttl;
-    } strands[] = {{1, 8}, {2, 4}, {3, 1}};
-    for (const auto& strand : strands) {
-        auto line = std::make_shared<engine::Line>();
-        line->append(from.x, from.y);
-        for (double k : {0.25, 0.5, 0.75}) {
-            const double jx = (app_.random.next() - 0.5) * 20;
-            const double jy = (app_.random.next() - 0.5) * 20;
-            line->append(from.x + (to.x - from.x) * k + jx, from.y + (to.y - from.y) * k + jy);
-        }
-        line->append(to.x, to.y);
-        line->strokeWidth = strand.width;
-        line->setStrokeColor(1, 1, 1);
-        EffectLife life;
-        life.isPlaying = true;
-        life.tta = true;
-        life.ttl = strand.ttl;
-        gfx->insert(line, life);
-    }
+    addLightningTrace(app_.random, *gfx, from, to);
 }
 
 void TvPanel::step()
@@ -199,18 +179,21 @@ void TvPanel::flyAway(std::shared_ptr<DemoUnit> unit)
             break;
         }
     unit->setAct("fly");
-    engine::Transitions& transitions = app_.runtime->transitions();
-    engine::TransitionOptions fade;
-    fade.time = 800;
-    fade.easing = engine::easing::inQuad;
-    transitions.to(unit, {{"alpha", 1}}, fade);
-    engine::TransitionOptions fall;
-    fall.time = 1000;
-    fall.easing = engine::easing::inQuad;
-    fall.onComplete = [weak = std::weak_ptr<DemoUnit>(unit)] {
-        if (auto u = weak.lock()) transitionRemoveSelfHandler(u);
-    };
-    transitions.to(unit, {{"y", unit->y + 300}}, fall);
+    move(unit, "alpha", 1, 800, engine::easing::inQuad);
+    move(unit, "y", unit->y + 300, 1000, engine::easing::inQuad, [](DemoUnit& u) { u.removeSelf(); });
+}
+
+void TvPanel::move(const std::shared_ptr<DemoUnit>& unit, const char* property, double to, double ms,
+                   engine::Easing easing, std::function<void(DemoUnit&)> then)
+{
+    engine::TransitionOptions o;
+    o.time = ms;
+    o.easing = easing;
+    if (then)
+        o.onComplete = [weak = std::weak_ptr<DemoUnit>(unit), then = std::move(then)] {
+            if (auto u = weak.lock()) then(*u);
+        };
+    app_.runtime->transitions().to(unit, {{property, to}}, o);
 }
 
 } // namespace game

@@ -24,6 +24,7 @@
 #include "engine/display/Geometry.h"
 #include "engine/display/Group.h"
 #include "engine/display/Sprite.h"
+#include "engine/runtime/Easing.h"
 #include "game/battle/gfx/gfxGroup.h"
 #include "game/lib/OutlinedText.h"
 
@@ -67,7 +68,9 @@ private:
     std::vector<std::shared_ptr<engine::DisplayObject>> look_;
 };
 
-// A miniature unit. Its horizontal scale is its facing (1 looks right, -1 left).
+// A miniature unit, made by the panel's addUnit. Its horizontal scale is its facing (1 looks
+// right, -1 left). Its body is addUnitBody (game/lib/ombrelArt.h), which also serves a unit shown
+// outside a panel.
 class DemoUnit : public engine::Group
 {
 public:
@@ -139,6 +142,9 @@ private:
     void mergeUnits();
     void stepUnit(std::shared_ptr<DemoUnit> unit);
     void flyAway(std::shared_ptr<DemoUnit> unit);
+    // A transition of one of the unit's properties; `then` runs at its end while the unit lives.
+    void move(const std::shared_ptr<DemoUnit>& unit, const char* property, double to, double ms,
+              engine::Easing easing, std::function<void(DemoUnit&)> then = {});
     void revertArmour();
     // A new unit in the old one's place (same position and animation, facing right, side 1).
     std::shared_ptr<DemoUnit> replace(DemoUnit& old, const std::string& utype);

@@ -1,35 +1,16 @@
 // The battle's help window drawn by the software renderer over map37, each page in the middle of
 // its demonstration. Set OD_SHOT_DIR to a folder to keep the pictures (help_<page>.png).
 
-#include "engine/platform/sdl/SurfaceRender.h"
-#include "engine/platform/sdl/TextRasterizer.h"
+#include "BattlePictureFixture.h"
 #include "game/battle/help/HelpWindow.h"
-#include "game/battle/screenGame.h"
-#include "game/screens/Screens.h"
-#include "game/shell/startup/Startup.h"
 #include "game/shell/tv/TvPanel.h"
-#include "support/AppFixture.h"
 
-#include <SDL2/SDL_ttf.h>
 #include <cstdlib>
 
 namespace game {
 namespace {
 
-class HelpPictureTest : public test::AppFixture
-{
-protected:
-    static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
-    static void TearDownTestSuite() { TTF_Quit(); }
-    ~HelpPictureTest() override { stopGame(app); }
-
-    screenGame* battle() const
-    {
-        const ScreenObj* screen = app.director.getCurrHandler();
-        if (!screen || screen->numChildren() == 0) return nullptr;
-        return dynamic_cast<screenGame*>(screen->child(0).get());
-    }
-};
+using HelpPictureTest = BattlePictureFixture;
 
 // The grid's faint green (0.2 over the dimmed battle) as well as the marker's full green.
 bool greenish(engine::sdl::Rgba p)
@@ -37,30 +18,10 @@ bool greenish(engine::sdl::Rgba p)
     return p.g > p.r + 25 && p.g > p.b + 25;
 }
 
-// How many pixels of the box differ between two pictures.
-int changed(const engine::sdl::SurfaceTarget& a, const engine::sdl::SurfaceTarget& b, int x0, int y0, int x1,
-            int y1)
-{
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const engine::sdl::Rgba p = a.pixel(x, y), q = b.pixel(x, y);
-            n += p.r != q.r || p.g != q.g || p.b != q.b;
-        }
-    return n;
-}
-
 TEST_F(HelpPictureTest, EveryPageShowsItsMarkerAndAMovingDemonstration)
 {
-    const auto measurer = engine::defaultTextMeasurer();
-    const auto text = std::make_shared<engine::sdl::TextRasterizer>();
-    engine::setDefaultTextMeasurer(text);
-    registerScreens(app);
-    app.startMap = "map37";
-    startGame(app);
-    for (int i = 0; i < 24 * 20 && !(battle() && battle()->loaded()); ++i) frames(1);
-    screenGame* b = battle();
-    ASSERT_TRUE(b && b->loaded()) << "the battle on map37 did not load within 20 s";
+    screenGame* b = startBattle("map37");
+    ASSERT_TRUE(b) << "the battle on map37 did not load within 20 s";
     frames(48);
     ASSERT_TRUE(b->hooks.showHelp);
     b->hooks.showHelp(1);
@@ -88,15 +49,15 @@ TEST_F(HelpPictureTest, EveryPageShowsItsMarkerAndAMovingDemonstration)
         frames(3);
         later.render(runtime.stage(), *text);
         const int panelPixels =
-            changed(shot, later, static_cast<int>(cx - 120 * sg), static_cast<int>(cy - 96 * sg),
-                    static_cast<int>(cx + 220 * sg), static_cast<int>(cy + 64 * sg));
+            changedPixels(shot, later, static_cast<int>(cx - 120 * sg), static_cast<int>(cy - 96 * sg),
+                          static_cast<int>(cx + 220 * sg), static_cast<int>(cy + 64 * sg));
         if (page <= 3) {
             EXPECT_GT(panelPixels, 50) << "the demonstration moves";
         }
-        if (const char* dir = std::getenv("OD_SHOT_DIR"))
+        if (const char* dir = std::getenv("OD_SHOT_DIR")) {
             EXPECT_TRUE(shot.savePng(std::filesystem::path(dir) / ("help_" + std::to_string(page) + ".png")));
+        }
     }
-    engine::setDefaultTextMeasurer(measurer);
 }
 
 } // namespace

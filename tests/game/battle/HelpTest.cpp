@@ -4,6 +4,7 @@
 #include "game/battle/spells/SpellButton.h"
 #include "game/shell/tv/TvPanel.h"
 #include "support/DisplayTexts.h"
+#include "support/StepUntil.h"
 
 #include <functional>
 
@@ -46,11 +47,8 @@ protected:
     }
     template <class Condition> bool framesUntil(int limit, Condition holds)
     {
-        for (int i = 0; i < limit; ++i) {
-            if (holds()) return true;
-            frame();
-        }
-        return holds();
+        return test::stepUntil(
+            limit, [this] { frame(); }, holds);
     }
     static std::shared_ptr<DemoHive> hiveAt(const TvPanel& tv, double x, double y)
     {

@@ -1,64 +1,26 @@
 // The battle's HUD drawn by the software renderer: the game started as the player starts it, with
 // the shipped resources, on map37. Set OD_SHOT to a file name to keep the picture.
 
+#include "BattlePictureFixture.h"
 #include "engine/files/AtomicFile.h"
-#include "engine/platform/sdl/SurfaceRender.h"
-#include "engine/platform/sdl/TextRasterizer.h"
 #include "game/battle/hud/OptionButton.h"
-#include "game/battle/screenGame.h"
-#include "game/screens/Screens.h"
-#include "game/shell/startup/Startup.h"
-#include "support/AppFixture.h"
 
-#include <SDL2/SDL_ttf.h>
 #include <cstdlib>
 
 namespace game {
 namespace {
 
-class HudPictureTest : public test::AppFixture
-{
-protected:
-    static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
-    static void TearDownTestSuite() { TTF_Quit(); }
-    ~HudPictureTest() override { stopGame(app); }
-
-    screenGame* battle() const
-    {
-        const ScreenObj* screen = app.director.getCurrHandler();
-        if (!screen || screen->numChildren() == 0) return nullptr;
-        return dynamic_cast<screenGame*>(screen->child(0).get());
-    }
-    // Pixels of the box that differ between the two pictures.
-    static int changedPixels(const engine::sdl::SurfaceTarget& a, const engine::sdl::SurfaceTarget& b, int x0,
-                             int y0, int x1, int y1)
-    {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const engine::sdl::Rgba p = a.pixel(x, y), q = b.pixel(x, y);
-                n += p.r != q.r || p.g != q.g || p.b != q.b;
-            }
-        return n;
-    }
-};
+using HudPictureTest = BattlePictureFixture;
 
 TEST_F(HudPictureTest, SpellBarOptionRowAndRadioMessageAreDrawn)
 {
-    const auto measurer = engine::defaultTextMeasurer();
-    const auto text = std::make_shared<engine::sdl::TextRasterizer>();
-    engine::setDefaultTextMeasurer(text);
     // A stored profile with charges, so every badge shows.
     ASSERT_TRUE(engine::writeFileAtomic(
         documents / "save04.json",
         R"({"items": {"strike_charges": 2, "plate_charges": 2, "superarmor_charges": 2,
                                                       "descent_charges": 2, "freeze_charges": 2}})"));
-    registerScreens(app);
-    app.startMap = "map37";
-    startGame(app);
-    for (int i = 0; i < 24 * 20 && !(battle() && battle()->loaded()); ++i) frames(1);
-    screenGame* b = battle();
-    ASSERT_TRUE(b && b->loaded()) << "the battle on map37 did not load within 20 s";
+    screenGame* b = startBattle("map37");
+    ASSERT_TRUE(b) << "the battle on map37 did not load within 20 s";
     frames(48); // the bar slides in, the curtain lifts
 
     engine::sdl::SurfaceTarget before(runtime.width(), runtime.height()),
@@ -70,21 +32,23 @@ TEST_F(HudPictureTest, SpellBarOptionRowAndRadioMessageAreDrawn)
     commanderRadioIn(*b, "Brace yourselves! The ground will shake.");
     target.render(runtime.stage(), *text);
 
-    // The five spell buttons: the badge of each in the side colour under its icon.
-    const Colour side = app.rules.gid_stats[1].colour;
+    // The five spell buttons: the badge of each in the side colour under its icon, the colour
+    // the player's hives and squads show.
+    const engine::Color side = b->sideColourOf(1);
     for (int i = 0; i < 5; ++i) {
         const engine::sdl::Rgba badge = target.pixel(40 + 70 * i - 16, 720 - 44 + 32);
-        EXPECT_NEAR(badge.r, side.c1 * 255, 3) << "button " << i;
-        EXPECT_NEAR(badge.g, side.c2 * 255, 3) << "button " << i;
-        EXPECT_NEAR(badge.b, side.c3 * 255, 3) << "button " << i;
+        EXPECT_NEAR(badge.r, side.r * 255, 3) << "button " << i;
+        EXPECT_NEAR(badge.g, side.g * 255, 3) << "button " << i;
+        EXPECT_NEAR(badge.b, side.b * 255, 3) << "button " << i;
     }
     // The menu button's ring and icon around (52, 52); the radio box, face and text around
     // (W - 115, 30) x 2.
     EXPECT_GT(changedPixels(before, target, 20, 20, 84, 84), 200);
     EXPECT_GT(changedPixels(before, target, 1280 - 460, 0, 1280, 120), 460 * 100);
 
-    if (const char* keep = std::getenv("OD_SHOT")) EXPECT_TRUE(target.savePng(keep));
-    engine::setDefaultTextMeasurer(measurer);
+    if (const char* keep = std::getenv("OD_SHOT")) {
+        EXPECT_TRUE(target.savePng(keep));
+    }
 }
 
 } // namespace

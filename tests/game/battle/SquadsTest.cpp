@@ -452,22 +452,29 @@ TEST_F(SquadsTest, SquadsHeadingForARemovedNodeStopIdleWhereTheyStand)
 
 TEST_F(SquadsTest, FreezeShowsIceAndPausesTheBodyUntilItMelts)
 {
-    auto battle = arena();
-    Squad& s = squadAt(*battle, "2", "l1", 10, 1);
-    s.addCon({100, "freeze", 0});
-    s.addCon({300, "freeze", 0});
-    ASSERT_NE(s.ice, nullptr);
-    EXPECT_EQ(s._frozen, 2);
-    EXPECT_FALSE(s.body->isPlaying());
-    const std::size_t effects = battle->gfxmc->numChildren();
-    ticks(*battle, 3);
-    EXPECT_EQ(s._frozen, 1) << "the shorter freeze ended";
-    EXPECT_NE(s.ice, nullptr);
-    ticks(*battle, 5);
-    EXPECT_EQ(s._frozen, 0);
-    EXPECT_EQ(s.ice, nullptr);
-    EXPECT_TRUE(s.body->isPlaying() || s.body->hasEnded());
-    EXPECT_GT(battle->gfxmc->numChildren(), effects) << "the melting ice plays in the top effect layer";
+    // Without ice art the squad still freezes and thaws: the ice is a stand-in that plays nothing.
+    for (const bool art : {true, false}) {
+        SCOPED_TRACE(art ? "with ice art" : "without ice art");
+        auto battle = arena();
+        if (!art) app.game_art.byids.erase("ice_on"), app.game_art.byids.erase("ice_off");
+        Squad& s = squadAt(*battle, "2", "l1", 10, 1);
+        s.addCon({100, "freeze", 0});
+        s.addCon({300, "freeze", 0});
+        ASSERT_NE(s.ice, nullptr);
+        EXPECT_EQ(s.ice->isPlaying(), art);
+        EXPECT_EQ(s._frozen, 2);
+        EXPECT_FALSE(s.body->isPlaying());
+        const std::size_t effects = battle->gfxmc->numChildren();
+        ticks(*battle, 3);
+        EXPECT_EQ(s._frozen, 1) << "the shorter freeze ended";
+        EXPECT_NE(s.ice, nullptr);
+        ticks(*battle, 5);
+        EXPECT_EQ(s._frozen, 0);
+        EXPECT_EQ(s.ice, nullptr);
+        EXPECT_TRUE(s.body->isPlaying() || s.body->hasEnded());
+        // The melt plays in the top effect layer; one with nothing to play is gone at once.
+        EXPECT_EQ(battle->gfxmc->numChildren(), effects + (art ? 1 : 0));
+    }
 }
 
 } // namespace

@@ -98,8 +98,7 @@ TEST_F(SceneTest, SkipOnTheFirstParagraphOpensTheBarrackAndTheSceneCountsAsSeen)
     write("scenes/l3_1.txt", "One.\n\nTwo.");
     auto scene = openScene("scenes/l3_1", ".png", "l3", "1");
     EXPECT_EQ(login_obj_get_item_lvl(app.login_obj, "scene_l3_1"), 1);
-    runtime.touch(engine::TouchPhase::began, app.W - 60 * sg(), app.H - 30 * sg());
-    runtime.touch(engine::TouchPhase::ended, app.W - 60 * sg(), app.H - 30 * sg());
+    pressSkip();
     fadeIn();
     EXPECT_EQ(built, std::vector<std::string>{"src.screenBarrack"});
     EXPECT_EQ(builtCommander, "l3");

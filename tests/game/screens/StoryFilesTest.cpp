@@ -1,4 +1,5 @@
 #include "engine/platform/sdl/TextRasterizer.h"
+#include "game/lib/ombrelHelper.h"
 #include "game/lib/ombrelXML.h"
 #include "game/screens/story/StoryFile.h"
 #include "game/shell/rules/Rules.h"
@@ -109,6 +110,44 @@ TEST(StoryFilesTest, EveryDomainMapAndCommanderHasItsStory)
                 EXPECT_TRUE(texts.count(key)) << key << " in lang_" << id << ".xml";
             }
     }
+}
+
+// A scene's paragraphs are translated under their keys, the English one as the file has it (with
+// the name in); a picture marker has no text anywhere, or it would show as a paragraph there.
+TEST(StoryFilesTest, EverySceneParagraphIsTranslatedAndEveryMarkerIsLeftAlone)
+{
+    const Rules rules;
+    std::map<std::string, std::map<std::string, std::string>> texts;
+    for (const char* id : kLanguages) texts[id] = readTexts(id);
+    EXPECT_TRUE(fs::exists(kResources / "scenes/h1_1.txt")) << "the fallback scene";
+    int scenes = 0;
+    for (const std::string& c : rules.commanders_arr) {
+        const fs::path file = kResources / ("scenes/" + c + "_1.txt");
+        if (!fs::exists(file)) continue;
+        ++scenes;
+        SCOPED_TRACE(file.filename().string());
+        std::string text = readFile(file);
+        replaceEvery(text, "NAME", texts["en"]["commander_name_" + c]);
+        const auto paragraphs = string_split(text, "\n\n");
+        EXPECT_GE(paragraphs.size(), 3u);
+        int markers = 0;
+        for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+            const std::string key = "kv27_scene_" + c + "_1_" + std::to_string(i + 1);
+            std::string paragraph = paragraphs[i];
+            while (!paragraph.empty() && (paragraph.back() == '\n' || paragraph.back() == ' '))
+                paragraph.pop_back();
+            if (paragraph == "scene") {
+                ++markers;
+                for (const char* id : kLanguages) EXPECT_FALSE(texts[id].count(key)) << key << " in " << id;
+                continue;
+            }
+            for (const char* id : kLanguages)
+                EXPECT_TRUE(texts[id].count(key)) << key << " in lang_" << id << ".xml";
+            EXPECT_EQ(texts["en"][key], paragraph) << key;
+        }
+        EXPECT_EQ(markers, 1) << "two pictures: one turn";
+    }
+    EXPECT_EQ(scenes, 8) << "one scene for every commander";
 }
 
 // The dialogue box holds three lines between its top and the bottom of a 1280 x 720 screen.

@@ -95,6 +95,16 @@ protected:
         auto* screen = app.director.getCurrHandler();
         return screen ? std::dynamic_pointer_cast<Screen>(screen->shared_from_this()) : nullptr;
     }
+    // A press and release on the button column's "skip" (k = 0) or "next" (k = 1).
+    void pressButton(int k)
+    {
+        const double x = app.W - 60 * app.scaleGraphics, y = app.H - (30 + 22 * k) * app.scaleGraphics;
+        runtime.touch(engine::TouchPhase::began, x, y);
+        runtime.touch(engine::TouchPhase::ended, x, y);
+    }
+    void pressSkip() { pressButton(0); }
+    void pressNext() { pressButton(1); }
+
     // A curtain's whole fade-in, after which its switch has run.
     void fadeIn() { frames(17); }
 

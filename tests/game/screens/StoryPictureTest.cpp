@@ -1,5 +1,6 @@
 #include "engine/platform/sdl/SurfaceRender.h"
 #include "engine/platform/sdl/TextRasterizer.h"
+#include "game/screens/scene/screenScene.h"
 #include "game/screens/story/screenStory.h"
 #include "tests/game/shell/gui/GuiFixture.h"
 
@@ -68,6 +69,51 @@ TEST_F(StoryPictureTest, OneLineInEachLanguageTypesOutInTheBand)
         EXPECT_GT(plate.b, plate.r + 20);
         EXPECT_DOUBLE_EQ(story->portraits.at("l2").group->x, W / 2 - 200 * sg);
         EXPECT_DOUBLE_EQ(story->portraits.at("l2").group->alpha, 0.4);
+    }
+    engine::setDefaultTextMeasurer(measurer);
+}
+
+// Bastion's scene in Korean: the first picture with its paragraph, then after "next" the second
+// picture (night) with the paragraph after the marker. OD_SHOT_DIR keeps scene_h1_<n>.png.
+TEST_F(StoryPictureTest, SceneShowsItsPicturesWithTranslatedParagraphs)
+{
+    const auto measurer = engine::defaultTextMeasurer();
+    const auto text = std::make_shared<engine::sdl::TextRasterizer>();
+    engine::setDefaultTextMeasurer(text);
+    app.screens.add("src.screenScene", newScreenScene);
+    ASSERT_TRUE(app.language.setLanguage("ko"));
+    const double sg = app.scaleGraphics, W = app.W, H = app.H;
+    ScreenParams params;
+    params.image_name = "scenes/h1_1";
+    params.image_ext = ".png";
+    params.utype = "h1";
+    params.sid = "1";
+    app.director.changeScene(app, &params, "src.screenScene");
+    auto* scene = dynamic_cast<screenScene*>(app.director.getCurrHandler());
+    ASSERT_NE(scene, nullptr);
+    for (int picture = 1; picture <= 2; ++picture) {
+        SCOPED_TRACE(picture);
+        EXPECT_EQ(scene->text->text(),
+                  get_txt(app.language, picture == 1 ? "kv27_scene_h1_1_1" : "kv27_scene_h1_1_4"));
+        EXPECT_EQ(scene->pictures->numChildren(), picture == 1 ? 2u : 3u)
+            << "the backdrop and the pictures shown";
+        frames(2);
+        engine::sdl::SurfaceTarget target(static_cast<int>(W), static_cast<int>(H));
+        ASSERT_TRUE(target.valid());
+        target.render(runtime.stage(), *text);
+        if (const char* dir = std::getenv("OD_SHOT_DIR"))
+            EXPECT_TRUE(target.savePng(std::filesystem::path(dir) /
+                                       ("scene_h1_" + std::to_string(picture) + ".png")));
+        int ink = 0;
+        for (int y = static_cast<int>(H - 68 * sg); y < static_cast<int>(H - 4 * sg); ++y)
+            for (int x = static_cast<int>(W / 2 - 40 * sg - (W - 150 * sg) / 2); x < static_cast<int>(W / 2);
+                 ++x) {
+                const engine::sdl::Rgba p = target.pixel(x, y);
+                ink += p.r > 200 && p.g > 200 && p.b > 200;
+            }
+        EXPECT_GT(ink, 800) << "the paragraph shows in the band";
+        if (picture == 1) scene->step(); // past the second paragraph
+        if (picture == 1) scene->step(); // the marker turns the picture
     }
     engine::setDefaultTextMeasurer(measurer);
 }

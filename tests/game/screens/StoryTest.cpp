@@ -1,3 +1,4 @@
+#include "engine/display/TextMeasurer.h"
 #include "game/shell/director/Navigation.h"
 #include "game/shell/profile/Profile.h"
 #include "tests/game/screens/StoryFixture.h"
@@ -38,16 +39,11 @@ protected:
     }
 };
 
+// No character of the text is cut short or malformed.
 bool isValidUtf8(const std::string& text)
 {
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = text[i];
-        const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + extra + 1 > text.size()) return false;
-        for (int k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return false;
-        i += extra + 1;
-    }
+    for (std::size_t pos = 0; pos < text.size();)
+        if (engine::nextCodePoint(text, pos) == 0xFFFD) return false;
     return true;
 }
 
@@ -138,9 +134,7 @@ TEST_F(StoryTest, SkipOnTheFirstLineRunsTheEndActionAndTheStoryCountsAsSeen)
     ASSERT_NE(story, nullptr);
     EXPECT_EQ(login_obj_get_item_lvl(app.login_obj, "story_map11"), 1);
     frames(40); // the curtain has gone
-    // "skip" is the lower button of the column.
-    runtime.touch(engine::TouchPhase::began, app.W - 60 * sg(), app.H - 30 * sg());
-    runtime.touch(engine::TouchPhase::ended, app.W - 60 * sg(), app.H - 30 * sg());
+    pressSkip();
     EXPECT_TRUE(story->dead);
     fadeIn();
     EXPECT_EQ(built, std::vector<std::string>{"src.screenGame"});
@@ -154,8 +148,7 @@ TEST_F(StoryTest, WithoutEndActionTheLastNextOpensTheWorldMap)
     fadeIn();
     auto story = current<screenStory>();
     frames(2); // the curtain is fading out; touches pass through it
-    runtime.touch(engine::TouchPhase::began, app.W - 60 * sg(), app.H - 52 * sg());
-    runtime.touch(engine::TouchPhase::ended, app.W - 60 * sg(), app.H - 52 * sg());
+    pressNext();
     EXPECT_FALSE(story->dead) << "the first press completes the typing line";
     story->step();
     EXPECT_TRUE(story->dead);

@@ -89,6 +89,33 @@ TEST_F(DirectorTest, CurtainLeavesItsTextToALoadingWindowTheNewScreenOpens)
     }
 }
 
+TEST_F(DirectorTest, CurtainFadingInHoldsItsTextWhileALoadingWindowIsStillClosing)
+{
+    // As at start-up: the loader's window at 100 % closes while the first switch fades in.
+    app.loading = std::make_unique<LoadingWindow>(
+        runtime, app.mainGroup,
+        OverlaySettings{
+            app.scaleGraphics, app.options_txt_offset, app.fontMain, app.options.options_console, {}});
+    app.loading->show_loading(13000, 1);
+    frames(2);
+    app.loading->setText("loading: 100%");
+    show_menu(app);
+    engine::DisplayObject* c = curtain();
+    ASSERT_NE(c, nullptr);
+    frames(1);
+    app.loading->hide_loading();
+    int closing = 0;
+    for (; app.loading->shown() && closing < 20; ++closing) {
+        EXPECT_EQ(test::allText(*app.loading->shown(), true), "loading: 100%|");
+        EXPECT_EQ(test::allText(*c, true), "") << "frame " << closing << " of the window's fade";
+        frames(1);
+    }
+    EXPECT_GT(closing, 3);
+    ASSERT_FALSE(app.loading->shown());
+    ASSERT_LT(c->alpha, 1) << "the curtain is still fading in";
+    EXPECT_EQ(test::allText(*c, true), "loading|") << "the curtain's own text once the window is gone";
+}
+
 TEST_F(DirectorTest, SwitchAskedDuringTheFadeInIsDropped)
 {
     show_map(app);

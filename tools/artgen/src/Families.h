@@ -13,6 +13,10 @@ void drawHives(Output& out);
 void drawIcons(Output& out);
 void drawFlags(Output& out);
 void drawPortraits(Output& out);
+// One commander's portrait as the portraits show it: 600 x 900 units, head centred at (300, 380).
+void drawCommanderPortrait(cairo_t* cr, const std::string& id, const std::string& emotion);
+// The commander scenes: two pictures and a thumbnail per commander, their backdrop, mask and lock.
+void drawScenes(Output& out);
 void drawGui(Output& out);
 void drawDomains(Output& out);
 void drawLootboxes(Output& out);

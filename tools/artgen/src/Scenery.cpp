@@ -188,4 +188,11 @@ void drawSceneryItem(cairo_t* cr, const Biome& b, double x, double y, double s, 
     }
 }
 
+std::uint64_t seedOf(const std::string& name)
+{
+    std::uint64_t h = 1469598103934665603ULL; // FNV-1a
+    for (unsigned char c : name) h = (h ^ c) * 1099511628211ULL;
+    return h;
+}
+
 } // namespace artgen

@@ -14,13 +14,6 @@ namespace {
 const char* kDomains[] = {"jungle",   "toxic",      "desert", "tech", "sea",
                           "oriental", "industrial", "space",  "doom", "alien"};
 
-std::uint64_t seedOf(const std::string& s)
-{
-    std::uint64_t h = 1469598103934665603ULL;
-    for (unsigned char c : s) h = (h ^ c) * 1099511628211ULL;
-    return h;
-}
-
 // A ridge line across the picture at height y with bumps of the given size; filled downward.
 void ridge(cairo_t* cr, int w, int h, double y, double bump, Rgb c, engine::Random& rnd)
 {
@@ -61,24 +54,6 @@ void sky(cairo_t* cr, int w, int h, const Biome& b, engine::Random& rnd)
     }
 }
 
-void landscape(cairo_t* cr, int w, int h, const Biome& b, std::uint64_t seed)
-{
-    engine::Random rnd(seed);
-    sky(cr, w, h, b, rnd);
-    ridge(cr, w, h, h * 0.45, h * 0.08, b.far, rnd);
-    ridge(cr, w, h, h * 0.58, h * 0.05, b.mid, rnd);
-    for (int i = 0; i < 9; ++i)
-        drawSceneryItem(cr, b, w * (0.05 + 0.1 * i + 0.04 * rnd.next()), h * 0.6, h / 500.0, rnd);
-    ridge(cr, w, h, h * 0.72, h * 0.03, b.near, rnd);
-    for (int i = 0; i < 22; ++i)
-        groundPatch(cr, rnd.next() * w, h * (0.76 + 0.22 * rnd.next()), 20 + rnd.next() * 40,
-                    withAlpha(shade(b.near, 0.9), 0.5));
-    std::vector<std::pair<double, double>> spots;
-    for (int i = 0; i < 14; ++i) spots.push_back({rnd.next() * w, h * (0.75 + 0.23 * rnd.next())});
-    std::sort(spots.begin(), spots.end(), [](const auto& a, const auto& c) { return a.second < c.second; });
-    for (const auto& [x, y] : spots) drawSceneryItem(cr, b, x, y, h / 380.0 * (0.8 + 0.4 * y / h), rnd);
-}
-
 void domainCard(Output& out, const std::string& rel, const std::string& domain, int w, int h, bool card)
 {
     Canvas c(w, h);
@@ -87,7 +62,7 @@ void domainCard(Output& out, const std::string& rel, const std::string& domain, 
         pathRoundRect(cr, 6, 6, w - 12, h - 12, 40);
         cairo_clip(cr);
     }
-    landscape(cr, w, h, biomeOf(domain), seedOf(rel));
+    drawLandscape(cr, w, h, biomeOf(domain), seedOf(rel));
     if (card) {
         cairo_reset_clip(cr);
         pathRoundRect(cr, 6, 6, w - 12, h - 12, 40);
@@ -119,6 +94,24 @@ void hexGrid(cairo_t* cr, int w, int h, bool fromTopLeft)
 }
 
 } // namespace
+
+void drawLandscape(cairo_t* cr, int w, int h, const Biome& b, std::uint64_t seed)
+{
+    engine::Random rnd(seed);
+    sky(cr, w, h, b, rnd);
+    ridge(cr, w, h, h * 0.45, h * 0.08, b.far, rnd);
+    ridge(cr, w, h, h * 0.58, h * 0.05, b.mid, rnd);
+    for (int i = 0; i < 9; ++i)
+        drawSceneryItem(cr, b, w * (0.05 + 0.1 * i + 0.04 * rnd.next()), h * 0.6, h / 500.0, rnd);
+    ridge(cr, w, h, h * 0.72, h * 0.03, b.near, rnd);
+    for (int i = 0; i < 22; ++i)
+        groundPatch(cr, rnd.next() * w, h * (0.76 + 0.22 * rnd.next()), 20 + rnd.next() * 40,
+                    withAlpha(shade(b.near, 0.9), 0.5));
+    std::vector<std::pair<double, double>> spots;
+    for (int i = 0; i < 14; ++i) spots.push_back({rnd.next() * w, h * (0.75 + 0.23 * rnd.next())});
+    std::sort(spots.begin(), spots.end(), [](const auto& a, const auto& c) { return a.second < c.second; });
+    for (const auto& [x, y] : spots) drawSceneryItem(cr, b, x, y, h / 380.0 * (0.8 + 0.4 * y / h), rnd);
+}
 
 void drawDomains(Output& out)
 {

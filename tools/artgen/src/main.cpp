@@ -87,6 +87,7 @@ int main(int argc, char** argv)
         artgen::drawGui(out);
         artgen::drawDomains(out);
         artgen::drawPortraits(out);
+        artgen::drawScenes(out);
         artgen::drawProps(out);
         const int maps = mapsDir.empty() ? 0 : artgen::drawMaps(out, mapsDir);
         out.writeManifest();

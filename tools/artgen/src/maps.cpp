@@ -1,4 +1,6 @@
 #include "Families.h"
+#include "Ground.h"
+#include "MapDoc.h"
 #include "Palette.h"
 #include "Scenery.h"
 
@@ -17,20 +19,6 @@ namespace {
 
 constexpr int kW = 2048, kH = 1024;
 
-struct Node
-{
-    std::string id, utype;
-    double x = 0, y = 0;
-};
-
-struct MapDoc
-{
-    int number = 0;
-    std::string domain;
-    std::vector<Node> nodes;
-    std::vector<std::pair<size_t, size_t>> roads; // node indexes, each road once
-};
-
 std::string idText(const nlohmann::json& v)
 {
     if (v.is_string()) return v.get<std::string>();
@@ -38,122 +26,111 @@ std::string idText(const nlohmann::json& v)
     return {};
 }
 
-// "map<N>.json" with N made of digits only; 0 when the name is anything else.
-int mapNumber(const std::string& name)
+std::vector<std::string> idList(const nlohmann::json& v)
 {
-    if (name.size() < 9 || name.rfind("map", 0) != 0 || name.substr(name.size() - 5) != ".json") return 0;
-    const std::string digits = name.substr(3, name.size() - 8);
-    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), ::isdigit))
-        return 0;
-    return std::stoi(digits);
+    std::vector<std::string> ids;
+    if (v.is_array())
+        for (const auto& e : v) ids.push_back(idText(e));
+    return ids;
 }
 
-MapDoc readMap(const std::filesystem::path& file, int number)
+double distanceToPlay(const MapDoc& m, double x, double y, double* nodeDistance = nullptr)
 {
-    std::ifstream in(file);
-    const auto doc = nlohmann::json::parse(in);
-    MapDoc m;
-    m.number = number;
-    if (doc.contains("domain") && doc["domain"].is_string()) m.domain = doc["domain"];
-    std::map<std::string, size_t> index;
-    const auto nodes = doc.value("nodes", nlohmann::json::array());
-    for (const auto& n : nodes) {
-        if (!n.is_object() || !n.contains("x") || !n.contains("y") || !n["x"].is_number() ||
-            !n["y"].is_number())
-            continue;
-        Node node{idText(n.value("id", nlohmann::json())), n.value("utype", std::string("point")), n["x"],
-                  n["y"]};
-        if (node.id.empty() || index.count(node.id)) continue;
-        index[node.id] = m.nodes.size();
-        m.nodes.push_back(node);
-    }
-    std::set<std::pair<size_t, size_t>> seen;
-    for (const auto& n : nodes) {
-        if (!n.is_object()) continue;
-        const auto from = index.find(idText(n.value("id", nlohmann::json())));
-        if (from == index.end() || !n.contains("neighbors") || !n["neighbors"].is_array()) continue;
-        for (const auto& nb : n["neighbors"]) {
-            const auto to = index.find(idText(nb));
-            if (to == index.end() || to->second == from->second) continue;
-            const auto key = std::minmax(from->second, to->second);
-            if (seen.insert(key).second) m.roads.push_back(key);
-        }
-    }
-    return m;
+    double road = 1e9, node = 1e9;
+    for (const MapNode& n : m.nodes)
+        if (!n.bare) node = std::min(node, std::hypot(n.x - x, n.y - y));
+    for (const auto& [a, b] : m.roads) road = std::min(road, segmentDistance(x, y, m.nodes[a], m.nodes[b]));
+    if (nodeDistance) *nodeDistance = node;
+    return road;
 }
 
-double segmentDistance(double px, double py, const Node& a, const Node& b)
+// Where the scripted scenes of some maps show (a hanging sign, its chains, molten metal, the
+// octopus, the flames, the ship's course): no scenery is drawn there.
+struct Area
 {
-    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-    const double t = len2 > 0 ? std::clamp(((px - a.x) * dx + (py - a.y) * dy) / len2, 0.0, 1.0) : 0;
-    return std::hypot(px - a.x - t * dx, py - a.y - t * dy);
+    double x0, y0, x1, y1;
+};
+const std::map<int, std::vector<Area>>& sceneAreas()
+{
+    static const std::map<int, std::vector<Area>> areas = {
+        {17, {{880, 320, 1170, 470}}},  {19, {{440, 120, 1610, 300}, {940, 220, 1110, 800}}},
+        {21, {{780, 440, 1260, 1024}}}, {36, {{760, 0, 1290, 200}}},
+        {44, {{740, 40, 1220, 680}}},   {45, {{860, 0, 1190, 330}}},
+    };
+    return areas;
 }
 
 bool clearOfPlay(const MapDoc& m, double x, double y, double roadGap, double nodeGap)
 {
-    for (const auto& n : m.nodes)
-        if (std::hypot(n.x - x, n.y - y) < nodeGap) return false;
-    for (const auto& [a, b] : m.roads)
-        if (segmentDistance(x, y, m.nodes[a], m.nodes[b]) < roadGap) return false;
+    if (const auto it = sceneAreas().find(m.number); it != sceneAreas().end())
+        for (const Area& a : it->second)
+            if (x > a.x0 && x < a.x1 && y > a.y0 && y < a.y1) return false;
+    double node = 0;
+    if (distanceToPlay(m, x, y, &node) < roadGap || node < nodeGap) return false;
+    for (const auto& [a, b] : m.bridges)
+        if (segmentDistance(x, y, m.nodes[a], m.nodes[b]) < 190) return false;
+    for (double rail : m.rails)
+        if (std::abs(y - rail) < 40) return false;
     return true;
 }
 
-void roadPass(cairo_t* cr, const MapDoc& m, Rgb c, double width, bool dashed)
+void rails(cairo_t* cr, const MapDoc& m)
 {
-    if (dashed) {
-        const double dash[] = {18, 22};
-        cairo_set_dash(cr, dash, 2, 0);
+    for (double y : m.rails) {
+        for (double x = 6; x < kW; x += 26) roundRect(cr, x, y - 14, 10, 28, 2, rgb255(90, 64, 44), 0);
+        for (double dy : {-8.0, 8.0}) {
+            line(cr, 0, y + dy + 1.5, kW, y + dy + 1.5, grey(0, 0.35), 4);
+            line(cr, 0, y + dy, kW, y + dy, grey(0.7), 3);
+        }
     }
-    for (const auto& [a, b] : m.roads) {
-        cairo_move_to(cr, m.nodes[a].x, m.nodes[a].y);
-        cairo_line_to(cr, m.nodes[b].x, m.nodes[b].y);
-        strokeOnly(cr, c, width);
+}
+
+// A room's floor under the fog, walled round; the roads painted later cut the doorways.
+void rooms(cairo_t* cr, const MapDoc& m, const Biome& b)
+{
+    for (const auto& corners : m.rooms) {
+        cairo_new_path(cr);
+        for (std::size_t i : corners) cairo_line_to(cr, m.nodes[i].x, m.nodes[i].y);
+        cairo_close_path(cr);
+        setColor(cr, withAlpha(shade(b.near, 0.7), 0.7));
+        cairo_fill_preserve(cr);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        strokeOnly(cr, shade(b.road, 0.4), 14);
     }
-    cairo_set_dash(cr, nullptr, 0, 0);
 }
 
 void paintBackground(cairo_t* cr, const MapDoc& m, const Biome& b, engine::Random& rnd)
 {
-    setColor(cr, b.near);
-    cairo_paint(cr);
-    for (int i = 0; i < 90; ++i) {
-        const Rgb c = i % 3 == 0 ? b.mid : i % 3 == 1 ? shade(b.near, 1.08) : shade(b.near, 0.92);
-        groundPatch(cr, rnd.next() * kW, rnd.next() * kH, 60 + rnd.next() * 160, withAlpha(c, 0.45));
+    paintField(cr, m, b, rnd);
+    rails(cr, m);
+    rooms(cr, m, b);
+    // A gap stops short of the other nodes near the bridge, which stand on dry ground.
+    for (const auto& [a, c] : m.bridges) {
+        const double mx = (m.nodes[a].x + m.nodes[c].x) / 2, my = (m.nodes[a].y + m.nodes[c].y) / 2;
+        double reach = 1e9;
+        for (std::size_t i = 0; i < m.nodes.size(); ++i)
+            if (i != a && i != c && !m.nodes[i].bare)
+                reach = std::min(reach, std::hypot(m.nodes[i].x - mx, m.nodes[i].y - my) - 80);
+        paintGap(cr, b, m.nodes[a], m.nodes[c], reach);
     }
-    for (int i = 0; i < 600; ++i)
-        circle(cr, rnd.next() * kW, rnd.next() * kH, 1.5 + rnd.next() * 2.5,
-               withAlpha(shade(b.near, 0.8), 0.5), 0);
+    paintRoads(cr, m, b);
 
-    // Roads, then the pads under every node so the node stands on paving.
-    roadPass(cr, m, grey(0, 0.22), 46, false);
-    roadPass(cr, m, shade(b.road, 0.6), 36, false);
-    roadPass(cr, m, b.road, 28, false);
-    roadPass(cr, m, withAlpha(shade(b.road, 1.3), 0.8), 3, true);
-    for (const auto& n : m.nodes) {
-        if (n.utype == "hive") {
-            ellipse(cr, n.x, n.y, 62, 30, shade(b.road, 0.6), 0);
-            ellipse(cr, n.x, n.y, 56, 26, b.road, 0);
-            pathEllipse(cr, n.x, n.y, 44, 19);
-            strokeOnly(cr, withAlpha(shade(b.road, 1.3), 0.8), 3);
-        } else if (n.utype == "magnet") {
-            ellipse(cr, n.x, n.y, 30, 15, shade(b.road, 0.7), 3);
-        } else {
-            ellipse(cr, n.x, n.y, 22, 12, b.road, 0);
-        }
-    }
-
-    // Scenery away from roads and nodes, drawn from the top down so nearer items overlap.
+    // Scenery away from roads and nodes (on the sea, on the shore of the islands), drawn from
+    // the top down so nearer items overlap.
     struct Spot
     {
         double x, y, s;
     };
     std::vector<Spot> spots;
-    for (int tries = 0; tries < 1500 && spots.size() < 55; ++tries) {
+    const bool sea = b.id == "sea";
+    const std::size_t wanted = b.id == "jungle" ? 80 : sea ? 30 : 50;
+    for (int tries = 0; tries < 2500 && spots.size() < wanted; ++tries) {
         const double x = 30 + rnd.next() * (kW - 60), y = 60 + rnd.next() * (kH - 80),
-                     s = 1.1 + rnd.next() * 0.7;
+                     s = sea ? 0.9 + rnd.next() * 0.3 : 1.1 + rnd.next() * 0.7;
         // The whole height of the item stays off the roads and the nodes.
         bool clear = true;
         for (int k = 0; k <= 4 && clear; ++k) clear = clearOfPlay(m, x, y - k * 25 * s, 50, 120);
+        if (clear && sea) clear = distanceToPlay(m, x, y) < 80;
         if (clear) spots.push_back({x, y, s});
     }
     std::sort(spots.begin(), spots.end(), [](const Spot& p, const Spot& q) { return p.y < q.y; });
@@ -168,12 +145,16 @@ void paintBackground(cairo_t* cr, const MapDoc& m, const Biome& b, engine::Rando
     cairo_paint(cr);
     cairo_pattern_destroy(p);
 }
-
-// A node's picture (hive, squad, flag, barrier text) reaches about 180 units up and 60 sideways.
+// A node's picture (hive, squad, flag, barrier text) reaches about 180 units up and 60 sideways;
+// the front picture also keeps off the map's scripted scenes, which lie below it.
 bool hidesNode(const MapDoc& m, double x, double y, double r)
 {
     for (const auto& n : m.nodes)
-        if (x + r > n.x - 70 && x - r < n.x + 70 && y + r > n.y - 190 && y - r < n.y + 40) return true;
+        if (!n.bare && x + r > n.x - 70 && x - r < n.x + 70 && y + r > n.y - 190 && y - r < n.y + 40)
+            return true;
+    if (const auto it = sceneAreas().find(m.number); it != sceneAreas().end())
+        for (const Area& a : it->second)
+            if (x + r > a.x0 && x - r < a.x1 && y + r > a.y0 && y - r < a.y1) return true;
     return false;
 }
 
@@ -206,10 +187,12 @@ void paintFront(cairo_t* cr, const MapDoc& m, const Biome& b, engine::Random& rn
 {
     const bool built =
         b.id == "tech" || b.id == "industrial" || b.id == "space" || b.id == "doom" || b.id == "default";
-    const Rgb leaf = b.id == "jungle" || b.id == "oriental" ? b.accent : shade(b.far, 0.8);
+    // Branches hang in over the jungle and the gardens, girders over the built domains; the
+    // open domains have nothing overhead.
+    const bool leafy = b.id == "jungle" || b.id == "oriental";
     int placed = 0;
     for (int tries = 0; tries < 200 && placed < 7; ++tries) {
-        const bool top = rnd.next() < 0.5;
+        const bool top = rnd.next() < 0.5 && (built || leafy);
         const double x = rnd.next() * kW, y = top ? rnd.next() * 40 : kH - rnd.next() * 40;
         const double r = 70 + rnd.next() * 50;
         // Keep the whole decoration, not only its anchor, away from what a node shows.
@@ -219,13 +202,73 @@ void paintFront(cairo_t* cr, const MapDoc& m, const Biome& b, engine::Random& rn
         else if (built)
             girder(cr, x, r, rnd);
         else
-            leafCluster(cr, x, y, r, leaf, rnd);
+            leafCluster(cr, x, y, r, b.accent, rnd);
         ++placed;
     }
 }
 
 } // namespace
 
+int mapNumber(const std::string& name)
+{
+    if (name.size() < 9 || name.rfind("map", 0) != 0 || name.substr(name.size() - 5) != ".json") return 0;
+    const std::string digits = name.substr(3, name.size() - 8);
+    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), ::isdigit))
+        return 0;
+    return std::stoi(digits);
+}
+
+MapDoc readMap(const std::filesystem::path& file, int number)
+{
+    std::ifstream in(file);
+    const auto doc = nlohmann::json::parse(in);
+    MapDoc m;
+    m.number = number;
+    if (doc.contains("domain") && doc["domain"].is_string()) m.domain = doc["domain"];
+    std::map<std::string, size_t> index;
+    const auto nodes = doc.value("nodes", nlohmann::json::array());
+    for (const auto& n : nodes) {
+        if (!n.is_object() || !n.contains("x") || !n.contains("y") || !n["x"].is_number() ||
+            !n["y"].is_number())
+            continue;
+        MapNode node{idText(n.value("id", nlohmann::json())), n.value("utype", std::string("point")), n["x"],
+                     n["y"]};
+        if (node.id.empty() || index.count(node.id)) continue;
+        node.bare = node.utype == "point" && idList(n.value("neighbors", nlohmann::json())).empty();
+        index[node.id] = m.nodes.size();
+        m.nodes.push_back(node);
+    }
+    const auto pairOf = [&](const std::string& a, const std::string& b, std::vector<NodePair>& into,
+                            std::set<NodePair>& seen) {
+        const auto from = index.find(a), to = index.find(b);
+        if (from == index.end() || to == index.end() || from->second == to->second) return;
+        const auto key = std::minmax(from->second, to->second);
+        if (seen.insert(key).second) into.push_back(key);
+    };
+    std::set<NodePair> roads, bridges;
+    for (const auto& n : nodes) {
+        if (!n.is_object()) continue;
+        const std::string id = idText(n.value("id", nlohmann::json()));
+        for (const std::string& nb : idList(n.value("neighbors", nlohmann::json())))
+            pairOf(id, nb, m.roads, roads);
+        for (const auto& pair : n.value("bridges", nlohmann::json::array())) {
+            const auto ends = idList(pair);
+            if (ends.size() == 2) pairOf(ends[0], ends[1], m.bridges, bridges);
+        }
+    }
+    for (const auto& [a, b] : m.bridges) m.nodes[a].bare = m.nodes[b].bare = false;
+    for (const auto& r : doc.value("rooms", nlohmann::json::array())) {
+        std::vector<std::size_t> corners;
+        for (const std::string& id : idList(r.value("points", nlohmann::json())))
+            if (index.count(id)) corners.push_back(index[id]);
+        if (corners.size() >= 3) m.rooms.push_back(corners);
+    }
+    for (const auto& s : doc.value("stuff", nlohmann::json::array()))
+        if (s.is_object() && s.value("utype", std::string()) == "train" && s.contains("y") &&
+            s["y"].is_number())
+            m.rails.push_back(s["y"].get<double>());
+    return m;
+}
 bool drawMap(Output& out, const std::filesystem::path& file)
 {
     const int n = mapNumber(file.filename().string());

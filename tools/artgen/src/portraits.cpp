@@ -379,6 +379,12 @@ void portrait(cairo_t* cr, const Commander& c, const std::string& emo)
 
 } // namespace
 
+void drawCommanderPortrait(cairo_t* cr, const std::string& id, const std::string& emotion)
+{
+    for (const auto& c : kCommanders)
+        if (id == c.id) return portrait(cr, c, emotion);
+}
+
 void drawPortraits(Output& out)
 {
     for (const auto& c : kCommanders) {

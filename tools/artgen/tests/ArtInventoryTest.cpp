@@ -87,6 +87,12 @@ std::vector<std::string> inventory()
     add(all, "image/sprites2/",
         {"l1", "l2", "l3", "l4", "l5", "l6", "h1", "h2", "h3", "h4", "h5", "h6", "f1", "f2", "f5",
          "cyclope100", "boss1"});
+    // The commander scenes: the thumbnail, the two pictures of the series, and their backdrop,
+    // mask and lock.
+    add(all, "scenes/", {"bg", "4x3", "lock"});
+    for (const char* c : {"l1", "l2", "l3", "l4", "h1", "h2", "h3", "h4"})
+        for (const char* suffix : {"_1", "_1_1", "_1_2"})
+            all.push_back(std::string("scenes/") + c + suffix + ".png");
     add(all, "gfx/langs/", {"lang_en", "lang_ko", "lang_jp", "lang_ru"});
     add(all, "gfx/stores/", {"discord"});
     add(all, "maps/",
@@ -146,7 +152,7 @@ Png readPng(const fs::path& p)
 TEST(ArtInventory, EveryImageOfTheInventoryIsAReadablePng)
 {
     const auto all = inventory();
-    EXPECT_EQ(all.size(), 274u);
+    EXPECT_EQ(all.size(), 274u + 27u) << "the fixed names and the commander scenes";
     for (const auto& rel : all) {
         const Png p = readPng(kRes / rel);
         EXPECT_TRUE(p.ok) << rel;

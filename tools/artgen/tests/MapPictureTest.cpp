@@ -1,6 +1,7 @@
 // Map pictures painted from map documents, and the generator's repeatability.
 #include "Families.h"
 
+#include <array>
 #include <cairo.h>
 #include <cmath>
 #include <cstdint>
@@ -87,6 +88,46 @@ TEST(MapPictures, RoadsArePaintedBetweenLinkedNodesAndTheFrontLeavesNodesClear)
             for (int dx = -60; dx <= 60; dx += 15)
                 EXPECT_EQ(front.at(n[0] + dx, n[1] + dy) >> 24, 0u)
                     << n[0] << "," << n[1] << " +" << dx << "," << dy;
+}
+
+// The same layout in each domain: the grounds tell the ten domains apart at a glance (their
+// average colours lie apart), the bridge leaves a gap of another colour than the road, and a
+// point on no road leaves no pad.
+TEST(MapPictures, EachDomainHasAGroundOfItsOwn)
+{
+    TempDir maps("artgen-domains-in"), out("artgen-domains-out");
+    const char* domains[] = {"jungle",   "toxic",      "desert", "tech", "sea",
+                             "oriental", "industrial", "space",  "doom", "alien"};
+    std::vector<std::array<double, 3>> means;
+    for (int i = 0; i < 10; ++i) {
+        std::ifstream in(fs::path(ARTGEN_FIXTURES) / "map901.json");
+        std::string text{std::istreambuf_iterator<char>(in), {}};
+        text.replace(text.find("jungle"), 6, domains[i]);
+        const auto file = maps.path() / ("map" + std::to_string(910 + i) + ".json");
+        std::ofstream(file) << text;
+        artgen::Output o(out.path());
+        ASSERT_TRUE(artgen::drawMap(o, file)) << domains[i];
+        const Image back(out.path() / ("maps/map" + std::to_string(910 + i) + ".png"));
+        std::array<double, 3> mean{};
+        int n = 0;
+        for (int y = 8; y < 1024; y += 16)
+            for (int x = 8; x < 2048; x += 16, ++n)
+                for (int c = 0; c < 3; ++c) mean[c] += (back.at(x, y) >> (16 - 8 * c)) & 255;
+        for (double& v : mean) v /= n;
+        means.push_back(mean);
+
+        SCOPED_TRACE(domains[i]);
+        const std::uint32_t road = back.at(650, 560);
+        EXPECT_GT(colourDistance(road, back.at(1250, 550)), 40) << "the bridge gap looks like road";
+        // Node 6 is a point on no road and no bridge: the ground shows where a pad would be.
+        EXPECT_GT(colourDistance(road, back.at(600, 250)) + colourDistance(road, back.at(612, 254)), 40);
+    }
+    for (int i = 0; i < 10; ++i)
+        for (int j = i + 1; j < 10; ++j) {
+            double d = 0;
+            for (int c = 0; c < 3; ++c) d += std::abs(means[i][c] - means[j][c]);
+            EXPECT_GT(d, 30) << domains[i] << " and " << domains[j] << " look alike";
+        }
 }
 
 TEST(MapPictures, AFolderWithoutMapsPaintsNothing)

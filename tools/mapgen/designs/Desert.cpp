@@ -45,7 +45,7 @@ void map12(MapBuilder& b)
     b.path({west, north});
     b.start(1, home);
     const auto nw = b.bare({880, 330});
-    const auto sw = b.bare({880, 800});
+    const auto sw = b.bare({880, 830});
     b.turn({});
     b.roomOn({gate, nw, b.twin(sw), b.twin(gate), b.twin(nw), sw});
     b.prop("train", {0, 120});

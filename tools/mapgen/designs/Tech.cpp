@@ -131,7 +131,7 @@ void map24(MapBuilder& b)
     const auto hall = b.point({620, 580});
     const auto gateN = b.door({860, 400});
     const auto gateS = b.door({860, 760});
-    const auto gateW = b.door({820, 580});
+    const auto gateW = b.door({860, 580});
     const auto coreN = b.hive({1040, 340}, "tesla");
     const auto coreS = b.hive({1040, 820}, "tesla");
     const auto core = b.hive({1100, 580});
@@ -153,7 +153,8 @@ void map24(MapBuilder& b)
     b.start(1, homeS, 20);
     b.start(2, core, 35);
     b.start(2, east, 20);
-    b.roomOn({gateN, b.bare({1280, 200}), b.bare({1280, 960}), gateS, gateW});
+    b.roomOn({b.bare({860, 200}), b.bare({1280, 200}), b.bare({1280, 960}), b.bare({860, 960}), gateS, gateW,
+              gateN});
     b.prop("hely", {1800, 180});
 }
 

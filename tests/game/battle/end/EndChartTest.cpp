@@ -68,7 +68,7 @@ using ChartTest = test::AppFixture;
 TEST_F(ChartTest, WithoutSnapshotsOnlyTheFrameIsDrawn)
 {
     const ChartGeometry g = chartGeometry(1280, 720, 2, {});
-    const auto chart = makeChart(app, runtime, g, {});
+    const auto chart = makeChart(runtime, g, {}, {});
     EXPECT_EQ(chart->numChildren(), 4u) << "four sides, no grid inside, no column";
     EXPECT_EQ(childrenOf<engine::Line>(*chart).size(), 4u);
 }
@@ -77,7 +77,8 @@ TEST_F(ChartTest, AColumnStacksHivesThenPopulationBarsAndFadesInAfterItsTurn)
 {
     const std::vector<BattleSnapshot> snaps = {snapshot(1, 1, 0, 0), snapshot(2, 1, 40, 20)};
     const ChartGeometry g = chartGeometry(1280, 720, 2, snaps);
-    const auto chart = makeChart(app, runtime, g, snaps);
+    const SideColours colours = {engine::Color{0.1f, 0.8f, 0.3f, 1}, engine::Color{0.9f, 0.4f, 0.2f, 1}};
+    const auto chart = makeChart(runtime, g, snaps, colours);
     EXPECT_EQ(chart->x, g.originX);
     EXPECT_EQ(chart->y, g.originY);
     EXPECT_EQ(childrenOf<engine::Line>(*chart).size(), 3u + 21u) << "n + 1 columns, V + 1 rows";
@@ -88,12 +89,12 @@ TEST_F(ChartTest, AColumnStacksHivesThenPopulationBarsAndFadesInAfterItsTurn)
     EXPECT_EQ(second.x, 300 + 150);
     const auto boxes = childrenOf<engine::Rect>(second);
     ASSERT_EQ(boxes.size(), 5u) << "three hive squares, two bars";
-    const Colour one = app.rules.gid_stats[1].colour, two = app.rules.gid_stats[2].colour;
+    const engine::Color one = colours[0], two = colours[1];
     const double c = g.c; // 25
     struct Box
     {
         double bottom, h;
-        Colour colour;
+        engine::Color colour;
     };
     const Box expected[] = {{0, c, one},
                             {c, c, one},
@@ -105,8 +106,7 @@ TEST_F(ChartTest, AColumnStacksHivesThenPopulationBarsAndFadesInAfterItsTurn)
         EXPECT_DOUBLE_EQ(boxes[i]->w, c);
         EXPECT_DOUBLE_EQ(boxes[i]->h, expected[i].h);
         EXPECT_DOUBLE_EQ(boxes[i]->y, -(expected[i].bottom + expected[i].h / 2)) << "upwards from the base";
-        EXPECT_FLOAT_EQ(boxes[i]->fillColor.r, static_cast<float>(expected[i].colour.c1));
-        EXPECT_FLOAT_EQ(boxes[i]->fillColor.b, static_cast<float>(expected[i].colour.c3));
+        EXPECT_EQ(boxes[i]->fillColor, expected[i].colour) << "in the colour of its side";
     }
     EXPECT_EQ(boxes[0]->strokeWidth, 1) << "hive squares are outlined";
     EXPECT_EQ(boxes[3]->strokeWidth, 0);

@@ -2,34 +2,27 @@
 // shipped resources, while the pointer rests on a spell and its demonstration plays. Set OD_SHOT to
 // a file name to keep the picture.
 
-#include "engine/platform/sdl/SurfaceRender.h"
-#include "engine/platform/sdl/TextRasterizer.h"
 #include "game/screens/Screens.h"
 #include "game/screens/armory/screenArmory.h"
 #include "game/shell/director/Navigation.h"
 #include "game/shell/startup/Startup.h"
 #include "game/shell/tv/TvPanel.h"
 #include "support/AppFixture.h"
+#include "support/PictureFixture.h"
 
-#include <SDL2/SDL_ttf.h>
 #include <cstdlib>
 
 namespace game {
 namespace {
 
-class ArmoryPictureTest : public test::AppFixture
+class ArmoryPictureTest : public test::Pictures<test::AppFixture>
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
-    static void TearDownTestSuite() { TTF_Quit(); }
     ~ArmoryPictureTest() override { stopGame(app); }
 };
 
 TEST_F(ArmoryPictureTest, AHoveredSpellTurnsGreenAndStrikesTheStagedEnemies)
 {
-    const auto measurer = engine::defaultTextMeasurer();
-    const auto text = std::make_shared<engine::sdl::TextRasterizer>();
-    engine::setDefaultTextMeasurer(text);
     registerScreens(app);
     startGame(app);
     frames(70);
@@ -67,11 +60,14 @@ TEST_F(ArmoryPictureTest, AHoveredSpellTurnsGreenAndStrikesTheStagedEnemies)
     EXPECT_GT(green, 20) << "the hovered spell's name is green";
     EXPECT_GT(white, 20) << "the others stay white";
     for (const auto& unit : armory->tv->units)
-        if (unit->gid == 2) EXPECT_DOUBLE_EQ(unit->nano, 10) << "struck for 20";
+        if (unit->gid == 2) {
+            EXPECT_DOUBLE_EQ(unit->nano, 10) << "struck for 20";
+        }
     EXPECT_GT(armory->tv->gfx->numChildren(), 0u) << "the floating numbers and the lightning";
 
-    if (const char* keep = std::getenv("OD_SHOT")) EXPECT_TRUE(shot.savePng(keep));
-    engine::setDefaultTextMeasurer(measurer);
+    if (const char* keep = std::getenv("OD_SHOT")) {
+        EXPECT_TRUE(shot.savePng(keep));
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/shell/App.h"
 #include "game/shell/director/ScreenObj.h"
 #include "game/shell/tv/TvPanel.h"
+#include "support/StepUntil.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -62,11 +63,8 @@ protected:
     // Runs frames until the condition holds, at most `limit`; true when it held.
     template <class Condition> bool framesUntil(int limit, Condition holds)
     {
-        for (int i = 0; i < limit; ++i) {
-            if (holds()) return true;
-            frame();
-        }
-        return holds();
+        return test::stepUntil(
+            limit, [this] { frame(); }, holds);
     }
 
     TestFolder folder{"tv"};

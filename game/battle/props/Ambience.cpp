@@ -1,0 +1,87 @@
+// The domain's ambience (industrial steam, jungle rain) and the green particles every magnet brings.
+
+#include "engine/Random.h"
+#include "game/battle/props/BattleScenery.h"
+#include "game/battle/props/SceneryLooks.h"
+#include "game/battle/screenGame.h"
+#include "game/shell/App.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kSteamPuffs = 30, kRaindrops = 200, kMagnetParticles = 10;
+
+double randomWorldX(engine::Random& random)
+{
+    return static_cast<double>(random.range(0, static_cast<long long>(screenGame::kWorldWidth)));
+}
+
+std::shared_ptr<Mover> addMover(screenGame& b, std::shared_ptr<engine::DisplayObject> obj, const char* utype,
+                                double vy)
+{
+    auto mover = std::make_shared<Mover>();
+    mover->obj = std::move(obj);
+    mover->utype = utype;
+    mover->vy = vy;
+    b.scenery.movers.push_back(mover);
+    return mover;
+}
+
+// A round glow under a mover, lightening what lies below it.
+std::shared_ptr<engine::Group> addGlow(screenGame& b, engine::Color colour, double alpha)
+{
+    auto glow = addPicture(b.app(), *b.ambientLayer, "image/masks/round.png");
+    blendPicture(*glow, engine::BlendMode::screen, colour);
+    glow->alpha = alpha;
+    return glow;
+}
+
+} // namespace
+
+// Puffs rise from below the bottom edge, shrink and fade, then start again (the mover step).
+void addIndustrialSteam(screenGame& b)
+{
+    engine::Random& random = b.app().random;
+    for (int i = 0; i < kSteamPuffs; ++i) {
+        const double x = randomWorldX(random);
+        const double y = screenGame::kWorldHeight + static_cast<double>(random.range(10, 200));
+        auto glow = addGlow(b, {1, 1, 0, 1}, 0.2);
+        glow->xScale = glow->yScale = 0.5;
+        glow->x = x;
+        glow->y = y;
+        auto puff = addPicture(b.app(), *b.ambientLayer, "maps/particle_industrial.png", x, y);
+        puff->xScale = puff->yScale = 1.0 / static_cast<double>(random.range(2, 5));
+        addMover(b, puff, "steam", -0.5)->light = glow;
+    }
+}
+
+void addRain(screenGame& b)
+{
+    engine::Random& random = b.app().random;
+    for (int i = 0; i < kRaindrops; ++i) {
+        const double x = randomWorldX(random);
+        const double y = static_cast<double>(random.range(0, static_cast<long long>(screenGame::kWorldHeight)));
+        addMover(b, addPicture(b.app(), *b.rainLayer, "maps/rain2.png", x, y), "rain", 12);
+    }
+}
+
+void addParticles(screenGame& b)
+{
+    engine::Random& random = b.app().random;
+    for (int i = 0; i < kMagnetParticles; ++i) {
+        auto glow = addGlow(b, {0, 1, 0, 1}, 0.4);
+        const double x = randomWorldX(random);
+        const double y = static_cast<double>(random.range(0, static_cast<long long>(screenGame::kWorldHeight)));
+        auto particle = addPicture(b.app(), *b.ambientLayer, "maps/particle_green.png", x, y);
+        blendPicture(*particle, engine::BlendMode::multiply);
+        particle->rotation = static_cast<double>(random.range(1, 360));
+        glow->x = x;
+        glow->y = y;
+        auto mover = addMover(b, particle, "particle", -1);
+        mover->vr = 1;
+        mover->light = glow;
+    }
+}
+
+} // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+
+// Pictures drawn by the software renderer: SDL_ttf for the suite, the real text rasterizer as the
+// default measurer while a test runs (the default one is put back after), and a pixel comparison.
+//
+//   class MyPictureTest : public test::Pictures<test::AppFixture> {};
+//   engine::sdl::SurfaceTarget shot(w, h);
+//   shot.render(runtime.stage(), *text);
+
+#include "engine/platform/sdl/SurfaceRender.h"
+#include "engine/platform/sdl/TextRasterizer.h"
+
+#include <SDL2/SDL_ttf.h>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace game::test {
+
+template <class Base> class Pictures : public Base
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0) << TTF_GetError(); }
+    static void TearDownTestSuite() { TTF_Quit(); }
+
+    Pictures() { engine::setDefaultTextMeasurer(text); }
+    ~Pictures() override { engine::setDefaultTextMeasurer(measurer_); }
+
+    // Pixels of the box that differ between the two pictures.
+    static int changedPixels(const engine::sdl::SurfaceTarget& a, const engine::sdl::SurfaceTarget& b, int x0,
+                             int y0, int x1, int y1)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const engine::sdl::Rgba p = a.pixel(x, y), q = b.pixel(x, y);
+                n += p.r != q.r || p.g != q.g || p.b != q.b;
+            }
+        return n;
+    }
+
+    const std::shared_ptr<engine::TextMeasurer> measurer_ = engine::defaultTextMeasurer();
+    const std::shared_ptr<engine::sdl::TextRasterizer> text = std::make_shared<engine::sdl::TextRasterizer>();
+};
+
+} // namespace game::test

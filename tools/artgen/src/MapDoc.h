@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace artgen {
+
+// What the map pictures need of a map document.
+struct MapNode
+{
+    std::string id, utype;
+    double x = 0, y = 0;
+    bool bare = false; // a point on no road (a room corner): nothing is painted for it
+};
+
+using NodePair = std::pair<std::size_t, std::size_t>; // node indexes
+
+struct MapDoc
+{
+    int number = 0;
+    std::string domain;
+    std::vector<MapNode> nodes;
+    std::vector<NodePair> roads;                 // each road once
+    std::vector<NodePair> bridges;               // each bridge's two ends: a gap in the roads
+    std::vector<std::vector<std::size_t>> rooms; // corner nodes
+    std::vector<double> rails;                   // wheel lines of the trains
+};
+
+// "map<N>.json" with N made of 1 to 3 digits; 0 for any other name.
+int mapNumber(const std::string& fileName);
+MapDoc readMap(const std::filesystem::path& file, int number);
+
+} // namespace artgen
