@@ -23,16 +23,6 @@ void say(const std::string& line)
     engine::log("lobby: " + line);
 }
 
-const std::string* textOf(const wire::Value& v)
-{
-    return std::get_if<std::string>(&v);
-}
-
-bool isNull(const wire::Value& v)
-{
-    return std::holds_alternative<std::monostate>(v);
-}
-
 bool isMapOfDomain(const Rules& rules, const std::string& map, const std::string& domain)
 {
     const Domain* d = findDomain(rules, domain);
@@ -41,33 +31,43 @@ bool isMapOfDomain(const Rules& rules, const std::string& map, const std::string
     return std::find(d->maps.begin(), d->maps.end(), n) != d->maps.end();
 }
 
-// One copied property: true when the value was taken (or removed by null). Keys come in order,
-// so a domain changed with the map is there before the map is checked against it.
+// Whether a text may stand in the field of that key. Keys come in order, so a domain changed
+// together with the map is there before the map is checked against it.
+bool takesText(const RoomFields& room, const std::string& key, const std::string& text, const Rules& rules)
+{
+    if (key == "state") return text == "creating" || text == "ready";
+    if (key == "domain") return isOnlineDomain(text);
+    if (key == "map") return room.domain && isMapOfDomain(rules, text, *room.domain);
+    return text.size() <= kMaxHostBytes;
+}
+
+// One property: true when it was taken, removed by null, or is not one that is copied.
 bool copyOne(RoomFields& room, const std::string& key, const wire::Value& value, const Rules& rules)
 {
-    const std::string* text = textOf(value);
-    if (key == "state") {
-        if (isNull(value)) return room.state.reset(), true;
-        if (!text || (*text != "creating" && *text != "ready")) return false;
-        room.state = *text;
-    } else if (key == "domain") {
-        if (isNull(value)) return room.domain.reset(), true;
-        if (!text || !isOnlineDomain(*text)) return false;
-        room.domain = *text;
-    } else if (key == "map") {
-        if (isNull(value)) return room.map.reset(), true;
-        if (!text || !room.domain || !isMapOfDomain(rules, *text, *room.domain)) return false;
-        room.map = *text;
-    } else if (key == "playerCount") {
-        if (isNull(value)) return room.playerCount.reset(), true;
+    const bool removed = std::holds_alternative<std::monostate>(value);
+    if (key == "playerCount") {
         const auto* n = std::get_if<std::int64_t>(&value);
-        if (!n || *n < 0 || *n > kMaxPlayerCount) return false;
-        room.playerCount = *n;
-    } else if (key == "host") {
-        if (isNull(value)) return room.host.reset(), true;
-        if (!text || text->size() > kMaxHostBytes) return false;
-        room.host = *text;
+        if (removed)
+            room.playerCount.reset();
+        else if (n && *n >= 0 && *n <= kMaxPlayerCount)
+            room.playerCount = *n;
+        else
+            return false;
+        return true;
     }
+    std::optional<std::string>* field = key == "state"    ? &room.state
+                                        : key == "domain" ? &room.domain
+                                        : key == "map"    ? &room.map
+                                        : key == "host"   ? &room.host
+                                                          : nullptr;
+    if (!field) return true;
+    const auto* text = std::get_if<std::string>(&value);
+    if (removed)
+        field->reset();
+    else if (text && takesText(room, key, *text, rules))
+        *field = *text;
+    else
+        return false;
     return true;
 }
 
@@ -87,7 +87,7 @@ void updatePlayerCount(App& app)
 
 void onPlayerState(App& app, const wire::Content& content, int sender)
 {
-    const std::string* status = content.empty() ? nullptr : textOf(content.front());
+    const auto* status = content.empty() ? nullptr : std::get_if<std::string>(&content.front());
     if (content.size() != 1 || !status || (*status != "ready" && *status != "loading")) {
         say("status event of actor " + std::to_string(sender) + " is not a known status; ignored");
         return;

@@ -31,10 +31,10 @@ public:
     explicit screenLobby(App& app) : app_(app) {}
 
     std::shared_ptr<TextButton> connect_btn, create_btn, join_btn, menu_btn;
+    // Lines of plain text; the room's clickable lines are rebuilt by every updateRoom, and their
+    // records leave `buttons` with their objects.
     std::shared_ptr<engine::Group> roomView, actorView;
-    // The room's clickable lines, rebuilt by every updateRoom (their records leave `buttons`
-    // with their objects).
-    bool handedOver = false;
+    bool handedOver = false; // the battle opens once
     // Why the creator found no map to pick; shown under the room's lines while it holds.
     std::string noMapReason;
 
