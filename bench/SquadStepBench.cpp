@@ -58,7 +58,8 @@ struct SquadArena
 
 } // namespace
 
-// One frame of squad steps (every squad's unitAct, in list order) with all squads in combat range.
+// One frame of squad steps (every squad's unitAct, in list order, sharing one pair-scan copy as
+// the frame loop does) with all squads in combat range.
 static void BM_SquadStepFrame(benchmark::State& state)
 {
     const engine::QuietLog quiet;
@@ -69,6 +70,7 @@ static void BM_SquadStepFrame(benchmark::State& state)
         game::screenGame& battle = *arena->battle;
         state.ResumeTiming();
         const std::size_t count = battle.units.size();
+        const game::screenGame::UnitScan scan(battle); // as the frame loop's squad pass
         for (std::size_t i = 0; i < count; ++i) battle.unitAct(*battle.units[i], engine::kFrameMs);
         state.PauseTiming();
         arena.reset();

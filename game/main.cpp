@@ -31,11 +31,18 @@ int main(int argc, char** argv)
         app.relay.host = *launch->relayHost;
         app.relay.port = launch->relayPort;
     }
+    // Pictures decode when first drawn; tinted copies are written and pictures decoded ahead in
+    // the background.
+    app.imageFiles.deferDecoding = true;
+    app.worker.start(3);
 
     engine::sdl::RunOptions run;
     run.headless = launch->headless;
     run.frames = launch->frames;
     run.screenshot = launch->screenshot;
+    run.prepareInBackground = [&app](const std::shared_ptr<const engine::PixelImage>& image) {
+        app.worker.post([image] { image->prepare(); });
+    };
     engine::sdl::RunLoop loop(run);
     const int status = loop.run(
         [&](engine::Runtime& runtime) {

@@ -76,6 +76,16 @@ double wavLengthMs(const std::filesystem::path& file)
     return perSecond > 0 ? length * 1000.0 / perSecond : 0;
 }
 
+// The decoder is picked by the file's extension, and failing that by its content.
+Mix_Music* openMusic(const std::filesystem::path& file)
+{
+    Mix_Music* music = Mix_LoadMUS(file.c_str());
+    if (!music) {
+        if (SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb")) music = Mix_LoadMUSType_RW(in, MUS_NONE, 1);
+    }
+    return music;
+}
+
 } // namespace
 
 Sound::~Sound()
@@ -149,14 +159,15 @@ SoundPtr Audio::load(const std::filesystem::path& file, bool stream)
         sound->lengthMs_ = ms;
         return sound;
     }
-    if (stream) {
-        // The decoder is picked by the file's extension, and failing that by its content.
-        sound->music_ = Mix_LoadMUS(file.c_str());
-        if (!sound->music_) {
-            if (SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb"))
-                sound->music_ = Mix_LoadMUSType_RW(in, MUS_NONE, 1);
-        }
+    if (stream || !device_) {
+        // Silent plays need only the length, which a stream decoder reads without decoding.
+        sound->music_ = openMusic(file);
         if (sound->music_) sound->lengthMs_ = std::max(0.0, Mix_MusicDuration(sound->music_) * 1000.0);
+        if (!stream && sound->music_) {
+            Mix_FreeMusic(sound->music_);
+            sound->music_ = nullptr;
+            return sound;
+        }
     } else {
         sound->chunk_ = Mix_LoadWAV(file.c_str());
         if (sound->chunk_) sound->lengthMs_ = session_->bytesToMs(sound->chunk_->alen);

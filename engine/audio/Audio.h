@@ -60,9 +60,9 @@ struct PlayOptions
 // Sounds on SDL2_mixer. Short sounds play on a pool of channels, one music stream at a time.
 //
 // Without an audio device (headless, or none could be opened) the object behaves the same with
-// silent playback: sounds are still decoded for their length and a play ends once update() has
-// been given that much time. Completion callbacks run on the caller's thread: from update() for
-// plays that ended by themselves, from stop() for stopped ones.
+// silent playback: a sound's length is read from its file without decoding it, and a play ends
+// once update() has been given that much time. Completion callbacks run on the caller's thread: from update()
+// for plays that ended by themselves, from stop() for stopped ones.
 class Audio
 {
 public:

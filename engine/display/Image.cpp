@@ -161,6 +161,8 @@ bool Image::setProperty(std::string_view name, double value)
 
 void Image::paint(Painter& painter, const Affine& toContent, double alpha) const
 {
+    if (!pixels_ || !painter.ready(pixels_) || (mask_ && mask_->image && !painter.ready(mask_->image)))
+        return;
     const auto image = shown();
     if (!image) return;
     paintRegion(painter, image, {0, 0, image->width(), image->height()}, localBounds(), toContent,

@@ -83,6 +83,15 @@ public:
         (void)image, (void)region, (void)quad, (void)tint, (void)blend;
     }
 
+    // Whether the image's pixels may be drawn now. A painter that must not wait for pixels still
+    // being decoded (a window's) answers false for those, has them made in the background and
+    // draws the image once they are there; others make them now and answer true.
+    virtual bool ready(const std::shared_ptr<const PixelImage>& image)
+    {
+        (void)image;
+        return true;
+    }
+
     // Layers: after beginLayer() returns true, drawing goes to an offscreen layer until
     // endLayer(), which shows the layer through the mask. A painter without layers returns
     // false and its caller draws straight through, unmasked.

@@ -126,7 +126,7 @@ Bounds Sprite::localBounds() const
 void Sprite::paint(Painter& painter, const Affine& toContent, double alpha) const
 {
     const SheetFrame* f = sheet_ ? sheet_->frame(sheetFrame()) : nullptr;
-    if (!f || !sheet_->image()) return;
+    if (!f || !sheet_->image() || !painter.ready(sheet_->image())) return;
     const auto image = shownPixels(sheet_->image(), fillEffect.get(), nullptr);
     // Frames that stick out of the sheet image are clipped to it.
     const int x0 = std::clamp(f->x, 0, image->width()), y0 = std::clamp(f->y, 0, image->height());

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -30,21 +31,49 @@ std::string_view baseName(std::string_view name)
     return name;
 }
 
+// lround(clamp(v, 0, 1) * 255) without the library call: adding one half and truncating rounds
+// the same for every value from 0.5 up to 255 (below 0.5 the sum could round up to 1).
 std::uint8_t toByte(double v)
 {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+    const double x = std::clamp(v, 0.0, 1.0) * 255.0;
+    return x >= 0.5 ? static_cast<std::uint8_t>(x + 0.5) : 0;
 }
 
-// Runs fn(r, g, b) on every pixel's colour (fractions), alpha untouched.
+// b / 255.0 for every byte b, exactly as the division gives it.
+const std::array<double, 256>& byteFractions()
+{
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (int b = 0; b < 256; ++b) t[static_cast<std::size_t>(b)] = b / 255.0;
+        return t;
+    }();
+    return table;
+}
+
+// Runs fn(r, g, b) on every pixel's colour (fractions), alpha untouched. fn depends on the colour
+// alone, so the results of recent colours are kept and reused (pictures repeat their colours).
 template <class Fn> std::shared_ptr<PixelImage> mapColours(const PixelImage& src, Fn fn)
 {
     auto out = src.clone();
     auto& d = out->data();
+    const auto& fraction = byteFractions();
+    struct Seen
+    {
+        std::uint32_t colour = ~0u; // no colour has all 32 bits set
+        std::uint8_t result[3] = {};
+    };
+    std::vector<Seen> seen(4096);
     for (std::size_t i = 0; i < d.size(); i += 4) {
         if (d[i + 3] == 0) continue; // nothing shows; sheets are mostly such pixels
-        double c[3] = {d[i] / 255.0, d[i + 1] / 255.0, d[i + 2] / 255.0};
-        fn(c);
-        for (int k = 0; k < 3; ++k) d[i + k] = toByte(c[k]);
+        const std::uint32_t colour = d[i] | (d[i + 1] << 8) | (d[i + 2] << 16);
+        Seen& slot = seen[(colour * 2654435761u) >> 20];
+        if (slot.colour != colour) {
+            double c[3] = {fraction[d[i]], fraction[d[i + 1]], fraction[d[i + 2]]};
+            fn(c);
+            slot.colour = colour;
+            for (int k = 0; k < 3; ++k) slot.result[k] = toByte(c[k]);
+        }
+        for (int k = 0; k < 3; ++k) d[i + k] = slot.result[k];
     }
     return out;
 }
@@ -54,6 +83,15 @@ double luminance(const double* c)
     return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
 }
 
+// x modulo m for 0 <= x < 3m, as fmod gives it: the subtractions are exact there.
+double wrap(double x, double m)
+{
+    if (x >= 0 && x < m) return x;
+    if (x >= m && x < 2 * m) return x - m;
+    if (x >= 2 * m && x < 3 * m) return x - 2 * m;
+    return std::fmod(x, m);
+}
+
 void rotateHue(double* c, double degrees)
 {
     const double maxC = std::max({c[0], c[1], c[2]}), minC = std::min({c[0], c[1], c[2]});
@@ -61,14 +99,14 @@ void rotateHue(double* c, double degrees)
     if (delta <= 0) return;
     double h;
     if (maxC == c[0])
-        h = std::fmod((c[1] - c[2]) / delta, 6.0);
+        h = (c[1] - c[2]) / delta; // within -1..1, where fmod by 6 leaves it as it is
     else if (maxC == c[1])
         h = (c[2] - c[0]) / delta + 2;
     else
         h = (c[0] - c[1]) / delta + 4;
-    h = std::fmod(h * 60 + degrees, 360.0);
+    h = wrap(h * 60 + degrees, 360.0);
     if (h < 0) h += 360;
-    const double x = delta * (1 - std::fabs(std::fmod(h / 60, 2.0) - 1));
+    const double x = delta * (1 - std::fabs(wrap(h / 60, 2.0) - 1));
     double r = 0, g = 0, b = 0;
     switch (static_cast<int>(h / 60) % 6) {
     case 0:

@@ -1,7 +1,5 @@
 #include "engine/media/SpriteAnimator.h"
 
-#include <algorithm>
-
 namespace engine {
 
 void SpriteAnimator::track(const std::shared_ptr<Sprite>& sprite)
@@ -11,13 +9,17 @@ void SpriteAnimator::track(const std::shared_ptr<Sprite>& sprite)
 
 void SpriteAnimator::advance(double ms)
 {
-    // Index loop: advancing runs no callbacks, but keep it safe against growth anyway.
-    for (std::size_t i = 0; i < sprites_.size(); ++i)
-        if (auto sprite = sprites_[i].lock(); sprite && !sprite->removed()) sprite->advance(ms);
-    std::erase_if(sprites_, [](const std::weak_ptr<Sprite>& w) {
-        auto sprite = w.lock();
-        return !sprite || sprite->removed();
-    });
+    // One pass, each handle locked once: sprites destroyed or removed drop out, the others keep
+    // their order. Advancing runs no callbacks, so nothing is tracked meanwhile.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < sprites_.size(); ++i) {
+        const std::shared_ptr<Sprite> sprite = sprites_[i].lock();
+        if (!sprite || sprite->removed()) continue;
+        sprite->advance(ms);
+        if (kept != i) sprites_[kept] = std::move(sprites_[i]);
+        ++kept;
+    }
+    sprites_.resize(kept);
 }
 
 ListenerId SpriteAnimator::attach(Runtime& runtime)

@@ -20,13 +20,26 @@ FrameTimes::Figures FrameTimes::figures() const
     return f;
 }
 
-std::string FrameTimes::summary(std::string_view label) const
+std::string FrameTimes::summary(std::string_view label, double budgetMs) const
 {
     const Figures f = figures();
     char text[160];
     std::snprintf(text, sizeof text, ": %zu frames, median %.3f ms, p99 %.3f ms, worst %.3f ms", count(),
                   f.median, f.p99, f.worst);
-    return std::string(label) + text;
+    std::string line = std::string(label) + text;
+    if (budgetMs <= 0) return line;
+    std::size_t over = 0;
+    std::string first;
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        if (frames_[i] <= budgetMs) continue;
+        if (++over <= 8) {
+            std::snprintf(text, sizeof text, "%s%zu %.1f ms", over > 1 ? ", " : "", i + 1, frames_[i]);
+            first += text;
+        }
+    }
+    if (over == 0) return line;
+    std::snprintf(text, sizeof text, "; over %.1f ms: %zu frames (", budgetMs, over);
+    return line + text + first + (over > 8 ? ", ...)" : ")");
 }
 
 } // namespace engine

@@ -26,8 +26,10 @@ public:
     std::size_t count() const { return frames_.size(); }
     // All zero with no frames.
     Figures figures() const;
-    // "<label>: <n> frames, median <m> ms, p99 <p> ms, worst <w> ms".
-    std::string summary(std::string_view label) const;
+    // "<label>: <n> frames, median <m> ms, p99 <p> ms, worst <w> ms", followed, when some frames took
+    // longer than `budgetMs`, by "; over <b> ms: <count> frames (<frame> <ms> ms, ...)" with the
+    // first few of them (frames counted from 1).
+    std::string summary(std::string_view label, double budgetMs = 0) const;
 
 private:
     std::vector<double> frames_;

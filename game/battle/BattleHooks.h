@@ -76,6 +76,10 @@ struct BattleHooks
     // hive images and stuff sheet.
     std::function<void(int side, const GamePlayer& record)> tintSideUnits;
     std::function<void(int side, const GamePlayer& record)> tintSideHives;
+    // Once the map is built: the pixels the battle will draw made in the background; the loading
+    // window stays until artPending turns false.
+    std::function<void()> prepareArt;
+    std::function<bool()> artPending;
 
     // The loading window (shown while the queue runs; alpha below 1 while it fades in).
     std::function<void(double errorTimeoutMs, double fadeInMs)> showLoading;
@@ -107,6 +111,8 @@ struct BattleHooks
     std::function<void()> showTopBar, hideTopBar;
     std::function<void()> iniSpells;
     std::function<void(const std::string& domain)> markEditorDomain;
+    // Editor mode: the marker (and lane guide) of a prop just made for the record.
+    std::function<void(const std::shared_ptr<MapProp>& record)> markEditorStuff;
 };
 
 } // namespace game

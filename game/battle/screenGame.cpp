@@ -6,6 +6,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/battle/gfx/BattleLooks.h"
 #include "game/battle/screenGameHooks.h"
+#include "game/battle/squads/SideTypes.h"
 #include "game/lib/NumberText.h"
 #include "game/lib/SideColour.h"
 #include "game/shell/App.h"
@@ -221,15 +222,20 @@ void screenGame::startLoading()
 {
     loading_ = {
         [this] { pause = true; },
+        // Only the sides the map starts with: no other can own a squad or a hive.
         [this] {
-            if (hooks.tintSideUnits)
-                for (int side = 1; side <= 3; ++side) hooks.tintSideUnits(side, game_players[side]);
+            for (int side : sidesOnMap(*this))
+                if (hooks.tintSideUnits && side >= 1 && side <= 3)
+                    hooks.tintSideUnits(side, game_players[side]);
         },
         [this] {
-            if (hooks.tintSideHives)
-                for (int side = 0; side <= 3; ++side) hooks.tintSideHives(side, game_players[side]);
+            for (int side : sidesOnMap(*this))
+                if (hooks.tintSideHives && side <= 3) hooks.tintSideHives(side, game_players[side]);
         },
-        [this] { loadMapData(); },
+        [this] {
+            loadMapData();
+            if (hooks.prepareArt) hooks.prepareArt();
+        },
         [this] {
             if (hooks.addWorldInput) hooks.addWorldInput(*this);
         },
@@ -258,6 +264,7 @@ void screenGame::runLoadingFrame()
 {
     if (hooks.loadingAlpha && hooks.loadingAlpha() < 0.999999) return;
     if (loading_.empty()) {
+        if (hooks.artPending && hooks.artPending()) return;
         finishLoading();
         return;
     }

@@ -231,6 +231,22 @@ public:
     Squad* addGhost(double x, double y, const std::optional<std::string>& utype, int gid, bool same,
                     const Squad* source);
     void unitAct(Squad& squad, double dt);
+    // While alive, the squad steps of a pass share one compact copy of what their pair scans read
+    // (position, side, amount, type, act), kept current as the steps change it; without one each
+    // step copies the list anew. No squad may leave the list while one is alive.
+    class UnitScan
+    {
+    public:
+        explicit UnitScan(screenGame& battle);
+        ~UnitScan();
+        UnitScan(const UnitScan&) = delete;
+        UnitScan& operator=(const UnitScan&) = delete;
+
+    private:
+        screenGame& battle_;
+    };
+    // The frame loop's squad pass holds a UnitScan (off: each step copies the list, for comparisons).
+    bool shareUnitScan = true;
     // Squad queries (dead squads left out unless said).
     Squad* getUnitByID(const std::string& id) const;
     std::vector<Squad*> getUnitsByTar(const BattleNode* node) const;
@@ -270,6 +286,21 @@ private:
     void mergeAndFight(Squad& squad);
     void merge(Squad& absorber, Squad& absorbed);
     void exchangeFire(Squad& stepping, Squad& other);
+    // The pair scan's copy of the squad list (UnitAct.cpp).
+    struct ScanEntry
+    {
+        double x = 0, y = 0, nano = 0;
+        int gid = 0, type = 0;
+        bool dead = false, idle = false, moving = false;
+    };
+    void refreshScan(std::size_t index);
+    // Adds entries for the squads listed since the copy was made or last synced.
+    void syncScan();
+    // Refreshes the squad's entry (and adds those of new squads) when a UnitScan keeps the copy.
+    void keepScanOf(const Squad& squad);
+    std::vector<ScanEntry> scan_;
+    std::unordered_map<std::string, int> scanTypes_;
+    bool scanKept_ = false;
 
     void build(const GameParams* params);
     void makeHudCounters();

@@ -1,6 +1,7 @@
 #include "game/battle/screenGameHooks.h"
 
 #include "engine/runtime/Runtime.h"
+#include "game/battle/gfx/ArtAhead.h"
 #include "game/battle/end/EndGame.h"
 #include "game/battle/help/HelpWindow.h"
 #include "game/battle/hives/Hive.h"
@@ -10,6 +11,7 @@
 #include "game/battle/play/UnitDecision.h"
 #include "game/battle/props/BattleScenery.h"
 #include "game/battle/screenGame.h"
+#include "game/battle/squads/SideTypes.h"
 #include "game/battle/spells/BattleSpells.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/ombrelHelper.h"
@@ -95,15 +97,17 @@ void installSquadHooks(screenGame& battle)
     };
 }
 
-// Tinted copies of a side's art, made in the loading queue so that play only reads them.
+// Tinted copies of a side's art, made in the loading queue so that play only reads them: the
+// sheet of every type the side's squads can take (coloured types only; the others are drawn as
+// they are), its flag, its hive pictures and stuff sheet.
 void installTintHooks(screenGame& battle, App& app)
 {
     battle.hooks.tintSideUnits = [&app, &battle](int side, const GamePlayer& record) {
-        for (const auto& type : {record.light, record.heavy})
-            if (type) createAtlasShader(app, *type, record.hue, record.saturation);
-        // The map's starting squads may be of other types than the side's own.
-        for (const MapUnit& unit : battle.doc.units)
-            if (unit.gid == side) createAtlasShader(app, unit.utype, record.hue, record.saturation);
+        for (const std::string& type : sideUnitTypes(battle, side)) {
+            const UnitStats* row = findUnitStats(app.rules, type);
+            if (row && row->coloring)
+                createAtlasShader(app, bodySheet(app, type, row->itype), record.hue, record.saturation);
+        }
         createImageShader(app, "image/flags/" + record.flag + ".png", 0, 0);
     };
     battle.hooks.tintSideHives = [&app](int, const GamePlayer& record) {
@@ -144,6 +148,7 @@ void installBattleHooks(screenGame& battle)
     installShellHooks(battle, battle.app());
     installSquadHooks(battle);
     installTintHooks(battle, battle.app());
+    installArtAhead(battle);
     installPlayHooks(battle);
     installGuiHooks(battle);
     installSpellHooks(battle);

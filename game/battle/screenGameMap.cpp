@@ -52,6 +52,7 @@ void screenGame::addStuff(const MapProp& record)
 {
     stuff.push_back(std::make_shared<MapProp>(record));
     if (hooks.addStuff) hooks.addStuff(stuff.back());
+    if (editor && hooks.markEditorStuff) hooks.markEditorStuff(stuff.back());
 }
 
 void screenGame::buildNodes()

@@ -149,6 +149,9 @@ void screenGame::redrawConnections()
 
 bool screenGame::redrawPass()
 {
+    // The pass edits neighbour lists (and every link change comes through here): the path
+    // graph reads them again at its next search.
+    pathGraf.nodesChanged();
     while (markersLayer->numChildren() > 0) markersLayer->removeAt(markersLayer->numChildren() - 1);
     removeDeadNodes();
     for (const auto& n : nodes) removeRepeats(n->neighbors);

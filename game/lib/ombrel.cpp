@@ -207,8 +207,10 @@ void setOverBrightness(engine::DisplayObject& target, bool on)
 std::pair<engine::ListenerId, engine::ListenerId> attachMedia(App& app, engine::Runtime& runtime)
 {
     const engine::ListenerId sprites = app.sprites.attach(runtime);
-    const engine::ListenerId downloads =
-        runtime.addFrameListener([&app](const engine::FrameEvent&) { app.http.poll(); });
+    const engine::ListenerId downloads = runtime.addFrameListener([&app](const engine::FrameEvent&) {
+        app.http.poll();
+        app.worker.poll();
+    });
     return {sprites, downloads};
 }
 

@@ -103,7 +103,7 @@ void addOverOutBrightness(Button& button, const std::shared_ptr<engine::DisplayO
 }
 
 // Hooks the App's per-frame media work to the runtime: sprite animation first, then the
-// download poll. Returns the two listener tokens.
+// download poll and the follow-ups of the background work. Returns the two listener tokens.
 std::pair<engine::ListenerId, engine::ListenerId> attachMedia(App& app, engine::Runtime& runtime);
 
 } // namespace game

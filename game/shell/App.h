@@ -10,6 +10,7 @@
 #include "engine/particles/EmitterLoader.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Timers.h"
+#include "engine/runtime/Worker.h"
 #include "game/lib/DebugOverlay.h"
 #include "game/lib/HintBar.h"
 #include "game/lib/LoadingWindow.h"
@@ -150,6 +151,10 @@ struct App
     engine::TimerId clientServiceTimer = 0;
     // The lobby's name for this run, the room's copied properties and the actors' statuses.
     OnlineSession online;
+
+    // Background work (tinted copies written as files, pictures decoded ahead); its follow-ups run
+    // in the frame's media step. Declared last, so its jobs finish before the rest goes.
+    engine::Worker worker;
 };
 
 } // namespace game

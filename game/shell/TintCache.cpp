@@ -1,11 +1,10 @@
 #include "game/shell/TintCache.h"
 
 #include "engine/Log.h"
-#include "engine/display/Image.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/files/Json.h"
-#include "engine/media/Capture.h"
 #include "engine/media/Effects.h"
+#include "engine/media/PixelImage.h"
 #include "game/lib/MapName.h"
 #include "game/lib/NumberText.h"
 #include "game/lib/TintNames.h"
@@ -13,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 
 namespace game {
 
@@ -20,44 +20,68 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One pass: the image with the effect, captured at its natural size into `file`.
-bool renderPass(const std::shared_ptr<const engine::PixelImage>& source,
-                std::shared_ptr<engine::FillEffect> fx, const fs::path& file)
+// The pixels of a pass as rendering the image with the effect at its natural size gives them:
+// those that show nothing come out transparent black.
+std::shared_ptr<engine::PixelImage> pass(const engine::PixelImage& source, const engine::FillEffect& effect)
 {
-    auto image = std::make_shared<engine::Image>(source);
-    image->fillEffect = std::move(fx);
-    const bool saved = engine::captureToPng(*image, file);
-    image->removeSelf();
-    return saved;
+    std::shared_ptr<engine::PixelImage> out = engine::applyEffect(source, effect);
+    if (!out) return nullptr;
+    auto& d = out->data();
+    for (std::size_t i = 0; i < d.size(); i += 4)
+        if (d[i + 3] == 0) d[i] = d[i + 1] = d[i + 2] = 0;
+    return out;
 }
 
+// A copy deleted from the cache is made again when next asked for.
+void forgetTrimmed(App& app, const std::string& name)
+{
+    app.imageFiles.forget(app.documentsDir / name);
+    engine::log("tint cache: removed " + name);
+}
+
+// The copy goes to the image cache at once, its pixels made on first use (or by the writer,
+// whichever comes first); the worker writes it as PNG for the next runs and trims the cache.
 bool makeCopy(App& app, const std::shared_ptr<const engine::PixelImage>& source, const std::string& name,
               double hue, double saturation)
 {
-    const fs::path final = app.documentsDir / name;
-    const fs::path temp = fs::path(final).concat(".tint");
-    std::error_code ec;
-    bool ok = renderPass(source, engine::makeEffect("hue", {{"angle", hue}}), temp);
-    if (ok) {
-        auto hued = std::shared_ptr<const engine::PixelImage>(engine::loadImageFile(temp));
-        ok = hued && renderPass(hued, engine::makeEffect("saturate", {{"intensity", saturation}}), temp);
-    }
-    if (ok) fs::rename(temp, final, ec);
-    if (!ok || ec) {
-        fs::remove(temp, ec);
-        engine::log("tint copy " + name + " could not be written");
-        return false;
-    }
-    app.imageFiles.forget(final);
-    if (!app.imageFiles.load(final)) return false;
-    trimTintCache(app, name);
+    const auto hueFx = engine::makeEffect("hue", {{"angle", hue}});
+    const auto saturateFx = engine::makeEffect("saturate", {{"intensity", saturation}});
+    auto copy = std::make_shared<engine::PixelImage>(
+        source->width(), source->height(), [source, hueFx, saturateFx](std::vector<std::uint8_t>& pixels) {
+            auto hued = pass(*source, *hueFx);
+            auto tinted = hued ? pass(*hued, *saturateFx) : nullptr;
+            if (tinted) pixels = std::move(tinted->data());
+            return tinted != nullptr;
+        });
+    const fs::path file = app.documentsDir / name;
+    app.imageFiles.put(file, copy);
+    struct Outcome
+    {
+        bool written = false;
+        std::vector<std::string> removed;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const std::uint64_t cap = app.tintCacheMaxBytes;
+    app.worker.post(
+        [copy, file, cap, outcome] {
+            const std::string png = engine::encodePngFast(*copy);
+            outcome->written = !png.empty() && engine::writeFileAtomic(file, png);
+            if (outcome->written)
+                outcome->removed = trimTintCopies(file.parent_path(), cap, file.filename().string());
+        },
+        [&app, outcome, name] {
+            if (!outcome->written) engine::log("tint copy " + name + " could not be written");
+            for (const std::string& gone : outcome->removed) forgetTrimmed(app, gone);
+        });
     return true;
 }
 
 bool copyExists(const App& app, const std::string& name)
 {
     std::error_code ec;
-    return !app.documentsDir.empty() && fs::is_regular_file(app.documentsDir / name, ec);
+    if (app.documentsDir.empty()) return false;
+    const fs::path file = app.documentsDir / name;
+    return app.imageFiles.holds(file) || fs::is_regular_file(file, ec);
 }
 
 } // namespace
@@ -100,7 +124,8 @@ std::shared_ptr<const engine::PixelImage> loadTintCopy(App& app, const std::stri
     return pixels;
 }
 
-void trimTintCache(App& app, const std::string& keep)
+std::vector<std::string> trimTintCopies(const fs::path& folder, std::uint64_t maxBytes,
+                                        const std::string& keep)
 {
     struct Copy
     {
@@ -111,7 +136,7 @@ void trimTintCache(App& app, const std::string& keep)
     std::vector<Copy> copies;
     std::uintmax_t total = 0;
     std::error_code ec;
-    for (fs::directory_iterator it(app.documentsDir, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!it->is_regular_file(ec) || !isTintCopyName(name)) continue;
         Copy c{it->path(), it->file_size(ec), it->last_write_time(ec)};
@@ -119,13 +144,15 @@ void trimTintCache(App& app, const std::string& keep)
         if (name != keep) copies.push_back(c);
     }
     std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) { return a.used < b.used; });
+    std::vector<std::string> removed;
     for (const Copy& c : copies) {
-        if (total <= app.tintCacheMaxBytes) break;
+        if (total <= maxBytes) break;
         if (fs::remove(c.file, ec)) {
             total -= c.size;
-            engine::log("tint cache: removed " + c.file.filename().string());
+            removed.push_back(c.file.filename().string());
         }
     }
+    return removed;
 }
 
 std::optional<nlohmann::json> loadMapObj(const App& app, std::string_view name)

@@ -146,6 +146,10 @@ int RunLoop::run(const std::function<void(Runtime&)>& entry, const std::function
             return 1;
         }
         s.painter = std::make_unique<SdlPainter>(s.renderer, *s.text);
+        s.painter->prepareInBackground = options_.prepareInBackground;
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(s.renderer, &info) == 0 && info.name)
+            log(std::string("window renderer: ") + info.name);
         painter_ = s.painter.get();
         s.realClock = std::make_shared<RealClock>();
         clock = s.realClock;
@@ -180,7 +184,7 @@ void RunLoop::runHeadless(TextRasterizer& text)
         text.endFrame(); // texts measured but never drawn still age out of the cache
         work.add(nowMs() - start);
     }
-    log(work.summary("frame work"));
+    log(work.summary("frame work", kFrameMs));
 }
 
 void RunLoop::runWindowed(Session& s)
@@ -191,8 +195,9 @@ void RunLoop::runWindowed(Session& s)
     double nextFrame = s.realClock->milliseconds();
     auto mark = [&](double expectedMs = 0) { nextFrame -= stops.mark(expectedMs); };
     bool minimised = false;
-    // Wall time from one frame's start to the next (pacing included), and the work of each frame.
-    FrameTimes wall, work;
+    // Wall time from one frame's start to the next (pacing included), the work of each frame (its
+    // step and drawing) and its present (the wait for the display to take the picture).
+    FrameTimes wall, work, present;
     double lastStart = -1;
     for (long long n = 0; !quit_ && (options_.frames <= 0 || n < options_.frames);) {
         mark();
@@ -225,8 +230,10 @@ void RunLoop::runWindowed(Session& s)
         ++n;
         mark();
         s.painter->renderFrame(runtime_->stage(), options_.background);
+        const double drawn = nowMs();
+        work.add(drawn - start);
         SDL_RenderPresent(s.renderer);
-        work.add(nowMs() - start);
+        present.add(nowMs() - drawn);
         mark();
 
         nextFrame += kFrameMs;
@@ -240,7 +247,8 @@ void RunLoop::runWindowed(Session& s)
         }
     }
     log(wall.summary("frame wall"));
-    log(work.summary("frame work"));
+    log(work.summary("frame work", kFrameMs));
+    log(present.summary("frame present"));
 }
 
 } // namespace engine::sdl

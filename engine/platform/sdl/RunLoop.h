@@ -16,7 +16,8 @@
 // the screenshot is). At the end the stage is drawn with the software renderer and saved as
 // PNG when `screenshot` is set. At the end of the frames the frame-time figures are logged: the
 // work of each frame ("frame work: ...", headless the runtime's step, in a window step and drawing)
-// and, in a window, the wall time from one frame's start to the next ("frame wall: ...").
+// and, in a window, the wall time from one frame's start to the next ("frame wall: ...") and the
+// present, which waits for the display ("frame present: ...").
 // Returns 0, or 1 when start-up or the screenshot failed.
 
 #include "engine/display/Geometry.h"
@@ -31,6 +32,13 @@ namespace engine::sdl {
 
 class SdlPainter;
 class TextRasterizer;
+} // namespace engine::sdl
+
+namespace engine {
+class PixelImage;
+}
+
+namespace engine::sdl {
 
 struct RunOptions
 {
@@ -41,6 +49,9 @@ struct RunOptions
     std::string title = "Ombrel Domains";
     Color background{0, 0, 0, 1};
     std::string environment = "device"; // Runtime::environment(); "simulator" with --simulator
+    // In a window: makes an image's pixels off the game's thread; until they are ready the
+    // window leaves the image out (see SdlPainter::prepareInBackground). Unset: decoded at once.
+    std::function<void(const std::shared_ptr<const PixelImage>&)> prepareInBackground;
 };
 
 class RunLoop

@@ -8,10 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine::sdl {
 
 namespace {
+// Textures made in one frame of a window, at least one however large.
+constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
+
 Uint8 channel(float v)
 {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -97,6 +101,7 @@ SdlPainter::~SdlPainter()
 {
     for (auto& [serial, cached] : textures_) SDL_DestroyTexture(cached.texture);
     for (auto& [id, cached] : imageTextures_) SDL_DestroyTexture(cached.texture);
+    for (auto& [key, cached] : scaledTextures_) SDL_DestroyTexture(cached.texture);
 }
 
 void SdlPainter::renderFrame(const DisplayObject& root, Color background)
@@ -183,19 +188,104 @@ void SdlPainter::drawQuad(SDL_Texture* texture, const ImageQuad& quad, const SDL
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
 }
 
-SDL_Texture* SdlPainter::imageTexture(const std::shared_ptr<const PixelImage>& image)
+SdlPainter::ImageTexture* SdlPainter::imageTexture(const std::shared_ptr<const PixelImage>& image)
 {
     if (const auto it = imageTextures_.find(image->id()); it != imageTextures_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return &it->second;
     }
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                              image->width(), image->height());
     if (!texture) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, image->data().data(), image->width() * 4);
-    imageTextures_[image->id()] = {texture, image, frame_, image->bytes()};
+    const std::vector<std::uint8_t>& pixels = image->data();
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), image->width() * 4);
+    bool opaque = true;
+    for (std::size_t i = 3; opaque && i < pixels.size(); i += 4) opaque = pixels[i] == 255;
     imageTextureBytes_ += image->bytes();
+    uploadedThisFrame_ += image->bytes();
+    return &(imageTextures_[image->id()] = {texture, image, frame_, image->bytes(), opaque, image->id()});
+}
+
+SDL_Texture* SdlPainter::scaledTexture(const PixelImage& image, const ScaledKey& key)
+{
+    if (const auto it = scaledTextures_.find(key); it != scaledTextures_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    // Nearest pixels, sampled where SDL's scaling blits sample them (16.16 steps from the middle of
+    // the first pixel), so the copy shows what a scaled draw would.
+    PixelImage scaled(key.width, key.height);
+    const auto stepX = static_cast<std::uint32_t>((static_cast<std::uint64_t>(key.w) << 16) / key.width);
+    const auto stepY = static_cast<std::uint32_t>((static_cast<std::uint64_t>(key.h) << 16) / key.height);
+    const std::uint8_t* source = image.data().data();
+    std::uint8_t* out = scaled.data().data();
+    std::uint32_t posY = stepY / 2;
+    for (int y = 0; y < key.height; ++y, posY += stepY) {
+        const std::uint8_t* row =
+            source + (static_cast<std::size_t>(key.y + (posY >> 16)) * image.width() + key.x) * 4;
+        std::uint32_t posX = stepX / 2;
+        for (int x = 0; x < key.width; ++x, posX += stepX, out += 4)
+            std::memcpy(out, row + (posX >> 16) * 4, 4);
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, key.width, key.height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, scaled.data().data(), key.width * 4);
+    scaledTextures_[key] = {texture, frame_, scaled.bytes()};
+    imageTextureBytes_ += scaled.bytes();
+    uploadedThisFrame_ += scaled.bytes();
     return texture;
+}
+
+bool SdlPainter::drawUpright(const PixelImage& image, const ImageTexture& source, const ImageRegion& region,
+                             const ImageQuad& quad, Color tint, BlendMode blend)
+{
+    // Upright and unflipped: SDL draws these quads as a copy of the region to the rectangle whose
+    // corner and size are the quad's, each cut to whole pixels. Flipped ones it draws as triangles.
+    const Point* c = quad.corners;
+    if (!(c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x && c[1].x > c[0].x &&
+          c[3].y > c[0].y))
+        return false;
+    const double w = c[1].x - c[0].x, h = c[3].y - c[0].y;
+    if (std::fabs(c[0].x) > 1 << 20 || std::fabs(c[0].y) > 1 << 20 || w > 1 << 14 || h > 1 << 14)
+        return false;
+    const SDL_Rect to{static_cast<int>(c[0].x), static_cast<int>(c[0].y), static_cast<int>(w),
+                      static_cast<int>(h)};
+    if (to.w <= 0 || to.h <= 0) return true; // nothing to see
+    const SDL_Rect from{region.x, region.y, region.width, region.height};
+    if (from.x < 0 || from.y < 0 || from.x + from.w > image.width() || from.y + from.h > image.height())
+        return false;
+    SDL_Texture* texture = source.texture;
+    const SDL_Rect* part = &from;
+    if (to.w != from.w || to.h != from.h) {
+        const ScaledKey key{source.id, from.x, from.y, from.w, from.h, to.w, to.h};
+        // A new scaled copy counts as an upload: past this frame's share it waits for the next.
+        if (prepareInBackground && uploadedThisFrame_ > 0 && !scaledTextures_.count(key) &&
+            uploadedThisFrame_ + static_cast<std::size_t>(to.w) * to.h * 4 > kUploadBytesPerFrame)
+            return true;
+        texture = scaledTexture(image, key);
+        if (!texture) return false;
+        part = nullptr;
+    }
+    const SDL_Color colour = toSdl(tint);
+    const bool plain = blend == BlendMode::normal && source.opaque && colour.a == 255;
+    SDL_SetTextureBlendMode(texture, plain ? SDL_BLENDMODE_NONE : toSdlBlend(blend));
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture, colour.a);
+    SDL_RenderCopy(renderer_, texture, part, &to);
+    return true;
+}
+
+bool SdlPainter::ready(const std::shared_ptr<const PixelImage>& image)
+{
+    if (!prepareInBackground) return true;
+    if (!image->prepared()) {
+        if (preparing_.insert(image->id()).second) prepareInBackground(image);
+        return false;
+    }
+    if (!preparing_.empty()) preparing_.erase(image->id());
+    return imageTextures_.count(image->id()) || uploadedThisFrame_ == 0 ||
+           uploadedThisFrame_ + image->bytes() <= kUploadBytesPerFrame;
 }
 
 void SdlPainter::drawImage(const std::shared_ptr<const PixelImage>& image, const ImageRegion& region,
@@ -209,11 +299,13 @@ void SdlPainter::drawImage(const std::shared_ptr<const PixelImage>& image, const
         drawOnCpu(box, [&](PixelPainter& cpu) { cpu.drawImage(image, region, quad, tint, blend); });
         return;
     }
-    SDL_Texture* texture = imageTexture(image);
+    ImageTexture* texture = imageTexture(image);
     if (!texture) return;
     flush();
+    if (fastPaths && software_ && drawUpright(*image, *texture, region, quad, tint, blend)) return;
     const float w = static_cast<float>(image->width()), h = static_cast<float>(image->height());
-    drawQuad(texture, quad, {region.x / w, region.y / h, region.width / w, region.height / h}, tint, blend);
+    drawQuad(texture->texture, quad, {region.x / w, region.y / h, region.width / w, region.height / h}, tint,
+             blend);
 }
 
 bool SdlPainter::beginLayer()
@@ -244,39 +336,69 @@ void SdlPainter::endLayer(const LayerMask& mask)
     layers_.pop_back();
     int w = 0, h = 0;
     SDL_QueryTexture(layer.target, nullptr, nullptr, &w, &h);
-    PixelImage pixels(w, h);
+    // Outside the mask nothing of the layer shows, so only the mask's box is read back and drawn.
+    SDL_Rect box{0, 0, 0, 0};
+    const bool masked = mask.image && std::fabs(mask.maskToContent.determinant()) >= 1e-12;
+    if (masked) {
+        Bounds corners;
+        for (const Point c :
+             {Point{0, 0}, Point{static_cast<double>(mask.image->width()), 0},
+              Point{0, static_cast<double>(mask.image->height())},
+              Point{static_cast<double>(mask.image->width()), static_cast<double>(mask.image->height())}})
+            corners.add(mask.maskToContent.apply(c));
+        // Clamped before the cast: a far-off mask must not overflow an int.
+        const auto edge = [](double v, int limit) {
+            return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(limit)));
+        };
+        const int x0 = edge(std::floor(corners.xMin) - 1, w), y0 = edge(std::floor(corners.yMin) - 1, h);
+        const int x1 = edge(std::ceil(corners.xMax) + 1, w), y1 = edge(std::ceil(corners.yMax) + 1, h);
+        box = {x0, y0, x1 - x0, y1 - y0};
+    }
+    PixelImage pixels(std::max(box.w, 1), std::max(box.h, 1));
     const bool read =
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data().data(), w * 4) == 0;
+        masked && box.w > 0 && box.h > 0 &&
+        SDL_RenderReadPixels(renderer_, &box, SDL_PIXELFORMAT_RGBA32, pixels.data().data(), box.w * 4) == 0;
     SDL_SetRenderTarget(renderer_, layer.below);
     SDL_DestroyTexture(layer.target);
-    if (!read || !mask.image || std::fabs(mask.maskToContent.determinant()) < 1e-12) return;
+    if (!read) return;
     // The layer was drawn over transparent black, so its colours came out premultiplied.
     const Affine toMask = mask.maskToContent.inverse();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < box.h; ++y)
+        for (int x = 0; x < box.w; ++x) {
             std::uint8_t* p = pixels.pixel(x, y);
             if (p[3] == 0) continue;
             for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(std::min(255, p[k] * 255 / p[3]));
-            const Point m = toMask.apply(Point{x + 0.5, y + 0.5});
+            const Point m = toMask.apply(Point{box.x + x + 0.5, box.y + y + 0.5});
             p[3] = static_cast<std::uint8_t>(
                 std::lround(p[3] * maskValue(*mask.image, mask.useAlpha, m.x, m.y)));
         }
-    SDL_Texture* shown = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* shown =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
     if (!shown) return;
-    SDL_UpdateTexture(shown, nullptr, pixels.data().data(), w * 4);
+    SDL_UpdateTexture(shown, nullptr, pixels.data().data(), box.w * 4);
     SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(renderer_, shown, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, shown, nullptr, &box);
     SDL_DestroyTexture(shown);
 }
 
 void SdlPainter::endFrame()
 {
     ++frame_;
+    uploadedThisFrame_ = 0;
     for (auto it = imageTextures_.begin(); it != imageTextures_.end();) {
         if (it->second.image.expired() || frame_ - it->second.lastUsed > keepFrames_) {
             SDL_DestroyTexture(it->second.texture);
             imageTextureBytes_ -= it->second.bytes;
             it = imageTextures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = scaledTextures_.begin(); it != scaledTextures_.end();) {
+        if (!imageTextures_.count(it->first.image) || frame_ - it->second.lastUsed > keepFrames_) {
+            SDL_DestroyTexture(it->second.texture);
+            imageTextureBytes_ -= it->second.bytes;
+            it = scaledTextures_.erase(it);
         } else {
             ++it;
         }

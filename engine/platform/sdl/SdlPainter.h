@@ -5,9 +5,14 @@
 // mode changes or a text or image is drawn. Blends the renderer cannot draw (overlay always;
 // screen where custom modes are refused; add and multiply of untextured geometry in the
 // software renderer, which fills axis-aligned quads unblended) are drawn on the CPU over the
-// pixels read back from the target. Text textures are cached per rendered surface,
-// image textures per PixelImage; both are dropped when unused for a while (endFrame), image
-// textures also as soon as their image is gone.
+// pixels read back from the target.
+//
+// Fast paths of the software renderer, where SDL blends scaled copies pixel by pixel in a slow
+// blitter: images drawn upright are copied from a copy scaled once to the size they are drawn at
+// (sampled as SDL samples; kept while it is used), and opaque images drawn plainly are copied
+// without blending. `fastPaths` off draws every image as textured triangles (for comparisons). Text textures
+// are cached per rendered surface, image textures per PixelImage; both are dropped when unused for a while
+// (endFrame), image textures also as soon as their image is gone.
 //
 //   SdlPainter painter(renderer, rasterizer);
 //   painter.renderFrame(runtime.stage(), Color{0, 0, 0, 1});   // clear, draw, flush
@@ -22,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace engine::sdl {
@@ -46,8 +52,16 @@ public:
     void endLayer(const LayerMask& mask) override;
     void flush();
 
-    // Bytes held by image textures (for the debug overlay).
+    // When set, images whose pixels are still to be decoded are handed to it (once each) and
+    // left out until they are ready, so no frame waits for a decoder, and new textures are
+    // uploaded a few megabytes a frame, the others left out until a later frame; unset, every
+    // image is decoded and uploaded when first drawn.
+    std::function<void(const std::shared_ptr<const PixelImage>&)> prepareInBackground;
+    bool ready(const std::shared_ptr<const PixelImage>& image) override;
+
+    // Bytes held by image textures, scaled copies included (for the debug overlay).
     std::size_t imageTextureBytes() const { return imageTextureBytes_; }
+    bool fastPaths = true;
 
 private:
     // Whether the renderer draws the blend itself (else drawOnCpu does).
@@ -80,9 +94,31 @@ private:
         std::weak_ptr<const PixelImage> image;
         long long lastUsed;
         std::size_t bytes;
+        bool opaque; // every pixel's alpha is 255
+        std::uint64_t id;
     };
-    SDL_Texture* imageTexture(const std::shared_ptr<const PixelImage>& image);
+    ImageTexture* imageTexture(const std::shared_ptr<const PixelImage>& image);
     std::map<std::uint64_t, ImageTexture> imageTextures_;
+    // A region of an image scaled to a whole-pixel size.
+    struct ScaledKey
+    {
+        std::uint64_t image;
+        int x, y, w, h, width, height;
+        auto operator<=>(const ScaledKey&) const = default;
+    };
+    struct ScaledTexture
+    {
+        SDL_Texture* texture;
+        long long lastUsed;
+        std::size_t bytes;
+    };
+    SDL_Texture* scaledTexture(const PixelImage& image, const ScaledKey& key);
+    // Draws an upright image region with the fast paths; false when the quad is not upright.
+    bool drawUpright(const PixelImage& image, const ImageTexture& source, const ImageRegion& region,
+                     const ImageQuad& quad, Color tint, BlendMode blend);
+    std::map<ScaledKey, ScaledTexture> scaledTextures_;
+    std::set<std::uint64_t> preparing_; // handed to prepareInBackground, not ready yet
+    std::size_t uploadedThisFrame_ = 0;
     std::size_t imageTextureBytes_ = 0;
     struct Layer
     {

@@ -78,7 +78,8 @@ void reinforce(const Link& link)
     leave.delay = 2000;
     leave.time = 6000;
     leave.easing = engine::easing::inQuad;
-    b->runtime().transitions().to(ship, {{"x", -1000}, {"y", -80}, {"xScale", 0.25}, {"yScale", 0.25}}, leave);
+    b->runtime().transitions().to(ship, {{"x", -1000}, {"y", -80}, {"xScale", 0.25}, {"yScale", 0.25}},
+                                  leave);
 }
 
 void sendShip(const Link& link)

@@ -3,9 +3,8 @@
 // map36: a boss flies in; when it dies a ship brings reinforcements and a second boss, and when
 // that one dies a last boss lands and turns its hive into a tesla hive.
 
-#include "game/battle/events/MapEvents.h"
-
 #include "engine/display/Group.h"
+#include "game/battle/events/MapEvents.h"
 
 #include <optional>
 

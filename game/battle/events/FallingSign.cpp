@@ -22,11 +22,6 @@ namespace {
 constexpr int kLinksPerChain = 23;
 constexpr double kAnchorRadius = 10;
 
-double degrees(double radians)
-{
-    return radians * 180 / std::numbers::pi;
-}
-
 engine::BodyOptions bodyOptions(engine::BodyType type, engine::BodyShape shape, double bounce)
 {
     return {type, shape, 1, 0.3, bounce};
@@ -45,8 +40,8 @@ void addFloor(screenGame& b, FallingSign& event, const BattleNode& from, const B
     b.gfxmc->Group::insert(floor);
     engine::PhysicsWorld* physics = b.app().physics.get();
     if (!physics || length <= 0) return;
-    const auto body =
-        physics->addBody(floor, bodyOptions(engine::BodyType::staticBody, engine::BodyShape::box(length, 6), 0.2));
+    const auto body = physics->addBody(
+        floor, bodyOptions(engine::BodyType::staticBody, engine::BodyShape::box(length, 6), 0.2));
     if (body) event.floors.push_back(body);
 }
 
@@ -61,7 +56,8 @@ void addChain(screenGame& b, FallingSign& event, const BattleNode& node, double 
     event.chain.push_back({anchor, true});
     engine::Point at{node.x, node.y};
     for (int i = 0; i < kLinksPerChain; ++i) {
-        auto link = event.show(addPicture(b.app(), *b.gfxmc, i % 2 ? "maps/chainPart1.png" : "maps/chainPart2.png"));
+        auto link =
+            event.show(addPicture(b.app(), *b.gfxmc, i % 2 ? "maps/chainPart1.png" : "maps/chainPart2.png"));
         const double length = link->width() + 10;
         at.x += length * std::cos(angle) / 2;
         at.y += length * std::sin(angle) / 2;
@@ -173,7 +169,8 @@ void FallingSign::wakeChain(screenGame& b, engine::PhysicsWorld& physics)
                                                         engine::BodyShape::circle(kAnchorRadius), 0.2));
         } else {
             // A link without its picture still hangs as a small box.
-            const auto shape = engine::BodyShape::box(std::max(obj->width(), 1.0), std::max(obj->height(), 1.0));
+            const auto shape =
+                engine::BodyShape::box(std::max(obj->width(), 1.0), std::max(obj->height(), 1.0));
             const engine::BodyId link =
                 physics.addBody(obj, bodyOptions(engine::BodyType::dynamicBody, shape, 0.1));
             if (previous && link) physics.addPivot(previous, link, previousAt);

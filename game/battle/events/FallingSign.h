@@ -6,10 +6,9 @@
 // every squad beneath it explodes. A boss of side 2 that may take only hives 7, 9 and 8 (never for
 // its side) guards the right; hive 7 is the player's alone.
 
-#include "game/battle/events/MapEvents.h"
-
 #include "engine/display/Group.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/battle/events/MapEvents.h"
 
 namespace game {
 

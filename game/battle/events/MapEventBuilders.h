@@ -4,6 +4,7 @@
 // nodes a builder names before it runs. A builder returns the event it built.
 
 #include <memory>
+#include <numbers>
 #include <string>
 
 namespace game {
@@ -24,5 +25,9 @@ std::shared_ptr<MapEvent> buildFallingSign(screenGame& battle); // map19
 // effect family ("blast_red_", "blast_blue_") with a random member 1..3 in the top effect layer.
 void radioLine(screenGame& battle, const std::string& key, const std::string& face, double ms);
 void addBlast(screenGame& battle, const std::string& family, double x, double y);
+inline double degrees(double radians)
+{
+    return radians * 180 / std::numbers::pi;
+}
 
 } // namespace game

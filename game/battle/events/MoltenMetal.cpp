@@ -16,7 +16,7 @@ struct Stream
     std::weak_ptr<screenGame> battle;
     std::weak_ptr<engine::Group> picture;
     engine::Point start;
-    double dx = 0;                  // sideways drift of one pour
+    double dx = 0;                      // sideways drift of one pour
     long long delayLo = 0, delayHi = 0; // ms before each pour
 };
 

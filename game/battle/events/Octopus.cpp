@@ -18,15 +18,14 @@ struct Tentacle
 {
     double dx, dy, scale;
 };
-constexpr std::array<Tentacle, 6> kTentacles = {
-    {{130, -20, 0.8}, {-120, -20, 0.9}, {-100, -100, 1}, {110, -100, 0.7}, {40, -180, 0.4}, {-10, -185, 0.3}}};
+constexpr std::array<Tentacle, 6> kTentacles = {{{130, -20, 0.8},
+                                                 {-120, -20, 0.9},
+                                                 {-100, -100, 1},
+                                                 {110, -100, 0.7},
+                                                 {40, -180, 0.4},
+                                                 {-10, -185, 0.3}}};
 // The pulse's (horizontal, vertical) scales, one after the other.
 constexpr std::array<engine::Point, 4> kPulse = {{{0.76, 0.53}, {1.22, 1.26}, {1.19, 0.91}, {1.09, 0.8}}};
-
-double degrees(double radians)
-{
-    return radians * 180 / std::numbers::pi;
-}
 
 void pulse(std::weak_ptr<screenGame> battle, std::weak_ptr<engine::Group> tentacle, std::size_t step)
 {

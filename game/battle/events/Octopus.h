@@ -3,9 +3,8 @@
 // map44: an octopus in the overlay layer whose tentacles pulse for ever and whose pupil looks at
 // the mouse pointer once one has been seen.
 
-#include "game/battle/events/MapEvents.h"
-
 #include "engine/display/Group.h"
+#include "game/battle/events/MapEvents.h"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 #include "engine/display/Text.h"
 #include "engine/runtime/Runtime.h"
 #include "game/battle/screenGame.h"
+#include "game/battle/squads/SideTypes.h"
 #include "game/battle/squads/Squad.h"
 #include "game/shell/App.h"
 
@@ -18,19 +19,6 @@ namespace {
 
 constexpr double kSleepMs = 300;
 constexpr double kUpgradeSleepMs = 1000;
-
-std::optional<std::string> lightTypeOf(const screenGame& battle, int side)
-{
-    if (!isBattleSide(side)) return std::nullopt;
-    const GamePlayer& record = battle.game_players[static_cast<std::size_t>(side)];
-    if (record.light) return record.light;
-    const auto& prms = battle.app().rules.game_prms;
-    auto row = prms.find(side);
-    if (row == prms.end()) return std::nullopt;
-    auto light = row->second.find("light");
-    if (light == row->second.end()) return std::nullopt;
-    return light->second;
-}
 
 Squad* firstLight(const std::vector<Squad*>& defenders)
 {

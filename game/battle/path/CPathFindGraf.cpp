@@ -8,6 +8,7 @@ namespace game {
 void CPathFindGraf::addExtNode(const std::shared_ptr<PathNode>& node)
 {
     if (!node) return;
+    graphReady_ = false;
     const auto [it, added] = slotById_.try_emplace(node->_id, static_cast<int>(slots_.size()));
     if (added) {
         slots_.push_back(node);
@@ -52,9 +53,19 @@ CPathFindGrafPath CPathFindGraf::findPath(const std::string& startId, const std:
 
 void CPathFindGraf::purge()
 {
+    graphReady_ = false;
     slots_.clear();
     slotIds_.clear();
     slotById_.clear();
+}
+
+const PathGraph& CPathFindGraf::graph()
+{
+    if (!graphReady_) {
+        graph_.build(slots_, slotById_);
+        graphReady_ = true;
+    }
+    return graph_;
 }
 
 CPathFindGrafPath CPathFindGraf::search(int start, int goal)
@@ -62,20 +73,20 @@ CPathFindGrafPath CPathFindGraf::search(int start, int goal)
     lastExpansions_ = 0;
     // The search could never reach the goal again once it has left it: no path.
     if (start == goal) return {};
-    PathSearch search(slots_, slotById_, start, goal);
-    if (!search.runBounded(maxExpansions_)) {
+    const PathGraph& g = graph();
+    if (!search_.runBounded(g, start, goal, maxExpansions_)) {
         engine::log("findPath: search from " + slotIds_[static_cast<std::size_t>(start)] + " to " +
                     slotIds_[static_cast<std::size_t>(goal)] + " stopped after " +
-                    std::to_string(search.expansions()) + " expansions; taking the cheapest path");
-        search.runCheapest();
+                    std::to_string(search_.expansions()) + " expansions; taking the cheapest path");
+        search_.runCheapest(g, start, goal);
     }
-    lastExpansions_ = search.expansions();
-    if (!search.found()) return {};
+    lastExpansions_ = search_.expansions();
+    if (!search_.found()) return {};
     std::vector<std::string> ids;
-    ids.reserve(search.route().size());
-    for (const int slot : search.route()) ids.push_back(slotIds_[static_cast<std::size_t>(slot)]);
+    ids.reserve(search_.route().size());
+    for (const int slot : search_.route()) ids.push_back(slotIds_[static_cast<std::size_t>(slot)]);
     // At the goal the estimate is the length itself.
-    return CPathFindGrafPath(search.length(), search.length(), std::move(ids));
+    return CPathFindGrafPath(search_.length(), search_.length(), std::move(ids));
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/battle/path/CPathFindGrafPath.h"
 #include "game/battle/path/PathNode.h"
+#include "game/battle/path/PathSearch.h"
 
 #include <cstddef>
 #include <memory>
@@ -35,9 +36,17 @@ public:
     CPathFindGrafPath findPath(const std::string& startId, const std::string& goalId);
 
     // Empties the path cache; the battle calls it whenever links change.
-    void clear() { cache_.clear(); }
+    void clear()
+    {
+        cache_.clear();
+        graphReady_ = false;
+    }
     // Unregisters every node; leaves the cache alone.
     void purge();
+    // A registered node's neighbour list or position changed: later searches read it again (the
+    // cache stays). Searches read the nodes as they were at the last change of the graph
+    // (registration, removal, purge, clear or this call).
+    void nodesChanged() { graphReady_ = false; }
 
     std::size_t getMaxExpansions() const { return maxExpansions_; }
     void setMaxExpansions(std::size_t count) { maxExpansions_ = count; }
@@ -47,6 +56,7 @@ public:
 private:
     int slotOf(const std::string& id) const;
     CPathFindGrafPath search(int start, int goal);
+    const PathGraph& graph();
 
     // Registration order; a removed node leaves an empty slot so the numbers of the others hold.
     std::vector<std::weak_ptr<PathNode>> slots_;
@@ -56,6 +66,10 @@ private:
     std::unordered_map<std::string, CPathFindGrafPath> cache_;
     std::size_t maxExpansions_ = kDefaultMaxExpansions;
     std::size_t lastExpansions_ = 0;
+    // The nodes as integer neighbour lists, made again after each change; the search's buffers.
+    PathGraph graph_;
+    bool graphReady_ = false;
+    PathSearch search_;
 };
 
 } // namespace game

@@ -13,7 +13,8 @@ struct PathNode
     double x = 0;    // world units
     double y = 0;
     // Ids this node's roads lead to. Links are one-way for the graph: a search leaves a node only
-    // through its own list. The list is read at each search, so it may be replaced at any time.
+    // through its own list. The graph reads the lists (and positions) again after each of its
+    // changes (see CPathFindGraf::nodesChanged), so a list may be replaced at any time before.
     std::vector<std::string> neighbors;
 
     int numNeighbors() const { return static_cast<int>(neighbors.size()); }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
-#include <queue>
 
 namespace game {
 
@@ -11,23 +10,16 @@ namespace {
 
 constexpr double kNone = std::numeric_limits<double>::infinity();
 
-double squaredDistance(const PathNode& a, const PathNode& b)
+double squaredDistance(double ax, double ay, double bx, double by)
 {
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
+    const double dx = bx - ax;
+    const double dy = by - ay;
     return dx * dx + dy * dy;
 }
 
-// An open path: its estimate, and its step number, which is also the order it was opened in.
-struct Open
-{
-    double estimate;
-    int step;
-};
-
 // Largest estimate on top; among equal estimates the earliest opened, which is where a stable
 // sort of the open list in descending order would put it.
-struct ExpandsLater
+template <class Open> struct ExpandsLater
 {
     bool operator()(const Open& a, const Open& b) const
     {
@@ -38,39 +30,30 @@ struct ExpandsLater
 
 } // namespace
 
-PathSearch::PathSearch(const std::vector<std::weak_ptr<PathNode>>& slots,
-                       const std::unordered_map<std::string, int>& slotById, int start, int goal)
-    : slots_(slots), slotById_(slotById), start_(start), goal_(goal), info_(slots.size())
+void PathGraph::build(const std::vector<std::weak_ptr<PathNode>>& slots,
+                      const std::unordered_map<std::string, int>& slotById)
 {
-    load(goal_); // first, since every other node's rest is measured to it
-    load(start_);
-}
-
-bool PathSearch::load(int slot)
-{
-    NodeInfo& info = info_[static_cast<std::size_t>(slot)];
-    if (!info.loaded) {
-        info.loaded = true;
-        info.node = slots_[static_cast<std::size_t>(slot)].lock();
-        const auto& goal = info_[static_cast<std::size_t>(goal_)].node;
-        if (info.node && goal) info.rest = squaredDistance(*info.node, *goal);
+    const std::size_t n = slots.size();
+    std::vector<std::shared_ptr<const PathNode>> live(n);
+    for (std::size_t i = 0; i < n; ++i) live[i] = slots[i].lock();
+    x.assign(n, 0);
+    y.assign(n, 0);
+    firstEdge.assign(n + 1, 0);
+    to.clear();
+    hop.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        firstEdge[i] = static_cast<int>(to.size());
+        if (!live[i]) continue;
+        x[i] = live[i]->x, y[i] = live[i]->y;
+        for (const std::string& id : live[i]->neighbors) {
+            const auto found = slotById.find(id);
+            if (found == slotById.end() || !live[static_cast<std::size_t>(found->second)]) continue;
+            const PathNode& next = *live[static_cast<std::size_t>(found->second)];
+            to.push_back(found->second);
+            hop.push_back(squaredDistance(live[i]->x, live[i]->y, next.x, next.y));
+        }
     }
-    return info.node != nullptr;
-}
-
-void PathSearch::loadEdges(int slot)
-{
-    NodeInfo& info = info_[static_cast<std::size_t>(slot)];
-    if (info.edgesLoaded) return;
-    info.edgesLoaded = true;
-    info.firstEdge = static_cast<int>(edges_.size());
-    for (const std::string& id : info.node->neighbors) {
-        const auto found = slotById_.find(id);
-        if (found == slotById_.end() || !load(found->second)) continue;
-        const PathNode& to = *info_[static_cast<std::size_t>(found->second)].node;
-        edges_.push_back({found->second, squaredDistance(*info.node, to)});
-    }
-    info.edgeCount = static_cast<int>(edges_.size()) - info.firstEdge;
+    firstEdge[n] = static_cast<int>(to.size());
 }
 
 bool PathSearch::isOnPath(int step, int slot) const
@@ -89,43 +72,53 @@ void PathSearch::takeRoute(int lastStep)
     length_ = steps_[static_cast<std::size_t>(lastStep)].length;
 }
 
-bool PathSearch::runBounded(std::size_t maxExpansions)
+bool PathSearch::runBounded(const PathGraph& g, int start, int goal, std::size_t maxExpansions)
 {
-    std::vector<double> best(info_.size(), kNone);
-    std::priority_queue<Open, std::vector<Open>, ExpandsLater> open;
-    steps_.push_back({start_, -1, 0.0});
-    open.push({0.0, 0});
+    const std::size_t n = g.nodes();
+    expansions_ = 0;
+    route_.clear();
+    length_ = -1;
+    steps_.clear();
+    open_.clear();
+    best_.assign(n, kNone);
+    rest_.resize(n);
+    const double gx = g.x[static_cast<std::size_t>(goal)], gy = g.y[static_cast<std::size_t>(goal)];
+    for (std::size_t i = 0; i < n; ++i) rest_[i] = squaredDistance(g.x[i], g.y[i], gx, gy);
+    const ExpandsLater<Open> later;
+    steps_.push_back({start, -1, 0.0});
+    open_.push_back({0.0, 0});
     int result = -1;
     double resultLength = -1;
 
-    while (!open.empty()) {
+    while (!open_.empty()) {
         if (expansions_ == maxExpansions) return false;
-        const int from = open.top().step;
-        open.pop();
+        std::pop_heap(open_.begin(), open_.end(), later);
+        const int from = open_.back().step;
+        open_.pop_back();
         ++expansions_;
         const Step path = steps_[static_cast<std::size_t>(from)];
-        loadEdges(path.node);
-        const NodeInfo& node = info_[static_cast<std::size_t>(path.node)];
+        const auto node = static_cast<std::size_t>(path.node);
         // Last neighbour first. A neighbour already on the path and a rejected one both leave no
         // trace, so the cheap tests come first. A node on the path other than the start has a
         // best length no greater than the path's, so it passes them only over a hop that adds
         // nothing to the length; only then is the path walked.
-        for (int e = node.firstEdge + node.edgeCount - 1; e >= node.firstEdge; --e) {
-            const Edge edge = edges_[static_cast<std::size_t>(e)];
-            const std::size_t to = static_cast<std::size_t>(edge.to);
-            const double length = path.length + edge.hop;
-            const double estimate = length + info_[to].rest;
-            if (!(length <= best[to])) continue; // an equal length still passes
+        for (int e = g.firstEdge[node + 1] - 1; e >= g.firstEdge[node]; --e) {
+            const int next = g.to[static_cast<std::size_t>(e)];
+            const auto slot = static_cast<std::size_t>(next);
+            const double length = path.length + g.hop[static_cast<std::size_t>(e)];
+            const double estimate = length + rest_[slot];
+            if (!(length <= best_[slot])) continue; // an equal length still passes
             if (result >= 0 && !(estimate < resultLength)) continue;
-            if (edge.to == start_ || (length == path.length && isOnPath(from, edge.to))) continue;
-            best[to] = length;
+            if (next == start || (length == path.length && isOnPath(from, next))) continue;
+            best_[slot] = length;
             const int step = static_cast<int>(steps_.size());
-            steps_.push_back({edge.to, from, length});
-            if (edge.to == goal_) {
+            steps_.push_back({next, from, length});
+            if (next == goal) {
                 result = step; // a later route of the same cost never replaces it
                 resultLength = length;
             } else {
-                open.push({estimate, step});
+                open_.push_back({estimate, step});
+                std::push_heap(open_.begin(), open_.end(), later);
             }
         }
     }
@@ -133,39 +126,41 @@ bool PathSearch::runBounded(std::size_t maxExpansions)
     return true;
 }
 
-void PathSearch::runCheapest()
+void PathSearch::runCheapest(const PathGraph& g, int start, int goal)
 {
-    using Entry = std::pair<double, int>; // cost so far, slot
-    std::vector<double> cost(info_.size(), kNone);
-    std::vector<int> parent(info_.size(), -1);
-    std::vector<char> settled(info_.size(), 0);
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-    cost[static_cast<std::size_t>(start_)] = 0;
-    open.push({0.0, start_});
-    while (!open.empty()) {
-        const auto [c, slot] = open.top();
-        open.pop();
-        if (settled[static_cast<std::size_t>(slot)]) continue;
-        settled[static_cast<std::size_t>(slot)] = 1;
-        if (slot == goal_) break;
-        loadEdges(slot);
-        const NodeInfo& node = info_[static_cast<std::size_t>(slot)];
-        for (int e = node.firstEdge; e < node.firstEdge + node.edgeCount; ++e) {
-            const Edge edge = edges_[static_cast<std::size_t>(e)];
-            const std::size_t to = static_cast<std::size_t>(edge.to);
-            if (c + edge.hop < cost[to]) {
-                cost[to] = c + edge.hop;
-                parent[to] = slot;
-                open.push({cost[to], edge.to});
+    const std::size_t n = g.nodes();
+    best_.assign(n, kNone); // the cost so far
+    parent_.assign(n, -1);
+    settled_.assign(n, 0);
+    queue_.clear();
+    const std::greater<> sooner;
+    best_[static_cast<std::size_t>(start)] = 0;
+    queue_.push_back({0.0, start});
+    while (!queue_.empty()) {
+        std::pop_heap(queue_.begin(), queue_.end(), sooner);
+        const auto [c, slot] = queue_.back();
+        queue_.pop_back();
+        const auto node = static_cast<std::size_t>(slot);
+        if (settled_[node]) continue;
+        settled_[node] = 1;
+        if (slot == goal) break;
+        for (int e = g.firstEdge[node]; e < g.firstEdge[node + 1]; ++e) {
+            const auto next = static_cast<std::size_t>(g.to[static_cast<std::size_t>(e)]);
+            const double cost = c + g.hop[static_cast<std::size_t>(e)];
+            if (cost < best_[next]) {
+                best_[next] = cost;
+                parent_[next] = slot;
+                queue_.push_back({cost, static_cast<int>(next)});
+                std::push_heap(queue_.begin(), queue_.end(), sooner);
             }
         }
     }
     route_.clear();
     length_ = -1;
-    if (!settled[static_cast<std::size_t>(goal_)]) return;
-    for (int s = goal_; s >= 0; s = parent[static_cast<std::size_t>(s)]) route_.push_back(s);
+    if (!settled_[static_cast<std::size_t>(goal)]) return;
+    for (int s = goal; s >= 0; s = parent_[static_cast<std::size_t>(s)]) route_.push_back(s);
     std::reverse(route_.begin(), route_.end());
-    length_ = cost[static_cast<std::size_t>(goal_)];
+    length_ = best_[static_cast<std::size_t>(goal)];
 }
 
 } // namespace game

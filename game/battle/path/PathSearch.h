@@ -10,19 +10,29 @@
 
 namespace game {
 
-// One uncached search between two registered nodes, on the graph's slot numbers. Nodes are read
-// lazily, once per search: a node's position when it is first reached, its neighbour list when it
-// is first expanded. Neighbour ids that name no live registered node are ignored.
+// The graph as the searches read it, made once per change of the graph: each registered node's
+// position and its neighbour list as slot numbers, ids that name no live registered node left out.
+struct PathGraph
+{
+    std::vector<double> x, y;
+    std::vector<int> firstEdge; // slot -> its first edge; one more entry ends the last slot's edges
+    std::vector<int> to;        // the edges' end slots, each node's in the order of its list
+    std::vector<double> hop;    // and their squared lengths
+
+    void build(const std::vector<std::weak_ptr<PathNode>>& slots,
+               const std::unordered_map<std::string, int>& slotById);
+    std::size_t nodes() const { return x.size(); }
+};
+
+// Uncached searches between two slots of a prepared graph. Its buffers are kept from one search
+// to the next.
 class PathSearch
 {
 public:
-    PathSearch(const std::vector<std::weak_ptr<PathNode>>& slots,
-               const std::unordered_map<std::string, int>& slotById, int start, int goal);
-
     // The graph's own search. False when it stopped after `maxExpansions` with paths still open.
-    bool runBounded(std::size_t maxExpansions);
+    bool runBounded(const PathGraph& graph, int start, int goal, std::size_t maxExpansions);
     // The cheapest path by the same cost (Dijkstra over squared hop lengths).
-    void runCheapest();
+    void runCheapest(const PathGraph& graph, int start, int goal);
 
     std::size_t expansions() const { return expansions_; }
     bool found() const { return !route_.empty(); }
@@ -31,20 +41,6 @@ public:
     double length() const { return length_; }
 
 private:
-    struct Edge
-    {
-        int to;
-        double hop; // squared length
-    };
-    struct NodeInfo
-    {
-        std::shared_ptr<const PathNode> node;
-        double rest = 0; // squared distance to the goal
-        int firstEdge = -1;
-        int edgeCount = 0;
-        bool loaded = false;
-        bool edgesLoaded = false;
-    };
     // A path as a link to the path it extends.
     struct Step
     {
@@ -52,19 +48,22 @@ private:
         int parent;
         double length;
     };
+    // An open path: its estimate, and its step number, which is also the order it was opened in.
+    struct Open
+    {
+        double estimate;
+        int step;
+    };
 
-    bool load(int slot);
-    void loadEdges(int slot);
     bool isOnPath(int step, int slot) const;
     void takeRoute(int lastStep);
 
-    const std::vector<std::weak_ptr<PathNode>>& slots_;
-    const std::unordered_map<std::string, int>& slotById_;
-    int start_;
-    int goal_;
-    std::vector<NodeInfo> info_;
-    std::vector<Edge> edges_;
     std::vector<Step> steps_;
+    std::vector<Open> open_;
+    std::vector<double> best_, rest_;
+    std::vector<int> parent_;
+    std::vector<char> settled_;
+    std::vector<std::pair<double, int>> queue_;
     std::size_t expansions_ = 0;
     std::vector<int> route_;
     double length_ = -1;

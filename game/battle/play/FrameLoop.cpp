@@ -12,6 +12,7 @@
 #include "game/shell/App.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace game {
@@ -199,6 +200,8 @@ void battleFrame(screenGame& b)
 
     // 4. Squads present when the step begins.
     const std::size_t count = b.units.size();
+    std::optional<screenGame::UnitScan> scan;
+    if (b.shareUnitScan) scan.emplace(b);
     for (std::size_t i = 0; i < count && i < b.units.size(); ++i) {
         const std::shared_ptr<Squad> s = b.units[i];
         b.unitAct(*s, dt);
@@ -213,6 +216,8 @@ void battleFrame(screenGame& b)
             s->lamp_id = tag;
         }
     }
+
+    scan.reset();
 
     // 5. Nodes.
     for (std::size_t i = 0; i < b.nodes.size(); ++i) {

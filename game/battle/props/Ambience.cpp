@@ -12,20 +12,9 @@ namespace {
 
 constexpr int kSteamPuffs = 30, kRaindrops = 200, kMagnetParticles = 10;
 
-double randomWorldX(engine::Random& random)
+double randomWorldY(engine::Random& random)
 {
-    return static_cast<double>(random.range(0, static_cast<long long>(screenGame::kWorldWidth)));
-}
-
-std::shared_ptr<Mover> addMover(screenGame& b, std::shared_ptr<engine::DisplayObject> obj, const char* utype,
-                                double vy)
-{
-    auto mover = std::make_shared<Mover>();
-    mover->obj = std::move(obj);
-    mover->utype = utype;
-    mover->vy = vy;
-    b.scenery.movers.push_back(mover);
-    return mover;
+    return static_cast<double>(random.range(0, static_cast<long long>(screenGame::kWorldHeight)));
 }
 
 // A round glow under a mover, lightening what lies below it.
@@ -52,7 +41,9 @@ void addIndustrialSteam(screenGame& b)
         glow->y = y;
         auto puff = addPicture(b.app(), *b.ambientLayer, "maps/particle_industrial.png", x, y);
         puff->xScale = puff->yScale = 1.0 / static_cast<double>(random.range(2, 5));
-        addMover(b, puff, "steam", -0.5)->light = glow;
+        auto mover = addMover(b, puff, "steam");
+        mover->vy = -0.5;
+        mover->light = glow;
     }
 }
 
@@ -61,8 +52,8 @@ void addRain(screenGame& b)
     engine::Random& random = b.app().random;
     for (int i = 0; i < kRaindrops; ++i) {
         const double x = randomWorldX(random);
-        const double y = static_cast<double>(random.range(0, static_cast<long long>(screenGame::kWorldHeight)));
-        addMover(b, addPicture(b.app(), *b.rainLayer, "maps/rain2.png", x, y), "rain", 12);
+        addMover(b, addPicture(b.app(), *b.rainLayer, "maps/rain2.png", x, randomWorldY(random)), "rain")
+            ->vy = 12;
     }
 }
 
@@ -72,13 +63,14 @@ void addParticles(screenGame& b)
     for (int i = 0; i < kMagnetParticles; ++i) {
         auto glow = addGlow(b, {0, 1, 0, 1}, 0.4);
         const double x = randomWorldX(random);
-        const double y = static_cast<double>(random.range(0, static_cast<long long>(screenGame::kWorldHeight)));
+        const double y = randomWorldY(random);
         auto particle = addPicture(b.app(), *b.ambientLayer, "maps/particle_green.png", x, y);
         blendPicture(*particle, engine::BlendMode::multiply);
         particle->rotation = static_cast<double>(random.range(1, 360));
         glow->x = x;
         glow->y = y;
-        auto mover = addMover(b, particle, "particle", -1);
+        auto mover = addMover(b, particle, "particle");
+        mover->vy = -1;
         mover->vr = 1;
         mover->light = glow;
     }

@@ -20,6 +20,7 @@
 namespace engine {
 class DisplayObject;
 class Group;
+class Random;
 } // namespace engine
 
 namespace game {
@@ -51,8 +52,6 @@ struct PropObject
 {
     std::shared_ptr<MapProp> obj;
     std::shared_ptr<engine::DisplayObject> view;
-    // Cannons, oil pumps, spines and fans take a new size (setScale).
-    bool scalable = false;
 };
 
 struct BattleScenery
@@ -81,11 +80,22 @@ std::shared_ptr<Mover> addCloud(screenGame& battle, double y);
 PropObject* findProp(screenGame& battle, const MapProp& record);
 // Writes the size into the record and applies it; false for kinds that keep their size.
 bool setScale(PropObject& prop, double s);
+// Writes the place into the record and moves the prop there (a plane or cloud keeps its lane).
+void moveProp(PropObject& prop, double x, double y);
+// Takes the record out of the stuff list and removes its prop; its mover leaves the list at the
+// next step.
+void removeStuff(screenGame& battle, const MapProp& record);
 
 // Ambience.
 void addIndustrialSteam(screenGame& battle);
 void addRain(screenGame& battle);
 void addParticles(screenGame& battle);
+
+// Appends a mover for the object to the movers list.
+std::shared_ptr<Mover> addMover(screenGame& battle, std::shared_ptr<engine::DisplayObject> obj,
+                                std::string utype = {});
+// A random whole x of the world.
+double randomWorldX(engine::Random& random);
 
 // The movers' step of one frame, last entry first; dt in milliseconds.
 void turnMovers(screenGame& battle, double dt);

@@ -54,7 +54,8 @@ void takeOff(const std::shared_ptr<Flight>& f)
     auto group = f->group.lock();
     if (!b || b->dead || battleEnded(*b) || !group || group->removed()) return;
     b->runtime().transitions().to(
-        group, {{"x", group->x + 500}, {"y", -380}, {"rotation", 10}, {"xScale", 1.0 / 3}, {"yScale", 1.0 / 3}},
+        group,
+        {{"x", group->x + 500}, {"y", -380}, {"rotation", 10}, {"xScale", 1.0 / 3}, {"yScale", 1.0 / 3}},
         timed(2500, engine::easing::outQuad, [f] { cycle(f); }));
 }
 
@@ -86,8 +87,8 @@ void cycle(const std::shared_ptr<Flight>& f)
     group->rotation = 10;
     engine::TransitionOptions in = timed((x + 200) * 6, engine::easing::outQuad, [f] { land(f); });
     in.delay = static_cast<double>(b->app().random.range(3000, 8000));
-    b->runtime().transitions().to(group, {{"x", x}, {"y", y}, {"rotation", 0}, {"xScale", 2.0 / 3}, {"yScale", 2.0 / 3}},
-                                  in);
+    b->runtime().transitions().to(
+        group, {{"x", x}, {"y", y}, {"rotation", 0}, {"xScale", 2.0 / 3}, {"yScale", 2.0 / 3}}, in);
 }
 
 } // namespace

@@ -16,11 +16,6 @@ constexpr double kW = screenGame::kWorldWidth, kH = screenGame::kWorldHeight;
 // How far beyond the top and bottom edges a mover goes before it wraps.
 constexpr double kWrapMargin = 30;
 
-double randomWorldX(engine::Random& random)
-{
-    return static_cast<double>(random.range(0, static_cast<long long>(kW)));
-}
-
 // Rising things come back at the bottom, falling ones above the top.
 void wrapVertically(engine::DisplayObject& obj, engine::Random& random)
 {
@@ -67,6 +62,20 @@ void reenterCrossing(Mover& m, engine::Random& random)
 }
 
 } // namespace
+
+std::shared_ptr<Mover> addMover(screenGame& b, std::shared_ptr<engine::DisplayObject> obj, std::string utype)
+{
+    auto mover = std::make_shared<Mover>();
+    mover->obj = std::move(obj);
+    mover->utype = std::move(utype);
+    b.scenery.movers.push_back(mover);
+    return mover;
+}
+
+double randomWorldX(engine::Random& random)
+{
+    return static_cast<double>(random.range(0, static_cast<long long>(kW)));
+}
 
 void turnMovers(screenGame& b, double dt)
 {

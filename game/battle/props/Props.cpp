@@ -4,6 +4,7 @@
 #include "engine/display/Sprite.h"
 #include "game/battle/props/BattleScenery.h"
 #include "game/battle/props/Helicopter.h"
+#include "game/battle/props/PropKinds.h"
 #include "game/battle/props/SceneryLooks.h"
 #include "game/battle/props/Train.h"
 #include "game/battle/props/gameObjCannon.h"
@@ -14,14 +15,6 @@
 namespace game {
 
 namespace {
-
-std::shared_ptr<Mover> addMover(screenGame& b, std::shared_ptr<engine::DisplayObject> obj)
-{
-    auto mover = std::make_shared<Mover>();
-    mover->obj = std::move(obj);
-    b.scenery.movers.push_back(mover);
-    return mover;
-}
 
 // A group at the record's place holding a sprite of the endless "stuff1" sheet 110 units up.
 std::shared_ptr<engine::Group> addStuffSprite(screenGame& b, const MapProp& r, const std::string& sequence)
@@ -89,7 +82,6 @@ void addStuff(screenGame& b, const std::shared_ptr<MapProp>& record)
 {
     const MapProp& r = *record;
     std::shared_ptr<engine::DisplayObject> view;
-    bool scalable = true;
     if (r.utype == "cannon") {
         auto cannon = gameObjCannon::make(b.app(), b.runtime());
         cannon->x = r.x;
@@ -104,22 +96,20 @@ void addStuff(screenGame& b, const std::shared_ptr<MapProp>& record)
         view = addSpinner(b, r, "maps/spine.png", r.vr.value_or(0.3));
     } else if (r.utype == "fan") {
         view = addSpinner(b, r, "maps/fan.png", 1);
-    } else {
-        scalable = false;
-        if (r.utype == "hely")
-            view = addHelicopter(b, record);
-        else if (r.utype == "train")
-            view = addTrain(b, r.x, r.y)->obj;
-        else if (r.utype == "plane")
-            view = addPlane(b, r.y)->obj;
-        else if (r.utype == "cloud")
-            view = addCloud(b, r.y)->obj;
+    } else if (r.utype == "hely") {
+        view = addHelicopter(b, record);
+    } else if (r.utype == "train") {
+        view = addTrain(b, r.x, r.y)->obj;
+    } else if (r.utype == "plane") {
+        view = addPlane(b, r.y)->obj;
+    } else if (r.utype == "cloud") {
+        view = addCloud(b, r.y)->obj;
     }
     if (!view) {
         engine::log("addStuff: " + r.utype + " shows nothing; the record is kept");
         return;
     }
-    b.scenery.props.push_back({record, view, scalable});
+    b.scenery.props.push_back({record, view});
 }
 
 PropObject* findProp(screenGame& b, const MapProp& record)
@@ -131,10 +121,33 @@ PropObject* findProp(screenGame& b, const MapProp& record)
 
 bool setScale(PropObject& prop, double s)
 {
-    if (!prop.scalable) return false;
+    if (!propTakesScale(prop.obj->utype)) return false;
     prop.obj->scale = s;
     prop.view->xScale = prop.view->yScale = s;
     return true;
+}
+
+void moveProp(PropObject& prop, double x, double y)
+{
+    prop.obj->x = prop.view->x = x;
+    prop.obj->y = prop.view->y = y;
+}
+
+void removeStuff(screenGame& b, const MapProp& record)
+{
+    // Held here: erasing the last entry that holds it would free the record.
+    std::shared_ptr<MapProp> held;
+    auto& stuff = b.stuff;
+    for (std::size_t i = stuff.size(); i-- > 0;) {
+        if (stuff[i].get() != &record) continue;
+        held = stuff[i];
+        stuff.erase(stuff.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    std::erase_if(b.scenery.props, [&](const PropObject& prop) {
+        if (prop.obj.get() != &record) return false;
+        prop.view->removeSelf();
+        return true;
+    });
 }
 
 } // namespace game

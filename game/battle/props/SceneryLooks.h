@@ -19,9 +19,10 @@ namespace game {
 struct App;
 
 // The picture centred on (x, y) of the group.
-std::shared_ptr<engine::Group> addPicture(App& app, engine::Group& group, const std::string& path, double x = 0,
-                                          double y = 0);
+std::shared_ptr<engine::Group> addPicture(App& app, engine::Group& group, const std::string& path,
+                                          double x = 0, double y = 0);
 // Blends the picture's pixels with what lies below, tinted by the colour when one is given.
-void blendPicture(engine::Group& picture, engine::BlendMode blend, std::optional<engine::Color> tint = std::nullopt);
+void blendPicture(engine::Group& picture, engine::BlendMode blend,
+                  std::optional<engine::Color> tint = std::nullopt);
 
 } // namespace game

@@ -21,19 +21,16 @@ std::shared_ptr<Mover> addTrain(screenGame& b, double x, double y)
     group->y = y;
     auto engineCar = addPicture(b.app(), *group, "maps/train1.png");
     engineCar->y = -engineCar->height() / 2;
-    auto mover = std::make_shared<Mover>();
+    auto mover = addMover(b, group, "train");
     for (int j = 1; j <= 4; ++j) {
         auto wagon = addPicture(b.app(), *group, "maps/train2.png");
         wagon->x = -engineCar->width() / 2 - wagon->width() * (2 * j - 1) / 2;
         wagon->y = -wagon->height() / 2;
         mover->wagons[static_cast<std::size_t>(j - 1)] = wagon;
     }
-    mover->obj = group;
-    mover->utype = "train";
     mover->base_speed = kSpeed;
     mover->vx = kSpeed;
     mover->w = kNoWagonsRun;
-    b.scenery.movers.push_back(mover);
     return mover;
 }
 

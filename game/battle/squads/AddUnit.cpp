@@ -8,6 +8,7 @@
 #include "game/battle/gfx/BattleLooks.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/screenGame.h"
+#include "game/battle/squads/SideTypes.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/NumberText.h"
 #include "game/lib/ombrelArt.h"

@@ -117,6 +117,7 @@ protected:
 private:
     friend class screenGame;
     bool sequenceShown_ = false; // the body shows the act's sequence
+    std::size_t scanIndex_ = 0;  // its entry in the battle's pair-scan copy
     bool idleOrMoving_ = false;  // act is "idle" or "moving", kept by setAct
 };
 

@@ -115,11 +115,57 @@ void move(screenGame& battle, Squad& s, double dt)
 
 } // namespace
 
+screenGame::UnitScan::UnitScan(screenGame& battle) : battle_(battle)
+{
+    battle_.scan_.clear();
+    battle_.syncScan();
+    battle_.scanKept_ = true;
+}
+
+screenGame::UnitScan::~UnitScan()
+{
+    battle_.scanKept_ = false;
+}
+
+void screenGame::refreshScan(std::size_t index)
+{
+    const Squad& s = *units[index];
+    ScanEntry& e = scan_[index];
+    e.x = s.x, e.y = s.y, e.nano = s.nano, e.gid = s.gid;
+    e.dead = s.dead, e.idle = s.act == kIdle, e.moving = s.act == kMoving;
+}
+
+void screenGame::syncScan()
+{
+    for (std::size_t i = scan_.size(); i < units.size(); ++i) {
+        Squad& s = *units[i];
+        s.scanIndex_ = i;
+        ScanEntry entry;
+        entry.type = scanTypes_.try_emplace(s.utype, static_cast<int>(scanTypes_.size())).first->second;
+        scan_.push_back(entry);
+        refreshScan(i);
+    }
+}
+
+void screenGame::keepScanOf(const Squad& s)
+{
+    if (!scanKept_) return;
+    syncScan();
+    if (s.scanIndex_ < units.size() && units[s.scanIndex_].get() == &s) refreshScan(s.scanIndex_);
+}
+
 void screenGame::unitAct(Squad& s, double dt)
 {
     if (s.dead) return;
     // The squad may leave the list during its own step; keep it alive until the step ends.
     const std::shared_ptr<Squad> hold = s.shared_from_this();
+    // Whatever the step changed of the squad, the later steps' scans see.
+    struct Keep
+    {
+        screenGame& battle;
+        const Squad& squad;
+        ~Keep() { battle.keepScanOf(squad); }
+    } keep{*this, s};
     s.turnCons(dt);
     if (s.frozen()) return;
     if (s.act == "moving" || s.act == "fly") move(*this, s, dt);
@@ -162,21 +208,34 @@ bool screenGame::endOfAnimation(Squad& s)
 
 void screenGame::mergeAndFight(Squad& s)
 {
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        // Nothing in this loop adds or removes squads, so the reference stays valid.
-        Squad& o = *units[i];
-        if (!(s.nano > 0 && o.nano > 0) || s.dead || o.dead || !o.idleOrMoving()) continue;
+    // The pairs are read from the compact copy; a pair that passes its cheap tests is checked on
+    // the squads themselves. Nothing in this loop adds or removes squads.
+    if (!scanKept_ || scan_.size() > units.size()) scan_.clear();
+    syncScan();
+    const bool listed = s.scanIndex_ < units.size() && units[s.scanIndex_].get() == &s;
+    const std::size_t self = listed ? s.scanIndex_ : units.size();
+    const int type = listed ? scan_[self].type : -1;
+    bool idle = s.act == kIdle, moving = s.act == kMoving;
+    for (std::size_t i = 0; i < scan_.size(); ++i) {
+        const ScanEntry& o = scan_[i];
+        if (!(s.nano > 0 && o.nano > 0) || s.dead || o.dead || !(o.idle || o.moving)) continue;
         const double dx = o.x - s.x, dy = o.y - s.y;
         if (o.gid == s.gid) {
             // Cheap tests first; all of them must hold.
-            if (&o == &s || std::abs(dx) >= 30 || std::abs(dy) >= 30) continue;
-            const bool idleTogether = s.hive && s.hive == o.hive && s.act == kIdle;
-            if (!idleTogether && !(s.act == kMoving && sameLastEntry(s, o))) continue;
-            if (o.act != s.act || o.utype != s.utype) continue;
-            merge(s.nano > o.nano ? s : o, s.nano > o.nano ? o : s);
+            if (i == self || std::abs(dx) >= 30 || std::abs(dy) >= 30) continue;
+            if (o.type != type || !((idle && o.idle) || (moving && o.moving))) continue; // type, act
+            Squad& other = *units[i];
+            const bool idleTogether = s.hive && s.hive == other.hive && idle;
+            if (!idleTogether && !(moving && sameLastEntry(s, other))) continue;
+            merge(s.nano > other.nano ? s : other, s.nano > other.nano ? other : s);
+            refreshScan(i);
             return;
         }
-        if (std::abs(dx) < 120 && std::abs(dy) < 70) exchangeFire(s, o);
+        if (std::abs(dx) < 120 && std::abs(dy) < 70) {
+            exchangeFire(s, *units[i]);
+            refreshScan(i);
+            idle = s.act == kIdle, moving = s.act == kMoving;
+        }
     }
 }
 

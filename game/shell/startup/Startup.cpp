@@ -99,6 +99,7 @@ void stopGame(App& app)
     app.sfx.reset();
     app.audio.reset();
     app.loader.reset();
+    app.worker.finish(); // the copies in flight reach their files, their log lines are written
     app.runtime = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/display/Image.h"
 
+#include "engine/Log.h"
 #include "engine/display/Group.h"
 #include "engine/display/MaskedGroup.h"
 #include "engine/display/Rect.h"
@@ -154,6 +155,58 @@ TEST(MaskedGroupTest, MaskCoversTheChildrenFromTheGroupsOrigin)
     shot = engine::captureObject(*group);
     EXPECT_EQ(at(*shot, 1, 0), (RGBA{255, 0, 0, 255})) << "the mask moved left by one unit";
     EXPECT_EQ(at(*shot, 3, 0)[3], 0) << "past the mask picture";
+}
+
+// A deferred image knows its size from the PNG header and decodes on its first pixel read, to the
+// pixels an eager load gives; files that are no PNG load at once, and a PNG broken after its header
+// was read stays transparent with a log line.
+TEST(PixelImageTest, DeferredLoadTakesTheHeaderSizeAndDecodesOnFirstRead)
+{
+    testsupport::TempDir dir;
+    auto image = solid(5, 3, {10, 20, 30, 40});
+    image->pixel(4, 2)[1] = 222;
+    ASSERT_TRUE(engine::savePng(*image, dir / "a.png"));
+    auto later = engine::loadImageFileDeferred(dir / "a.png");
+    ASSERT_TRUE(later);
+    EXPECT_FALSE(later->prepared());
+    EXPECT_EQ(later->width(), 5);
+    EXPECT_EQ(later->height(), 3);
+    EXPECT_EQ(later->bytes(), 60u);
+    EXPECT_EQ(at(*later, 4, 2), (RGBA{10, 222, 30, 40}));
+    EXPECT_TRUE(later->prepared());
+    EXPECT_EQ(later->data(), engine::loadImageFile(dir / "a.png")->data());
+
+    std::ofstream(dir / "broken.png") << "not a picture";
+    EXPECT_EQ(engine::loadImageFileDeferred(dir / "broken.png"), nullptr);
+    EXPECT_EQ(engine::loadImageFileDeferred(dir / "missing.png"), nullptr);
+
+    auto changed = engine::loadImageFileDeferred(dir / "a.png");
+    std::filesystem::resize_file(dir / "a.png", 40); // the header stays, the pixels are cut off
+    engine::LogCapture log;
+    EXPECT_EQ(at(*changed, 0, 0), (RGBA{0, 0, 0, 0}));
+    EXPECT_TRUE(log.contains("drawn empty"));
+
+    engine::ImageFiles files;
+    files.deferDecoding = true;
+    ASSERT_TRUE(engine::savePng(*image, dir / "b.png"));
+    EXPECT_FALSE(files.load(dir / "b.png")->prepared());
+}
+
+// The fast encoder keeps every byte, the colour of transparent pixels included.
+TEST(PixelImageTest, FastPngEncodingIsLossless)
+{
+    auto image = std::make_shared<engine::PixelImage>(17, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 17; ++x)
+            for (int k = 0; k < 4; ++k)
+                image->pixel(x, y)[k] = static_cast<std::uint8_t>(x * 31 + y * 57 + k * 101);
+    const std::string png = engine::encodePngFast(*image);
+    ASSERT_FALSE(png.empty());
+    testsupport::TempDir dir;
+    std::ofstream(dir / "fast.png", std::ios::binary) << png;
+    const auto back = engine::loadImageFile(dir / "fast.png");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->data(), image->data());
 }
 
 TEST(PixelPainterTest, BlendModesAndImageTint)

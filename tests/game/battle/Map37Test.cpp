@@ -3,6 +3,8 @@
 // sides, which mirror each other across the vertical centre line x = 1024.
 
 #include "BattleFixture.h"
+#include "game/battle/squads/Squad.h"
+#include "game/lib/TintNames.h"
 #include "game/lib/ombrelArt.h"
 #include "game/shell/rules/Rules.h"
 
@@ -264,6 +266,48 @@ TEST_F(Map37Test, EachSideShowsItsOwnColourWithoutADomain)
     EXPECT_TRUE(std::filesystem::exists(app.documentsDir / "l2_260x1.png")) << "side 2's squads";
     EXPECT_TRUE(std::filesystem::exists(app.documentsDir / "0x0ximagehive_bot_3.png"))
         << "neutral heavy hive";
+}
+
+} // namespace game
+
+namespace game {
+
+// The loading queue tints every type a side's squads can become, so the player's light squads
+// upgraded in a heavy hive show their colour at once, and it tints no side the map does not have.
+TEST_F(Map37Test, LoadingTintsEveryTypeTheSidesCanBecomeAndNoOtherSide)
+{
+    app.resourcesDir = OD_RESOURCES;
+    for (const char* sheet : {"l1", "l2", "h1", "h2"}) ASSERT_TRUE(add_decor(app, sheet, "sprites2", 1));
+    ASSERT_TRUE(add_decor(app, "stuff4", "sprites1", 1));
+    auto battle = screenGame::create(app, rt, nullptr);
+    load(*battle);
+    frame();
+
+    const auto& rows = app.rules.gid_stats;
+    const std::string light = app.login_obj.light;
+    const std::string heavy = findUnitStats(app.rules, light)->upgrade.value_or("");
+    ASSERT_FALSE(heavy.empty());
+    for (int side : {1, 2})
+        EXPECT_TRUE(std::filesystem::exists(app.documentsDir /
+                                            tintedSheetName(heavy, rows[side].hue, rows[side].saturation)))
+            << "side " << side << "'s upgraded squads";
+    ASSERT_FALSE(rows[3].hue == rows[1].hue && rows[3].saturation == rows[1].saturation);
+    ASSERT_FALSE(rows[3].hue == rows[2].hue && rows[3].saturation == rows[2].saturation);
+    EXPECT_FALSE(std::filesystem::exists(app.documentsDir /
+                                         tintedSheetName("stuff4", rows[3].hue, rows[3].saturation)))
+        << "map37 has no side 3";
+    EXPECT_FALSE(std::filesystem::exists(
+        app.documentsDir / tintedImageName("image/hive_bot_2.png", rows[3].hue, rows[3].saturation)));
+
+    Squad* player = nullptr;
+    for (const auto& s : battle->units)
+        if (s->gid == 1 && s->utype == light && s->act == "idle") player = s.get();
+    ASSERT_NE(player, nullptr);
+    log.clear();
+    Squad* upgraded = player->upgradeType(player->hive, std::nullopt);
+    ASSERT_NE(upgraded, nullptr);
+    EXPECT_EQ(upgraded->utype, heavy);
+    EXPECT_EQ(log.count("MISSING:"), 0u) << testing::PrintToString(log.lines());
 }
 
 } // namespace game

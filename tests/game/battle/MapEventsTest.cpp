@@ -2,11 +2,12 @@
 // the boss and ship of map36, the octopus of map44, the virus of map25, the waiting flyer of map5,
 // and what happens when a map lacks its event's nodes or the event is cancelled.
 
+#include "game/battle/events/MapEvents.h"
+
 #include "SceneryFixture.h"
 #include "engine/files/AtomicFile.h"
 #include "game/battle/events/BossAndShip.h"
 #include "game/battle/events/FallingSign.h"
-#include "game/battle/events/MapEvents.h"
 #include "game/battle/events/Octopus.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/play/FrameLoop.h"

@@ -19,8 +19,8 @@ protected:
     SceneryFixture()
     {
         app.resourcesDir = OD_RESOURCES;
-        for (const char* id : {"l1", "l2", "l3", "l4", "l5", "l6", "h1", "h2", "h3", "h4", "h5", "h6", "f1", "f2",
-                               "f5", "cyclope100", "boss1"})
+        for (const char* id : {"l1", "l2", "l3", "l4", "l5", "l6", "h1", "h2", "h3", "h4", "h5", "h6", "f1",
+                               "f2", "f5", "cyclope100", "boss1"})
             add_decor(app, id, "sprites2", 1);
         add_decor(app, "stuff1", "sprites1", 0);
         for (const char* id : {"stuff2", "stuff3", "stuff4"}) add_decor(app, id, "sprites1", 1);

@@ -1,5 +1,8 @@
 #include "game/shell/TintCache.h"
 
+#include "engine/display/Image.h"
+#include "engine/media/Capture.h"
+#include "engine/media/Effects.h"
 #include "game/lib/TintNames.h"
 #include "game/lib/ombrelArt.h"
 #include "tests/support/AppFixture.h"
@@ -48,6 +51,47 @@ TEST_F(TintCacheTest, RedThroughHue120IsGreenAndSaturationZeroIsGrey)
     EXPECT_EQ(g[1], g[2]);
     EXPECT_GT(g[0], 100) << "the grey of green keeps its luminance";
     EXPECT_EQ(documentFiles(), 2u) << "no temporary file is left";
+}
+
+// Made in memory, the copy has exactly the pixels of the two passes through a PNG file (each pass
+// rendered at its natural size, saved, loaded again), and is usable at once; the background writer
+// then stores the same pixels.
+TEST_F(TintCacheTest, CopyInMemoryEqualsTheTwoPassesThroughAFile)
+{
+    // Colours round the hue circle, partial alpha, and transparent pixels that still hold a colour.
+    auto picture = std::make_shared<engine::PixelImage>(37, 23);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x) {
+            std::uint8_t* p = picture->pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(x * 7), p[1] = static_cast<std::uint8_t>(y * 11);
+            p[2] = static_cast<std::uint8_t>(x * y),
+            p[3] = (x + y) % 5 ? static_cast<std::uint8_t>(x * 13 + y * 29) : 0;
+        }
+    ASSERT_TRUE(engine::savePng(*picture, resources / "image/test.png"));
+
+    const auto throughFile = [&](const std::shared_ptr<const engine::PixelImage>& source, const char* effect,
+                                 const char* param, double value) {
+        auto image = std::make_shared<engine::Image>(source);
+        image->fillEffect = engine::makeEffect(effect, {{param, value}});
+        EXPECT_TRUE(engine::captureToPng(*image, documents / "pass.png"));
+        return std::shared_ptr<const engine::PixelImage>(engine::loadImageFile(documents / "pass.png"));
+    };
+    const auto hued = throughFile(engine::loadImageFile(resources / "image/test.png"), "hue", "angle", 200);
+    const auto reference = throughFile(hued, "saturate", "intensity", -0.7);
+    fs::remove(documents / "pass.png");
+
+    app.worker.start();
+    ASSERT_TRUE(game::createImageShader(app, "image/test.png", 200, -0.7));
+    const fs::path copy = documents / game::tintedImageName("image/test.png", 200, -0.7);
+    const auto inMemory = app.imageFiles.load(copy);
+    ASSERT_TRUE(inMemory);
+    EXPECT_EQ(inMemory->data(), reference->data());
+    EXPECT_FALSE(game::createImageShader(app, "image/test.png", 200, -0.7)) << "the copy exists in memory";
+    app.worker.finish();
+    const auto written = engine::loadImageFile(copy);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->data(), reference->data());
+    EXPECT_EQ(documentFiles(), 1u) << "no temporary file is left";
 }
 
 TEST_F(TintCacheTest, SecondCallReturnsFalseAndWritesNothing)

@@ -118,6 +118,69 @@ TEST_F(ImageRenderTest, CapturesDrawTextsWithThePlatformFonts)
     EXPECT_GT(glyphs, 100);
 }
 
+// The software renderer's fast paths (scaled copies made once, opaque images copied unblended)
+// draw what the plain textured quads draw, within a small tolerance for SDL's blending rounding.
+TEST(SdlPainterImageTest, FastPathsDrawWhatThePlainPathDraws)
+{
+    const auto gradient = [](int w, int h, bool opaque) {
+        auto image = std::make_shared<engine::PixelImage>(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* p = image->pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(x * 5), p[1] = static_cast<std::uint8_t>(y * 3);
+                p[2] = static_cast<std::uint8_t>((x ^ y) * 7);
+                p[3] = opaque ? 255 : static_cast<std::uint8_t>(((x / 4 + y / 4) % 4) * 85);
+            }
+        return image;
+    };
+    engine::Stage stage;
+    auto world = stage.add<engine::Group>();
+    world->xScale = world->yScale = 0.625; // the battle world in a 1280 x 720 window
+    auto back = world->add<engine::Image>(gradient(512, 384, true));
+    back->x = 256, back->y = 192;
+    auto front = world->add<engine::Image>(gradient(300, 200, false));
+    front->x = 260.4, front->y = 190.7;
+    auto faded = world->add<engine::Image>(gradient(64, 64, true));
+    faded->x = 100, faded->y = 300;
+    faded->alpha = 0.5;
+    faded->setFillColor(1, 0.5f, 0.25f);
+    auto left = world->add<engine::Image>(gradient(50, 40, false));
+    left->x = 400, left->y = 300;
+    left->xScale = -1; // facing left
+    auto big = stage.add<engine::Image>(gradient(40, 30, false));
+    big->x = 60, big->y = 40;
+    big->xScale = big->yScale = 1.7;
+
+    const auto render = [&](bool fast, std::size_t& textureBytes) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        engine::sdl::TextRasterizer text;
+        std::vector<std::uint8_t> pixels;
+        {
+            engine::sdl::SdlPainter painter(renderer, text);
+            painter.fastPaths = fast;
+            painter.renderFrame(stage, {0.1f, 0.2f, 0.3f, 1});
+            SDL_RenderFlush(renderer);
+            textureBytes = painter.imageTextureBytes();
+            const auto* data = static_cast<const std::uint8_t*>(surface->pixels);
+            pixels.assign(data, data + surface->pitch * surface->h);
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        return pixels;
+    };
+    std::size_t plainBytes = 0, fastBytes = 0;
+    const std::vector<std::uint8_t> plain = render(false, plainBytes), fast = render(true, fastBytes);
+    EXPECT_GT(fastBytes, plainBytes) << "the fast paths drew from scaled copies";
+    ASSERT_EQ(plain.size(), fast.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) worst = std::max(worst, std::abs(plain[i] - fast[i]));
+    EXPECT_LE(worst, 4) << "channels differ by SDL's blending rounding at most";
+    // Below y = 210 only the opaque picture shows: copied unblended, it is exact.
+    const std::size_t rowBytes = 320 * 4;
+    EXPECT_TRUE(std::equal(plain.begin() + 210 * rowBytes, plain.end(), fast.begin() + 210 * rowBytes));
+}
+
 TEST(SdlPainterImageTest, TexturesAreCountedAndDroppedWithTheirImages)
 {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
