@@ -28,15 +28,10 @@ TEST_F(LobbyTest, TwoPlayersChooseToxicMarkReadyAndPlayOneBattleExchangingSends)
     ASSERT_TRUE(relay.started());
     test::OnlineGame& a = add("a");
     test::OnlineGame& b = add("b");
-    enterLobby(a);
-    enterLobby(b);
+    meet(a, b);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_NE(a.name(), b.name());
     EXPECT_THAT(a.name(), testing::MatchesRegex("Player [0-9]+"));
-
-    a.touch(*a.lobby()->create_btn);
-    ASSERT_TRUE(until([&] { return a.inRoom(); }));
-    b.touch(*b.lobby()->join_btn);
-    ASSERT_TRUE(until([&] { return b.showsLine("2/4") && a.showsLine("2/4"); }));
     for (test::OnlineGame* g : {&a, &b}) {
         EXPECT_TRUE(g->showsLine("name: " + a.name()));
         EXPECT_TRUE(g->showsLine("state: creating"));
@@ -157,12 +152,7 @@ TEST_F(LobbyTest, MembersNamedLikeTheRoomAllActAsItsCreator)
     ASSERT_TRUE(relay.started());
     test::OnlineGame& a = add("a", "Player 1");
     test::OnlineGame& b = add("b", "Player 1");
-    enterLobby(a);
-    enterLobby(b);
-    a.touch(*a.lobby()->create_btn);
-    ASSERT_TRUE(until([&] { return a.inRoom(); }));
-    b.touch(*b.lobby()->join_btn);
-    ASSERT_TRUE(until([&] { return a.showsLine("2/4") && b.showsLine("2/4"); }));
+    meet(a, b);
     EXPECT_TRUE(isCreator(a.app));
     EXPECT_TRUE(isCreator(b.app));
 }

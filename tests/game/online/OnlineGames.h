@@ -138,8 +138,8 @@ protected:
         g.touch(*g.lobby()->connect_btn);
         ASSERT_TRUE(until([&] { return g.inLobby(); })) << g.name() << " did not reach the service's lobby";
     }
-    // a creates a room, b joins it, a chooses the domain, both mark ready: both battles loaded.
-    void openOnlineBattle(OnlineGame& a, OnlineGame& b, const std::string& domain)
+    // Both in the lobby; a creates a room and b joins it at random.
+    void meet(OnlineGame& a, OnlineGame& b)
     {
         enterLobby(a);
         enterLobby(b);
@@ -147,6 +147,11 @@ protected:
         ASSERT_TRUE(until([&] { return a.inRoom(); }));
         b.touch(*b.lobby()->join_btn);
         ASSERT_TRUE(until([&] { return a.showsLine("2/4") && b.showsLine("2/4"); }));
+    }
+    // They meet, a chooses the domain, both mark ready: both battles loaded.
+    void openOnlineBattle(OnlineGame& a, OnlineGame& b, const std::string& domain)
+    {
+        meet(a, b);
         ASSERT_TRUE(a.touchLine(domain));
         ASSERT_TRUE(until([&] { return b.showsLine("domain: " + domain); }));
         ASSERT_TRUE(a.touchLine("ready"));
