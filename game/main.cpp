@@ -53,10 +53,8 @@ int main(int argc, char** argv)
         },
         [&](engine::Runtime&) { game::stopGame(app); });
 
-    if (app.battleOutcome) {
-        const auto& b = *app.battleOutcome;
-        std::printf("battle: map=%s result=%s frames=%lld seconds=%.14g\n", b.map.c_str(), b.result.c_str(),
-                    b.frames, b.seconds);
+    if (const std::string line = game::battleLine(app); !line.empty()) {
+        std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     }
     return status;

@@ -44,7 +44,8 @@ struct BattleHooks
     std::function<UnitDecision(Squad& squad)> unitDecision;
     // The commander radio: a message with a commander's face for `ms` milliseconds.
     std::function<void(const std::string& text, const std::string& face, double ms)> commanderRadioIn;
-    // The realtime client's sent-squad event ("<squad id>VS<target id>"); empty without a client.
+    // The realtime client's sent-squad event ("<squad id>VS<target id>"); empty outside an online
+    // battle.
     std::function<void(const std::string& text)> raiseUnitSent;
     // The keys "1" to "5": the spell of that slot (0..4) cast at a world position.
     std::function<void(int slot, double x, double y)> castSpell;
@@ -93,6 +94,8 @@ struct BattleHooks
     // The HUD's option buttons (pause menu, zoom, lock, sending, help, restart, exit).
     std::function<void(screenGame& battle)> addOptions;
     std::function<void(screenGame& battle)> connectOnline;
+    // Teardown: the realtime client's event callback is put back to one that ignores sends.
+    std::function<void(screenGame& battle)> disconnectOnline;
     std::function<void(screenGame& battle)> inject;
 
     // Input (touch on the world layer, mouse; keyboard at construction), the frame loop, the top

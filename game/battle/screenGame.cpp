@@ -56,7 +56,8 @@ std::shared_ptr<screenGame> screenGame::create(App& app, engine::Runtime& runtim
 
 void screenGame::build(const GameParams* params)
 {
-    ai = !(params && params->multiplayer.value_or(false));
+    multiplayer = params && params->multiplayer.value_or(false);
+    ai = !multiplayer;
     const int wins = login_obj_get_wins_total(app_);
     ai_retard = wins < 1;
     upgradesAllowed = wins >= 4;
@@ -68,7 +69,7 @@ void screenGame::build(const GameParams* params)
     // The hooks only register their seams here; each is called at its place below.
     installBattleHooks(*this);
 
-    game_players = makeGamePlayers(app_, ai, player_gid);
+    game_players = makeGamePlayers(app_, ai, player_gid, multiplayer);
     // An autoplayed battle: the player's side decides like the computer sides, and the beginners'
     // restraint (which measures every side against the player's) is off.
     if (app_.autoplay && ai) {
@@ -202,6 +203,7 @@ void screenGame::removeAll()
 {
     if (hooks.removeSquadsAndMovers) hooks.removeSquadsAndMovers();
     if (hooks.clearScenery) hooks.clearScenery();
+    if (hooks.disconnectOnline) hooks.disconnectOnline(*this);
     gfxmc->removeSelf();
     dead = true;
     removeWorldTouchListener();

@@ -79,6 +79,8 @@ public:
     // Screen fields.
     std::string name = "game";
     bool ai = true;
+    // Opened by the lobby: sends are exchanged with the other players and no side is the computer.
+    bool multiplayer = false;
     bool ai_retard = false;
     std::optional<double> ai_skills_level;
     int player_gid = 1;

@@ -16,6 +16,7 @@
 #include "game/battle/spells/BattleSpells.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/ombrelHelper.h"
+#include "game/online/SquadExchange.h"
 #include "game/shell/App.h"
 #include "game/shell/TintCache.h"
 #include "game/shell/gui/Inject.h"
@@ -156,6 +157,8 @@ void installBattleHooks(screenGame& battle)
     installHelpHooks(battle);
     installSceneryHooks(battle);
     installEditorHooks(battle);
+    battle.hooks.connectOnline = connectOnline;
+    battle.hooks.disconnectOnline = disconnectOnline;
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "game/screens/barrack/screenBarrack.h"
 #include "game/screens/domain/screenDomain.h"
 #include "game/screens/headquarters/screenHQ.h"
+#include "game/screens/lobby/screenLobby.h"
 #include "game/screens/map/screenMap.h"
 #include "game/screens/menu/screenMenu.h"
 #include "game/screens/scene/screenScene.h"
@@ -54,6 +55,7 @@ void registerScreens(App& app)
     app.screens.add("src.screenArmory", newScreenArmory);
     app.screens.add("src.screenBarrack", newScreenBarrack);
     app.screens.add("src.screenHQ", newScreenHQ);
+    app.screens.add("src.screenLobby", newScreenLobby);
 }
 
 } // namespace game

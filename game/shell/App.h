@@ -21,6 +21,7 @@
 #include "game/lib/ombrelArt.h"
 #include "game/lib/ombrelLang.h"
 #include "game/lib/ombrelXML.h"
+#include "game/online/OnlineSession.h"
 #include "game/shell/director/Director.h"
 #include "game/shell/director/ScreenRegistry.h"
 #include "game/shell/gui/GuiState.h"
@@ -156,6 +157,8 @@ struct App
     engine::RealtimeSettings relay{"127.0.0.1", 5058, "3f9c6a2e-5b1d-4e8f-a7c4-0d2b9e6f1a35", ""};
     std::unique_ptr<engine::RealtimeClient> client;
     engine::TimerId clientServiceTimer = 0;
+    // The lobby's name for this run, the room's copied properties and the actors' statuses.
+    OnlineSession online;
 
     // Background work (tinted copies written as files, pictures decoded ahead); its follow-ups run
     // in the frame's media step. Declared last, so its jobs finish before the rest goes.

@@ -29,7 +29,7 @@ bool isBattleSide(int side)
     return side >= 0 && side < kBattleSides;
 }
 
-GamePlayers makeGamePlayers(const App& app, bool ai, int player_gid)
+GamePlayers makeGamePlayers(const App& app, bool ai, int player_gid, bool multiplayer)
 {
     GamePlayers players;
     const Skills computer = commanders_calc_skills(app, true, 0);
@@ -42,9 +42,11 @@ GamePlayers makeGamePlayers(const App& app, bool ai, int player_gid)
     }
     GamePlayer& player = players.at(static_cast<std::size_t>(player_gid));
     const LoginObj& profile = app.login_obj;
-    player.skills = commanders_calc_skills(app, false);
-    player.light = profile.light;
-    player.heavy = profile.heavy;
+    if (!multiplayer) {
+        player.skills = commanders_calc_skills(app, false);
+        player.light = profile.light;
+        player.heavy = profile.heavy;
+    }
     player.flag = profile.flag.empty() ? "l2" : profile.flag;
     player.ai = false;
     takeTint(player, app.rules.gid_stats.at(static_cast<std::size_t>(player_gid)));

@@ -45,7 +45,8 @@ void checkUnitSheetsOfDomain(App& app, const std::string& domainId)
 }
 
 // The player's colours and commanders go into the rows of the profile's side for the battle.
-void applyPlayerSide(App& app)
+// Online they stay the rules' own: the other players' games make that side's squads from them.
+void applyPlayerSide(App& app, bool multiplayer)
 {
     const LoginObj& p = app.login_obj;
     if (p.gid < 0 || p.gid >= static_cast<int>(app.rules.gid_stats.size())) return;
@@ -53,6 +54,10 @@ void applyPlayerSide(App& app)
     side.hue = p.hue;
     side.saturation = p.saturate;
     auto& prms = app.rules.game_prms[p.gid];
+    if (multiplayer) {
+        prms = Rules{}.game_prms[p.gid];
+        return;
+    }
     prms["light"] = p.light;
     if (p.heavy)
         prms["heavy"] = *p.heavy;
@@ -109,7 +114,7 @@ void show_game(App& app, std::optional<std::string> map_name, std::optional<int>
     show_fade_gfx(
         app,
         [&app, params = std::move(params)] {
-            applyPlayerSide(app);
+            applyPlayerSide(app, params.multiplayer.value_or(false));
             app.director.changeScene(app, &params, "src.screenGame");
         },
         [&app] { return artDownloads(app); });

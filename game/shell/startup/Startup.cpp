@@ -8,6 +8,8 @@
 #include "game/shell/profile/Profile.h"
 #include "game/shell/profile/Saves.h"
 
+#include <cstdio>
+
 namespace game {
 
 namespace {
@@ -123,6 +125,15 @@ void show_msg(App& app, const std::string& text)
 void hideHintBar(App& app)
 {
     if (app.hints) app.hints->removeHint();
+}
+
+std::string battleLine(const App& app)
+{
+    if (!app.battleOutcome) return {};
+    const App::BattleOutcome& b = *app.battleOutcome;
+    char figures[96];
+    std::snprintf(figures, sizeof figures, " frames=%lld seconds=%.14g", b.frames, b.seconds);
+    return "battle: map=" + b.map + " result=" + b.result + figures;
 }
 
 } // namespace game

@@ -24,4 +24,8 @@ void show_msg(App& app, const std::string& text);
 // Hides the hint bar whatever its owner.
 void hideHintBar(App& app);
 
+// "battle: map=<name> result=<win|loss|undecided> frames=<n> seconds=<s>" for the battle played
+// in this run, printed at exit; empty when none was played.
+std::string battleLine(const App& app);
+
 } // namespace game

@@ -1,0 +1,229 @@
+#include "game/online/OnlineSession.h"
+
+#include "engine/Log.h"
+#include "game/battle/map/MapDocument.h"
+#include "game/online/ClientService.h"
+#include "game/shell/App.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+namespace game {
+
+namespace {
+
+namespace wire = engine::wire;
+
+constexpr std::size_t kMaxHostBytes = 64;
+constexpr long long kMaxPlayerCount = 16;
+
+void say(const std::string& line)
+{
+    engine::log("lobby: " + line);
+}
+
+bool isMapOfDomain(const Rules& rules, const std::string& map, const std::string& domain)
+{
+    const Domain* d = findDomain(rules, domain);
+    if (!d || !isMapName(map)) return false;
+    const int n = std::stoi(map.substr(3));
+    return std::find(d->maps.begin(), d->maps.end(), n) != d->maps.end();
+}
+
+// Whether a text may stand in the field of that key. Keys come in order, so a domain changed
+// together with the map is there before the map is checked against it.
+bool takesText(const RoomFields& room, const std::string& key, const std::string& text, const Rules& rules)
+{
+    if (key == "state") return text == "creating" || text == "ready";
+    if (key == "domain") return isOnlineDomain(text);
+    if (key == "map") return room.domain && isMapOfDomain(rules, text, *room.domain);
+    return text.size() <= kMaxHostBytes;
+}
+
+// One property: true when it was taken, removed by null, or is not one that is copied.
+bool copyOne(RoomFields& room, const std::string& key, const wire::Value& value, const Rules& rules)
+{
+    const bool removed = std::holds_alternative<std::monostate>(value);
+    if (key == "playerCount") {
+        const auto* n = std::get_if<std::int64_t>(&value);
+        if (removed)
+            room.playerCount.reset();
+        else if (n && *n >= 0 && *n <= kMaxPlayerCount)
+            room.playerCount = *n;
+        else
+            return false;
+        return true;
+    }
+    std::optional<std::string>* field = key == "state"    ? &room.state
+                                        : key == "domain" ? &room.domain
+                                        : key == "map"    ? &room.map
+                                        : key == "host"   ? &room.host
+                                                          : nullptr;
+    if (!field) return true;
+    const auto* text = std::get_if<std::string>(&value);
+    if (removed)
+        field->reset();
+    else if (text && takesText(room, key, *text, rules))
+        *field = *text;
+    else
+        return false;
+    return true;
+}
+
+void refreshViews(App& app)
+{
+    // Copies: a view may replace the session's views (a hand-over, a new lobby).
+    const LobbyViews views = app.online.views;
+    if (views.updateRoom) views.updateRoom();
+    if (views.updateActor) views.updateActor();
+}
+
+void updatePlayerCount(App& app)
+{
+    if (app.client && app.client->isJoinedToRoom())
+        setRoomProperty(app, "playerCount", static_cast<std::int64_t>(app.client->myRoom().playerCount()));
+}
+
+void onPlayerState(App& app, const wire::Content& content, int sender)
+{
+    const auto* status = content.empty() ? nullptr : std::get_if<std::string>(&content.front());
+    if (content.size() != 1 || !status || (*status != "ready" && *status != "loading")) {
+        say("status event of actor " + std::to_string(sender) + " is not a known status; ignored");
+        return;
+    }
+    app.online.statuses[sender] = *status;
+}
+
+engine::RealtimeCallbacks lobbyCallbacks(App& app)
+{
+    engine::RealtimeCallbacks c;
+    c.onOperationResponse = [&app](engine::RealtimeOperation op, int error, const std::string&) {
+        // The client has logged the failure already.
+        if (op == engine::RealtimeOperation::joinRandom && error == wire::kNoRoomFound) createRandomGame(app);
+        refreshViews(app);
+    };
+    c.onEvent = [&app](int code, const wire::Content& content, int sender) {
+        if (code == EVENT_PLAYER_STATE) onPlayerState(app, content, sender);
+        refreshViews(app);
+    };
+    c.onStateChange = [&app](engine::RealtimeState state) {
+        // Every change enters or leaves a room, or happens outside one: no room value survives it.
+        app.online.room = {};
+        app.online.statuses.clear();
+        if (state == engine::RealtimeState::error && app.client) app.client->reset();
+        refreshViews(app);
+    };
+    c.onRoomList = [&app] { refreshViews(app); };
+    c.onRoomPropertiesChanged = [&app] { refreshViews(app); };
+    c.onRoomPropertiesChange = [&app](const wire::Properties& changed) {
+        copyRoomProperties(app.online.room, changed, app.rules);
+        if (const auto update = app.online.views.updateRoom) update();
+    };
+    c.onJoinRoom = [&app] { updatePlayerCount(app); };
+    c.onActorJoin = [&app](const engine::RealtimeActor&) { updatePlayerCount(app); };
+    c.onActorLeave = [&app](const engine::RealtimeActor& actor) {
+        app.online.statuses.erase(actor.number);
+        updatePlayerCount(app);
+    };
+    return c;
+}
+
+} // namespace
+
+void copyRoomProperties(RoomFields& room, const wire::Properties& changed, const Rules& rules)
+{
+    for (const auto& [key, value] : changed)
+        if (!copyOne(room, key, value, rules))
+            say("room property " + key + " has a value that is not taken; ignored");
+    if (room.map && !(room.domain && isMapOfDomain(rules, *room.map, *room.domain))) {
+        say("room map " + *room.map + " is not a map of the room's new domain; dropped");
+        room.map.reset();
+    }
+}
+
+std::vector<std::string> mapsWithEverySide(App& app, const std::string& domain, const std::set<int>& actors)
+{
+    std::vector<std::string> fit;
+    const Domain* d = findDomain(app.rules, domain);
+    if (!d) return fit;
+    for (int n : d->maps) {
+        const std::string name = "map" + std::to_string(n);
+        const FoundMap found = findMapDocument(app, name);
+        if (!found.found) continue;
+        std::set<std::string> nodes;
+        for (const MapNodeRecord& node : found.doc.nodes) nodes.insert(node.id);
+        std::set<int> sides;
+        for (const MapUnit& unit : found.doc.units)
+            if (nodes.count(unit.point_id)) sides.insert(unit.gid);
+        if (std::includes(sides.begin(), sides.end(), actors.begin(), actors.end())) fit.push_back(name);
+    }
+    return fit;
+}
+
+void makeLobbyClient(App& app, LobbyViews views)
+{
+    app.relay.appVersion = app.options.optionsVersion;
+    if (app.online.playerName.empty()) {
+        // Not the game's seeded source: two games started alike in the same second still differ.
+        char digits[4];
+        std::snprintf(digits, sizeof digits, "%03u", std::random_device{}() % 1000);
+        app.online.playerName =
+            "Player " + std::to_string(static_cast<long long>(app.clockSeconds())) + digits;
+    }
+    // The old client says goodbye before the new one exists; its callbacks go with it.
+    app.client.reset();
+    app.online.room = {};
+    app.online.statuses.clear();
+    app.online.views = std::move(views);
+    app.client = std::make_unique<engine::RealtimeClient>(app.relay, lobbyCallbacks(app));
+    app.client->setActorName(app.online.playerName);
+}
+
+void startLobbyClient(App& app)
+{
+    if (!app.client) return;
+    app.client->connectToRegion("EU");
+    startClientService(app);
+}
+
+void createRandomGame(App& app)
+{
+    if (app.client) app.client->createRoom(app.online.playerName, {true, true, 4});
+}
+
+void setOwnStatus(App& app, const std::string& status)
+{
+    if (!app.client || !app.client->isJoinedToRoom()) return;
+    app.online.statuses[app.client->myActor().number] = status;
+    app.client->raiseEvent(EVENT_PLAYER_STATE, {status}, true);
+}
+
+const std::string* ownStatus(const App& app)
+{
+    if (!app.client) return nullptr;
+    const auto it = app.online.statuses.find(app.client->myActor().number);
+    return it == app.online.statuses.end() ? nullptr : &it->second;
+}
+
+bool isCreator(const App& app)
+{
+    return app.client && app.client->isJoinedToRoom() && app.client->myRoom().name == app.online.playerName;
+}
+
+bool allReady(const App& app)
+{
+    if (!app.client || !app.client->isJoinedToRoom()) return false;
+    const RoomFields& room = app.online.room;
+    if (room.playerCount.value_or(0) <= 1 || !room.domain) return false;
+    for (const auto& [number, actor] : app.client->myRoomActors())
+        if (!app.online.statuses.count(number)) return false;
+    return true;
+}
+
+bool setRoomProperty(App& app, const std::string& key, const wire::Value& value)
+{
+    return app.client && app.client->setRoomProperty(key, value);
+}
+
+} // namespace game

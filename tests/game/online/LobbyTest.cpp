@@ -1,0 +1,238 @@
+// Players meeting in the lobby through a real relay: rooms, the room's state machine, the cached
+// ready marks and the hand-over to the battle.
+
+#include "OnlineGames.h"
+#include "game/battle/play/BattleInput.h"
+#include "game/battle/squads/Squad.h"
+#include "game/online/OnlineSession.h"
+
+#include <gmock/gmock.h>
+
+namespace game {
+namespace {
+
+using LobbyTest = test::OnlineGames;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
+
+std::vector<std::string> pathIds(const Squad& s)
+{
+    std::vector<std::string> ids;
+    for (const PathStep& step : s.path) ids.push_back(step.id);
+    return ids;
+}
+
+TEST_F(LobbyTest, TwoPlayersChooseToxicMarkReadyAndPlayOneBattleExchangingSends)
+{
+    ASSERT_TRUE(relay.started());
+    test::OnlineGame& a = add("a");
+    test::OnlineGame& b = add("b");
+    meet(a, b);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NE(a.name(), b.name());
+    EXPECT_THAT(a.name(), testing::MatchesRegex("Player [0-9]+"));
+    for (test::OnlineGame* g : {&a, &b}) {
+        EXPECT_TRUE(g->showsLine("name: " + a.name()));
+        EXPECT_TRUE(g->showsLine("state: creating"));
+        EXPECT_TRUE(g->showsLine(a.name() + ", " + b.name()));
+    }
+    EXPECT_TRUE(isCreator(a.app));
+    EXPECT_FALSE(isCreator(b.app));
+
+    ASSERT_TRUE(a.touchLine("toxic"));
+    ASSERT_TRUE(until([&] { return b.showsLine("domain: toxic"); }));
+    ASSERT_TRUE(a.touchLine("ready"));
+    ASSERT_TRUE(until([&] { return b.showsLine(a.name() + "(+), " + b.name()); }))
+        << "the ready mark reaches the other member";
+    ASSERT_TRUE(b.touchLine("ready"));
+    ASSERT_TRUE(until([&] {
+        return a.battle() && b.battle() && a.battle()->loaded() && b.battle()->loaded();
+    })) << "both players open the battle";
+
+    const auto battleA = a.battle(), battleB = b.battle();
+    EXPECT_EQ(battleA->map_name, battleB->map_name);
+    const std::vector<std::string> fit = mapsWithEverySide(a.app, "toxic", {1, 2});
+    EXPECT_THAT(fit, Contains(battleA->map_name));
+    EXPECT_EQ(battleA->player_gid, 1);
+    EXPECT_EQ(battleB->player_gid, 2);
+    for (const auto& battle : {battleA, battleB}) {
+        EXPECT_TRUE(battle->multiplayer);
+        EXPECT_FALSE(battle->ai);
+        for (const GamePlayer& side : battle->game_players) EXPECT_FALSE(side.ai);
+    }
+    EXPECT_EQ(log.count("lobby: the room is ready: the battle opens on"), 2u);
+
+    // Still frames, so the replayed road can be compared step for step.
+    battleA->pause = battleB->pause = true;
+    Squad* sent = nullptr;
+    BattleNode* target = nullptr;
+    for (const auto& s : battleA->units)
+        if (const Squad* twin = battleB->getUnitByID(s->_id); twin && twin->hive && s->gid == 1 && !s->dead &&
+                                                              s->hive && s->act == "idle" &&
+                                                              twin->hive->_id == s->hive->_id)
+            for (const auto& n : battleA->nodes)
+                if (screenGame::asHive(n.get()) && n.get() != s->hive.get() &&
+                    battleA->pathGraf.findPath(s->hive->_id, n->_id).ids.size() >= 2)
+                    sent = s.get(), target = n.get();
+    ASSERT_TRUE(sent && target) << "a squad of side 1, on the same hive in both battles, with a road";
+    const std::string id = sent->_id;
+    sentUnit(*battleA, *sent, *target);
+    const std::vector<std::string> road = pathIds(*sent);
+    ASSERT_FALSE(road.empty());
+    ASSERT_TRUE(until([&] {
+        const Squad* there = battleB->getUnitByID(id);
+        return there && !there->path.empty();
+    }));
+    EXPECT_EQ(pathIds(*battleB->getUnitByID(id)), road);
+    EXPECT_EQ(battleB->getUnitByID(id)->tar->_id, sent->tar->_id);
+}
+
+TEST_F(LobbyTest, AJoinWithNoRoomCreatesOneAndAloneItNeverLeavesCreating)
+{
+    ASSERT_TRUE(relay.started());
+    test::OnlineGame& a = add("a");
+    enterLobby(a);
+    a.touch(*a.lobby()->join_btn);
+    ASSERT_TRUE(until([&] { return a.showsLine("1/4"); }));
+    EXPECT_EQ(a.app.client->myRoom().name, a.name()) << "the room is named after the joiner";
+    EXPECT_TRUE(a.showsLine("state: creating"));
+    EXPECT_FALSE(a.lobby()->create_btn->isVisible);
+
+    ASSERT_TRUE(a.touchLine("toxic"));
+    settle();
+    EXPECT_TRUE(a.showsLine("domain: toxic"));
+    EXPECT_TRUE(a.showsLine("state: creating"));
+    EXPECT_TRUE(a.showsLine("map: nil"));
+    EXPECT_FALSE(a.showsLine("ready")) << "alone, there is nobody to be ready with";
+
+    // A new room starts from nothing: the domain chosen in the last one is gone.
+    ASSERT_TRUE(a.touchLine("exit"));
+    ASSERT_TRUE(until([&] { return a.inLobby() && a.lobby()->create_btn->isVisible; }));
+    EXPECT_TRUE(a.roomLines().empty());
+    a.touch(*a.lobby()->create_btn);
+    ASSERT_TRUE(until([&] { return a.showsLine("state: creating"); }));
+    EXPECT_TRUE(a.showsLine("domain: nil"));
+}
+
+TEST_F(LobbyTest, ALaterJoinerSeesEarlierReadyMarksAndAPlayerInTheMenuIsWaitedFor)
+{
+    ASSERT_TRUE(relay.started());
+    test::OnlineGame& a = add("a");
+    test::OnlineGame& b = add("b");
+    test::OnlineGame& c = add("c");
+    for (test::OnlineGame* g : {&a, &b, &c}) enterLobby(*g);
+    a.touch(*a.lobby()->create_btn);
+    ASSERT_TRUE(until([&] { return a.inRoom(); }));
+    b.touch(*b.lobby()->join_btn);
+    ASSERT_TRUE(until([&] { return b.showsLine("2/4"); }));
+    ASSERT_TRUE(b.touchLine("ready"));
+    ASSERT_TRUE(until([&] { return a.showsLine(a.name() + ", " + b.name() + "(+)"); }));
+
+    c.touch(*c.lobby()->join_btn);
+    ASSERT_TRUE(until([&] { return c.showsLine(a.name() + ", " + b.name() + "(+), " + c.name()); }))
+        << "the cached ready mark reaches the later joiner";
+
+    // c leaves for the menu without marking ready: it stays in the room and is waited for.
+    c.touch(*c.lobby()->menu_btn);
+    ASSERT_TRUE(until([&] { return c.screen() && c.screen()->name == "menu"; }));
+    EXPECT_TRUE(c.inRoom());
+    ASSERT_TRUE(a.touchLine("toxic"));
+    ASSERT_TRUE(until([&] { return a.showsLine("domain: toxic"); }));
+    ASSERT_TRUE(a.touchLine("ready"));
+    settle(120);
+    EXPECT_TRUE(a.showsLine("3/4"));
+    EXPECT_TRUE(a.showsLine("state: creating"));
+    EXPECT_TRUE(a.showsLine("map: nil"));
+    EXPECT_TRUE(a.lobby() && b.lobby());
+}
+
+TEST_F(LobbyTest, MembersNamedLikeTheRoomAllActAsItsCreator)
+{
+    ASSERT_TRUE(relay.started());
+    test::OnlineGame& a = add("a", "Player 1");
+    test::OnlineGame& b = add("b", "Player 1");
+    meet(a, b);
+    EXPECT_TRUE(isCreator(a.app));
+    EXPECT_TRUE(isCreator(b.app));
+}
+
+// A bare client stands for a member whose game writes what it likes into the room.
+TEST_F(LobbyTest, TheBattleOpensOnlyOnceAndOnlyForAPlayerWhoWasReady)
+{
+    ASSERT_TRUE(relay.started());
+    test::OnlineGame& a = add("a");
+    enterLobby(a);
+    a.touch(*a.lobby()->create_btn);
+    ASSERT_TRUE(until([&] { return a.inRoom(); }));
+    testsupport::TestClient& x = addClient("x");
+    x->connectToRegion("EU");
+    ASSERT_TRUE(until([&] { return x->isInLobby(); }));
+    x->joinRandomRoom();
+    ASSERT_TRUE(until([&] { return a.showsLine("2/4"); }));
+
+    // Wrong kinds are not copied; a map of another domain is not taken.
+    x->setRoomProperty("domain", std::string("desert"));
+    x->setRoomProperty("playerCount", std::string("4"));
+    settle();
+    EXPECT_TRUE(a.showsLine("domain: nil"));
+    EXPECT_TRUE(a.showsLine("2/4"));
+    x->setRoomProperty("domain", std::string("toxic"));
+    x->setRoomProperty("map", std::string("map1"));
+    ASSERT_TRUE(until([&] { return a.showsLine("domain: toxic"); }));
+    settle();
+    EXPECT_TRUE(a.showsLine("map: nil")) << "map1 is a jungle map";
+
+    x->setRoomProperty("map", std::string("map5"));
+    x->setRoomProperty("state", std::string("ready"));
+    ASSERT_TRUE(until([&] { return a.showsLine("state: ready"); }));
+    settle();
+    EXPECT_TRUE(a.lobby()) << "a player who never marked ready stays in the lobby";
+    EXPECT_EQ(log.count("this player is not"), 1u);
+
+    ASSERT_TRUE(a.touchLine("ready"));
+    ASSERT_TRUE(until([&] { return a.battle() != nullptr; }));
+    EXPECT_EQ(a.battle()->map_name, "map5");
+    x->setRoomProperty("state", std::string("creating"));
+    x->setRoomProperty("state", std::string("ready"));
+    settle();
+    EXPECT_EQ(log.count("the battle opens on"), 1u) << "the hand-over happens once";
+}
+
+TEST_F(LobbyTest, WithNoMapForEveryActorNumberTheRoomStaysCreatingAndSaysWhy)
+{
+    ASSERT_TRUE(relay.started());
+    test::OnlineGame& a = add("a");
+    enterLobby(a);
+    a.touch(*a.lobby()->create_btn);
+    ASSERT_TRUE(until([&] { return a.inRoom(); }));
+    // Members come and go, so the next one gets actor number 6 (numbers are never given again).
+    for (int i = 0; i < 4; ++i) {
+        testsupport::TestClient& passer = addClient("passer");
+        passer->connectToRegion("EU");
+        ASSERT_TRUE(until([&] { return passer->isInLobby(); }));
+        passer->joinRandomRoom();
+        ASSERT_TRUE(until([&] { return passer->isJoinedToRoom(); }));
+        passer->leaveRoom();
+        ASSERT_TRUE(until([&] { return passer->isInLobby() && a.showsLine("1/4"); }));
+    }
+    testsupport::TestClient& z = addClient("z");
+    z->connectToRegion("EU");
+    ASSERT_TRUE(until([&] { return z->isInLobby(); }));
+    z->joinRandomRoom();
+    ASSERT_TRUE(until([&] { return z->isJoinedToRoom() && a.showsLine("2/4"); }));
+    ASSERT_EQ(z->myActor().number, 6);
+    z->raiseEvent(EVENT_PLAYER_STATE, {std::string("ready")}, true);
+
+    ASSERT_TRUE(a.touchLine("toxic"));
+    ASSERT_TRUE(until([&] { return a.showsLine("domain: toxic"); }));
+    ASSERT_TRUE(a.touchLine("ready"));
+    ASSERT_TRUE(until([&] { return a.showsLine("no toxic map has a side for every player"); }));
+    settle();
+    EXPECT_TRUE(a.showsLine("state: creating"));
+    EXPECT_TRUE(a.showsLine("map: nil"));
+    EXPECT_TRUE(a.lobby());
+}
+
+} // namespace
+} // namespace game
