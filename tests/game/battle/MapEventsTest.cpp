@@ -46,6 +46,12 @@ protected:
         rt.tap(p.x, p.y);
     }
     void kill(Squad& s) { s.takeDamage(s.nano + 1000, dmg_type_true, "", true, nullptr); }
+    // The shipped map's document, to store an edited copy of; null when it cannot be read.
+    nlohmann::json shippedMap(const std::string& map) const
+    {
+        const auto text = engine::readWholeFile(app.resourcesDir / "maps" / (map + ".json"));
+        return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    }
 };
 
 // ---- map19: the falling sign ----
@@ -262,9 +268,8 @@ TEST_F(MapEventsTest, Map25OnlyTheFirstVirusHostGetsTheExtraArmour)
 
 TEST_F(MapEventsTest, Map25WithoutASquadOfSide2OnlyCallsTheVirusContained)
 {
-    const auto text = engine::readWholeFile(app.resourcesDir / "maps/map25.json");
-    ASSERT_TRUE(text);
-    nlohmann::json doc = nlohmann::json::parse(*text);
+    nlohmann::json doc = shippedMap("map25");
+    ASSERT_TRUE(doc.is_object());
     nlohmann::json units = nlohmann::json::array();
     for (const auto& u : doc["units"])
         if (u["gid"] != 2) units.push_back(u);
@@ -314,9 +319,8 @@ TEST_F(MapEventsTest, EveryShippedScriptedMapBuildsItsEvent)
 
 TEST_F(MapEventsTest, AMapWhoseScriptedNodesWereDeletedLoadsWithoutItsEvent)
 {
-    const auto text = engine::readWholeFile(app.resourcesDir / "maps/map19.json");
-    ASSERT_TRUE(text);
-    nlohmann::json doc = nlohmann::json::parse(*text);
+    nlohmann::json doc = shippedMap("map19");
+    ASSERT_TRUE(doc.is_object());
     nlohmann::json nodes = nlohmann::json::array();
     for (const auto& n : doc["nodes"])
         if (n["id"] != "37" && n["id"] != "26") nodes.push_back(n);
