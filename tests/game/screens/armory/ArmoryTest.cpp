@@ -30,18 +30,6 @@ protected:
         EXPECT_EQ(armory->name, "armory");
         return armory;
     }
-    static engine::Point centre(const gui_button& button) { return button.object()->localToContent(0, 0); }
-    void clickOn(const gui_button& button)
-    {
-        const engine::Point p = centre(button);
-        click(p.x, p.y);
-    }
-    void hover(const gui_button& button)
-    {
-        const engine::Point p = centre(button);
-        mouseAt(p.x, p.y);
-        frames(1);
-    }
     static ArmoryColumn& column(screenArmory& a, const std::string& spell)
     {
         for (const auto& c : a.columns)
