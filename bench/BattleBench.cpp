@@ -1,3 +1,4 @@
+#include "bench/AutoplayApp.h"
 #include "engine/Log.h"
 #include "engine/runtime/FrameTimes.h"
 #include "engine/runtime/Runtime.h"
@@ -38,14 +39,7 @@ BattleRun playBattle(benchmark::State* state, const std::filesystem::path& docum
     // The runtime outlives the App, whose audio follows its frames.
     engine::Runtime rt(std::make_shared<engine::VirtualClock>());
     game::App app;
-    app.resourcesDir = OD_RESOURCES;
-    app.documentsDir = documents;
-    app.random.reseed(1);
-    app.headless = true;
-    app.startMap = "map37";
-    app.autoplay = true;
-    app.runtime = &rt;
-    app.imageFiles.deferDecoding = true;
+    bench::setUpAutoplayedMap37(app, rt, documents);
     app.worker.start(3);
     if (state) state->ResumeTiming();
     const double start = nowMs();

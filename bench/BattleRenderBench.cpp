@@ -2,6 +2,7 @@
 // screenshots (and windows without a graphics card) draw it: the battle after ten seconds of
 // autoplay, the runtime's step and the drawing of the whole stage.
 
+#include "bench/AutoplayApp.h"
 #include "engine/Log.h"
 #include "engine/platform/sdl/CaptureTexts.h"
 #include "engine/platform/sdl/SurfaceRender.h"
@@ -32,14 +33,7 @@ static void BM_SoftwareRenderedBattleFrame(benchmark::State& state)
         engine::sdl::useRasterizerForCaptures(*text);
         engine::Runtime rt(std::make_shared<engine::VirtualClock>(), 1280, 720);
         game::App app;
-        app.resourcesDir = OD_RESOURCES;
-        app.documentsDir = documents;
-        app.random.reseed(1);
-        app.headless = true;
-        app.startMap = "map37";
-        app.autoplay = true;
-        app.runtime = &rt;
-        app.imageFiles.deferDecoding = true;
+        bench::setUpAutoplayedMap37(app, rt, documents);
         game::registerScreens(app);
         game::startGame(app);
         for (int i = 0; i < 24 * 30; ++i) rt.step(); // start-up, loading and ten seconds of battle
