@@ -8,6 +8,7 @@
 #include "support/AppFixture.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,18 @@ namespace game::test {
 class ScreensFixture : public AppFixture
 {
 protected:
+    // The shipped missions of each domain, whatever map files the resources hold.
+    void useShippedMissionLists()
+    {
+        const std::map<std::string, std::vector<int>> maps = {
+            {"jungle", {11, 1}}, {"toxic", {6, 14, 22, 5}},
+            {"desert", {}},      {"tech", {3, 9}},
+            {"sea", {}},         {"oriental", {17, 16, 27, 19}},
+            {"industrial", {}},  {"space", {}},
+            {"doom", {}},        {"alien", {}}};
+        for (const auto& [id, list] : maps) app.rules.domains.at(id).maps = list;
+    }
+
     ScreensFixture()
     {
         app.clockSeconds = [this] { return now; };

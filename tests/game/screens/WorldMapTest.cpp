@@ -17,14 +17,7 @@ class WorldMapTest : public test::ScreensFixture
 protected:
     WorldMapTest()
     {
-        // The shipped missions, whatever map files the resources hold.
-        const std::map<std::string, std::vector<int>> maps = {
-            {"jungle", {11, 1}}, {"toxic", {6, 14, 22, 5}},
-            {"desert", {}},      {"tech", {3, 9}},
-            {"sea", {}},         {"oriental", {17, 16, 27, 19}},
-            {"industrial", {}},  {"space", {}},
-            {"doom", {}},        {"alien", {}}};
-        for (const auto& [id, list] : maps) app.rules.domains.at(id).maps = list;
+        useShippedMissionLists();
     }
 
     std::shared_ptr<ScreenMap> openMap()
