@@ -444,13 +444,41 @@ SDL_Texture* SdlPainter::coverageTexture(const LayerMask& mask, const SDL_Rect& 
         return it->second.texture;
     }
     PixelImage values(box.w, box.h);
+    std::uint8_t* out = values.data().data();
     const Affine toMask = mask.maskToContent.inverse();
-    for (int y = 0; y < box.h; ++y)
-        for (int x = 0; x < box.w; ++x) {
-            const Point p = toMask.apply(Point{box.x + x + 0.5, box.y + y + 0.5});
-            values.pixel(x, y)[3] =
-                static_cast<std::uint8_t>(std::lround(255 * maskValue(*mask.image, mask.useAlpha, p.x, p.y)));
+    const auto valueAt = [&](double mx, double my) {
+        return static_cast<std::uint8_t>(std::lround(255 * maskValue(*mask.image, mask.useAlpha, mx, my)));
+    };
+    if (toMask.b == 0 && toMask.c == 0) {
+        // Upright: each box column falls in one mask column and each row in one mask row, so the
+        // values are looked up from one per mask pixel.
+        const PixelImage& m = *mask.image;
+        std::vector<std::uint8_t> table(static_cast<std::size_t>(m.width()) * m.height() + 1, 0);
+        for (int y = 0; y < m.height(); ++y)
+            for (int x = 0; x < m.width(); ++x)
+                table[static_cast<std::size_t>(y) * m.width() + x] = valueAt(x, y);
+        const std::size_t outside = table.size() - 1;
+        const auto index = [](double v, int size) {
+            v = std::floor(v);
+            return v >= 0 && v < size ? static_cast<int>(v) : -1;
+        };
+        std::vector<int> columns(static_cast<std::size_t>(box.w));
+        for (int x = 0; x < box.w; ++x)
+            columns[x] = index(toMask.a * (box.x + x + 0.5) + toMask.tx, m.width());
+        for (int y = 0; y < box.h; ++y) {
+            const int row = index(toMask.d * (box.y + y + 0.5) + toMask.ty, m.height());
+            for (int x = 0; x < box.w; ++x, out += 4)
+                out[3] =
+                    table[row < 0 || columns[x] < 0 ? outside
+                                                    : static_cast<std::size_t>(row) * m.width() + columns[x]];
         }
+    } else {
+        for (int y = 0; y < box.h; ++y)
+            for (int x = 0; x < box.w; ++x, out += 4) {
+                const Point p = toMask.apply(Point{box.x + x + 0.5, box.y + y + 0.5});
+                out[3] = valueAt(p.x, p.y);
+            }
+    }
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
     if (!texture) return nullptr;
