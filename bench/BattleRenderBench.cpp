@@ -1,13 +1,19 @@
 // One frame of the map37 battle drawn with SDL's software renderer at 1280 x 720, as headless
 // screenshots (and windows without a graphics card) draw it: the battle after ten seconds of
-// autoplay, the runtime's step and the drawing of the whole stage.
+// autoplay, the runtime's step and the drawing of the whole stage. And one frame of the end screen
+// after that autoplayed battle (its counts ended), drawn by the software renderer and by a GPU
+// renderer (SDL's offscreen video, OpenGL through Mesa where there is no graphics card), waited
+// for until the GPU has drawn it.
 
 #include "bench/AutoplayApp.h"
 #include "engine/Log.h"
 #include "engine/platform/sdl/CaptureTexts.h"
+#include "engine/platform/sdl/SdlPainter.h"
 #include "engine/platform/sdl/SurfaceRender.h"
 #include "engine/platform/sdl/TextRasterizer.h"
 #include "engine/runtime/Runtime.h"
+#include "game/battle/end/EndOverlay.h"
+#include "game/battle/screenGame.h"
 #include "game/screens/Screens.h"
 #include "game/shell/App.h"
 #include "game/shell/startup/Startup.h"
@@ -53,3 +59,98 @@ static void BM_SoftwareRenderedBattleFrame(benchmark::State& state)
     TTF_Quit();
 }
 BENCHMARK(BM_SoftwareRenderedBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+namespace {
+
+// Steps the autoplayed battle to its end screen with the counts ended; null when it does not end.
+std::shared_ptr<game::EndOverlay> runToEndScreen(game::App& app, engine::Runtime& rt)
+{
+    const auto decided = [&app] { return app.battleOutcome && app.battleOutcome->result != "undecided"; };
+    for (int i = 0; i < 20000 && !decided(); ++i) rt.step();
+    game::ScreenObj* screen = app.director.getCurrHandler();
+    const auto battle = screen && screen->numChildren()
+                            ? std::dynamic_pointer_cast<game::screenGame>(screen->child(0))
+                            : nullptr;
+    if (!battle || !battle->end_mc) return nullptr;
+    const std::shared_ptr<game::EndOverlay> overlay = battle->end_mc;
+    for (int i = 0; i < 24 * 10 && !(overlay->fadedIn() && overlay->event_counter < 1); ++i) rt.step();
+    return overlay;
+}
+
+} // namespace
+
+// Argument 0: the software renderer; 1: a GPU renderer.
+static void BM_EndScreenFrame(benchmark::State& state)
+{
+    const bool gpu = state.range(0) == 1;
+    const engine::QuietLog quiet;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (gpu) {
+        // Over the test environment's dummy video driver.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            state.SkipWithError("no offscreen video");
+            return;
+        }
+        window = SDL_CreateWindow("end", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
+        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        if (!renderer) {
+            if (window) SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            state.SkipWithError("no GPU renderer");
+            return;
+        }
+    }
+    TTF_Init();
+    IMG_Init(IMG_INIT_PNG);
+    const auto documents =
+        std::filesystem::temp_directory_path() / ("od-end-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(documents);
+    std::filesystem::create_directories(documents);
+    {
+        auto text = std::make_shared<engine::sdl::TextRasterizer>();
+        engine::setDefaultTextMeasurer(text);
+        engine::sdl::useRasterizerForCaptures(*text);
+        engine::Runtime rt(std::make_shared<engine::VirtualClock>(), 1280, 720);
+        game::App app;
+        bench::setUpAutoplayedMap37(app, rt, documents);
+        game::registerScreens(app);
+        game::startGame(app);
+        if (!runToEndScreen(app, rt)) {
+            state.SkipWithError("the battle did not reach its end screen");
+        } else if (gpu) {
+            engine::sdl::SdlPainter painter(renderer, *text);
+            Uint32 pixel = 0;
+            const SDL_Rect one{640, 360, 1, 1};
+            const auto frame = [&] {
+                rt.step();
+                painter.renderFrame(rt.stage(), {0, 0, 0, 1});
+                // Reading a pixel waits for the GPU's drawing.
+                SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+                SDL_RenderPresent(renderer);
+            };
+            frame(); // the first frame uploads the pictures
+            for (auto _ : state) frame();
+            benchmark::DoNotOptimize(pixel);
+        } else {
+            engine::sdl::SurfaceTarget target(1280, 720);
+            target.render(rt.stage(), *text);
+            for (auto _ : state) {
+                rt.step();
+                target.render(rt.stage(), *text);
+            }
+            benchmark::DoNotOptimize(target.pixel(640, 360));
+        }
+        game::stopGame(app);
+        engine::sdl::stopUsingRasterizerForCaptures();
+        engine::setDefaultTextMeasurer(nullptr);
+    }
+    std::filesystem::remove_all(documents);
+    IMG_Quit();
+    TTF_Quit();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (gpu) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_EndScreenFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);

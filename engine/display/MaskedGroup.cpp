@@ -1,5 +1,6 @@
 #include "engine/display/MaskedGroup.h"
 
+#include "engine/display/DrawHash.h"
 #include "engine/media/PixelImage.h"
 
 namespace engine {
@@ -17,8 +18,7 @@ bool MaskedGroup::setProperty(std::string_view name, double value)
 
 void MaskedGroup::paint(Painter& painter, const Affine& toContent, double alpha) const
 {
-    if (!mask_ || !painter.beginLayer()) return Group::paint(painter, toContent, alpha);
-    Group::paint(painter, toContent, alpha);
+    if (!mask_) return Group::paint(painter, toContent, alpha);
     const Mask& m = *mask_;
     LayerMask layer;
     layer.image = m.image;
@@ -30,6 +30,13 @@ void MaskedGroup::paint(Painter& painter, const Affine& toContent, double alpha)
                        m.maskX - m.maskScaleX * m.image->width() / 2.0,
                        m.maskY - m.maskScaleY * m.image->height() / 2.0};
     layer.maskToContent = toContent * place;
+    if (painter.keepsLayers()) {
+        DrawHash draws(painter);
+        Group::paint(draws, toContent, alpha);
+        if (painter.showKeptLayer(this, draws.value(), layer)) return;
+    }
+    if (!painter.beginLayer()) return Group::paint(painter, toContent, alpha);
+    Group::paint(painter, toContent, alpha);
     painter.endLayer(layer);
 }
 

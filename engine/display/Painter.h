@@ -98,6 +98,17 @@ public:
     virtual bool beginLayer() { return false; }
     virtual void endLayer(const LayerMask& mask) { (void)mask; }
 
+    // Kept layers: a painter that keeps pictures of layers answers keepsLayers(). The layer's owner
+    // then hashes its draws (DrawHash) first and calls showKeptLayer, which shows the picture kept for
+    // the same owner, draws and mask and answers true; or answers false, and the owner's next layer
+    // (beginLayer .. endLayer) is drawn and may be kept.
+    virtual bool keepsLayers() const { return false; }
+    virtual bool showKeptLayer(const void* owner, std::uint64_t draws, const LayerMask& mask)
+    {
+        (void)owner, (void)draws, (void)mask;
+        return false;
+    }
+
     // A mesh the shapes fill and hand back through drawMesh, reused to avoid allocations.
     Mesh& scratch()
     {

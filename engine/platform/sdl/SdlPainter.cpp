@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace engine::sdl {
 
@@ -23,6 +24,22 @@ Uint8 channel(float v)
 SDL_Color toSdl(Color c)
 {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+// Multiplies what is drawn over by the source's alpha: a layer's pixels by its mask.
+SDL_BlendMode multiplyByAlpha()
+{
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD);
+}
+
+// A layer drawn over transparent black holds premultiplied colours.
+SDL_BlendMode premultipliedOver()
+{
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 } // namespace
 
@@ -53,6 +70,9 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, TextRasterizer& text, int keepFra
     if (SDL_Texture* probe =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
         screenNative_ = SDL_SetTextureBlendMode(probe, toSdlBlend(BlendMode::screen)) == 0;
+        layerNative_ = SDL_RenderTargetSupported(renderer_) &&
+                       SDL_SetTextureBlendMode(probe, multiplyByAlpha()) == 0 &&
+                       SDL_SetTextureBlendMode(probe, premultipliedOver()) == 0;
         SDL_DestroyTexture(probe);
     }
 }
@@ -102,6 +122,11 @@ SdlPainter::~SdlPainter()
     for (auto& [serial, cached] : textures_) SDL_DestroyTexture(cached.texture);
     for (auto& [id, cached] : imageTextures_) SDL_DestroyTexture(cached.texture);
     for (auto& [key, cached] : scaledTextures_) SDL_DestroyTexture(cached.texture);
+    for (auto& [key, cached] : coverage_) SDL_DestroyTexture(cached.texture);
+    for (auto& [owner, kept] : kept_)
+        if (kept.picture) SDL_DestroyTexture(kept.picture);
+    for (SDL_Texture* target : spareTargets_) SDL_DestroyTexture(target);
+    for (SDL_Texture* target : usedTargets_) SDL_DestroyTexture(target);
 }
 
 void SdlPainter::renderFrame(const DisplayObject& root, Color background)
@@ -261,8 +286,10 @@ bool SdlPainter::drawUpright(const PixelImage& image, const ImageTexture& source
         const ScaledKey key{source.id, from.x, from.y, from.w, from.h, to.w, to.h};
         // A new scaled copy counts as an upload: past this frame's share it waits for the next.
         if (prepareInBackground && uploadedThisFrame_ > 0 && !scaledTextures_.count(key) &&
-            uploadedThisFrame_ + static_cast<std::size_t>(to.w) * to.h * 4 > kUploadBytesPerFrame)
+            uploadedThisFrame_ + static_cast<std::size_t>(to.w) * to.h * 4 > kUploadBytesPerFrame) {
+            ++leftOut_;
             return true;
+        }
         texture = scaledTexture(image, key);
         if (!texture) return false;
         part = nullptr;
@@ -278,14 +305,21 @@ bool SdlPainter::drawUpright(const PixelImage& image, const ImageTexture& source
 
 bool SdlPainter::ready(const std::shared_ptr<const PixelImage>& image)
 {
+    // Asked for while a kept layer shows it: its texture stays for the layer's next drawing.
+    if (const auto it = imageTextures_.find(image->id()); it != imageTextures_.end()) {
+        it->second.lastUsed = frame_;
+        return true;
+    }
     if (!prepareInBackground) return true;
     if (!image->prepared()) {
         if (preparing_.insert(image->id()).second) prepareInBackground(image);
+        ++leftOut_;
         return false;
     }
     if (!preparing_.empty()) preparing_.erase(image->id());
-    return imageTextures_.count(image->id()) || uploadedThisFrame_ == 0 ||
-           uploadedThisFrame_ + image->bytes() <= kUploadBytesPerFrame;
+    if (uploadedThisFrame_ == 0 || uploadedThisFrame_ + image->bytes() <= kUploadBytesPerFrame) return true;
+    ++leftOut_;
+    return false;
 }
 
 void SdlPainter::drawImage(const std::shared_ptr<const PixelImage>& image, const ImageRegion& region,
@@ -308,59 +342,130 @@ void SdlPainter::drawImage(const std::shared_ptr<const PixelImage>& image, const
              blend);
 }
 
+SDL_Rect SdlPainter::layerBox(const LayerMask& mask) const
+{
+    int w = 0, h = 0;
+    if (!mask.image || std::fabs(mask.maskToContent.determinant()) < 1e-12 ||
+        SDL_GetRendererOutputSize(renderer_, &w, &h) != 0)
+        return {0, 0, 0, 0};
+    Bounds corners;
+    for (const Point c :
+         {Point{0, 0}, Point{static_cast<double>(mask.image->width()), 0},
+          Point{0, static_cast<double>(mask.image->height())},
+          Point{static_cast<double>(mask.image->width()), static_cast<double>(mask.image->height())}})
+        corners.add(mask.maskToContent.apply(c));
+    // Clamped before the cast: a far-off mask must not overflow an int.
+    const auto edge = [](double v, int limit) {
+        return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(limit)));
+    };
+    const int x0 = edge(std::floor(corners.xMin) - 1, w), y0 = edge(std::floor(corners.yMin) - 1, h);
+    const int x1 = edge(std::ceil(corners.xMax) + 1, w), y1 = edge(std::ceil(corners.yMax) + 1, h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SdlPainter::MaskKey SdlPainter::maskKey(const LayerMask& mask, const SDL_Rect& box)
+{
+    const Affine& m = mask.maskToContent;
+    return {mask.image ? mask.image->id() : 0,
+            mask.useAlpha,
+            m.a,
+            m.b,
+            m.c,
+            m.d,
+            m.tx,
+            m.ty,
+            box.x,
+            box.y,
+            box.w,
+            box.h};
+}
+
+void SdlPainter::drawLayerPicture(SDL_Texture* picture, const SDL_Rect& box)
+{
+    // Native layers hold premultiplied colours, those masked on the CPU straight ones.
+    SDL_SetTextureBlendMode(picture, layerNative_ ? premultipliedOver() : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, picture, nullptr, &box);
+}
+
+bool SdlPainter::showKeptLayer(const void* owner, std::uint64_t draws, const LayerMask& mask)
+{
+    flush();
+    const SDL_Rect box = layerBox(mask);
+    const MaskKey key = maskKey(mask, box);
+    const auto it = kept_.find(owner);
+    if (it != kept_.end() && it->second.picture && it->second.draws == draws && it->second.mask == key) {
+        it->second.lastUsed = frame_;
+        // The mask's values stay for the layer's next drawing.
+        if (const auto coverage = coverage_.find(key); coverage != coverage_.end())
+            coverage->second.lastUsed = frame_;
+        drawLayerPicture(it->second.picture, box);
+        return true;
+    }
+    nextOwner_ = owner;
+    nextDraws_ = draws;
+    return false;
+}
+
 bool SdlPainter::beginLayer()
 {
     flush();
+    const void* owner = std::exchange(nextOwner_, nullptr);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    SDL_Texture* target =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!target) return false;
-    SDL_Texture* below = SDL_GetRenderTarget(renderer_);
-    if (SDL_SetRenderTarget(renderer_, target) != 0) {
-        SDL_DestroyTexture(target);
-        return false;
+    // A target drawn from earlier in this frame is not reused: clearing it would wait for that draw.
+    SDL_Texture* target = nullptr;
+    while (!target && !spareTargets_.empty()) {
+        target = spareTargets_.back();
+        spareTargets_.pop_back();
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(target, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h) {
+            SDL_DestroyTexture(target);
+            target = nullptr;
+        }
     }
-    layers_.push_back({target, below});
+    if (!target)
+        target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return false;
+    usedTargets_.push_back(target);
+    SDL_Texture* below = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) return false;
+    layers_.push_back({target, below, owner, nextDraws_, leftOut_});
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     return true;
 }
 
-void SdlPainter::endLayer(const LayerMask& mask)
+SDL_Texture* SdlPainter::coverageTexture(const LayerMask& mask, const SDL_Rect& box)
 {
-    if (layers_.empty()) return;
-    flush();
-    const Layer layer = layers_.back();
-    layers_.pop_back();
-    int w = 0, h = 0;
-    SDL_QueryTexture(layer.target, nullptr, nullptr, &w, &h);
-    // Outside the mask nothing of the layer shows, so only the mask's box is read back and drawn.
-    SDL_Rect box{0, 0, 0, 0};
-    const bool masked = mask.image && std::fabs(mask.maskToContent.determinant()) >= 1e-12;
-    if (masked) {
-        Bounds corners;
-        for (const Point c :
-             {Point{0, 0}, Point{static_cast<double>(mask.image->width()), 0},
-              Point{0, static_cast<double>(mask.image->height())},
-              Point{static_cast<double>(mask.image->width()), static_cast<double>(mask.image->height())}})
-            corners.add(mask.maskToContent.apply(c));
-        // Clamped before the cast: a far-off mask must not overflow an int.
-        const auto edge = [](double v, int limit) {
-            return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(limit)));
-        };
-        const int x0 = edge(std::floor(corners.xMin) - 1, w), y0 = edge(std::floor(corners.yMin) - 1, h);
-        const int x1 = edge(std::ceil(corners.xMax) + 1, w), y1 = edge(std::ceil(corners.yMax) + 1, h);
-        box = {x0, y0, x1 - x0, y1 - y0};
+    const MaskKey key = maskKey(mask, box);
+    if (const auto it = coverage_.find(key); it != coverage_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
     }
-    PixelImage pixels(std::max(box.w, 1), std::max(box.h, 1));
-    const bool read =
-        masked && box.w > 0 && box.h > 0 &&
-        SDL_RenderReadPixels(renderer_, &box, SDL_PIXELFORMAT_RGBA32, pixels.data().data(), box.w * 4) == 0;
-    SDL_SetRenderTarget(renderer_, layer.below);
-    SDL_DestroyTexture(layer.target);
-    if (!read) return;
+    PixelImage values(box.w, box.h);
+    const Affine toMask = mask.maskToContent.inverse();
+    for (int y = 0; y < box.h; ++y)
+        for (int x = 0; x < box.w; ++x) {
+            const Point p = toMask.apply(Point{box.x + x + 0.5, box.y + y + 0.5});
+            values.pixel(x, y)[3] =
+                static_cast<std::uint8_t>(std::lround(255 * maskValue(*mask.image, mask.useAlpha, p.x, p.y)));
+        }
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, values.data().data(), box.w * 4);
+    SDL_SetTextureBlendMode(texture, multiplyByAlpha());
+    coverage_[key] = {texture, frame_, values.bytes()};
+    imageTextureBytes_ += values.bytes();
+    return texture;
+}
+
+SDL_Texture* SdlPainter::maskOnCpu(const LayerMask& mask, const SDL_Rect& box)
+{
+    PixelImage pixels(box.w, box.h);
+    if (SDL_RenderReadPixels(renderer_, &box, SDL_PIXELFORMAT_RGBA32, pixels.data().data(), box.w * 4) != 0)
+        return nullptr;
     // The layer was drawn over transparent black, so its colours came out premultiplied.
     const Affine toMask = mask.maskToContent.inverse();
     for (int y = 0; y < box.h; ++y)
@@ -374,17 +479,81 @@ void SdlPainter::endLayer(const LayerMask& mask)
         }
     SDL_Texture* shown =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
-    if (!shown) return;
-    SDL_UpdateTexture(shown, nullptr, pixels.data().data(), box.w * 4);
-    SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(renderer_, shown, nullptr, &box);
-    SDL_DestroyTexture(shown);
+    if (shown) SDL_UpdateTexture(shown, nullptr, pixels.data().data(), box.w * 4);
+    return shown;
+}
+
+SDL_Texture* SdlPainter::copyOfBox(SDL_Texture* layer, const SDL_Rect& box)
+{
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+    if (!copy) return nullptr;
+    if (SDL_SetRenderTarget(renderer_, copy) != 0) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, layer, &box, nullptr);
+    return copy;
+}
+
+void SdlPainter::endLayer(const LayerMask& mask)
+{
+    if (layers_.empty()) return;
+    flush();
+    const Layer layer = layers_.back();
+    layers_.pop_back();
+    // Outside the mask nothing of the layer shows, so only the mask's box is masked and drawn.
+    const SDL_Rect box = layerBox(mask);
+    if (box.w <= 0 || box.h <= 0) {
+        SDL_SetRenderTarget(renderer_, layer.below);
+        return;
+    }
+    // A picture is kept once the same draws come a second time, every image of them drawn.
+    const MaskKey key = maskKey(mask, box);
+    KeptLayer* kept = layer.owner ? &kept_[layer.owner] : nullptr;
+    const bool keep = kept && kept->draws == layer.draws && kept->mask == key && leftOut_ == layer.leftOut;
+    if (kept) {
+        if (kept->picture) {
+            SDL_DestroyTexture(kept->picture);
+            imageTextureBytes_ -= kept->bytes;
+            kept->picture = nullptr;
+        }
+        kept->draws = layer.draws;
+        kept->mask = key;
+        kept->lastUsed = frame_;
+    }
+    SDL_Texture* picture = nullptr;
+    if (layerNative_) {
+        if (SDL_Texture* coverage = coverageTexture(mask, box))
+            SDL_RenderCopy(renderer_, coverage, nullptr, &box);
+        if (keep) picture = copyOfBox(layer.target, box);
+        SDL_SetRenderTarget(renderer_, layer.below);
+        SDL_SetTextureBlendMode(layer.target, premultipliedOver());
+        SDL_RenderCopy(renderer_, layer.target, &box, &box);
+    } else {
+        picture = maskOnCpu(mask, box);
+        SDL_SetRenderTarget(renderer_, layer.below);
+        if (picture) drawLayerPicture(picture, box);
+    }
+    if (!picture) return;
+    if (!keep) {
+        SDL_DestroyTexture(picture);
+        return;
+    }
+    kept->picture = picture;
+    kept->bytes = static_cast<std::size_t>(box.w) * box.h * 4;
+    imageTextureBytes_ += kept->bytes;
 }
 
 void SdlPainter::endFrame()
 {
     ++frame_;
     uploadedThisFrame_ = 0;
+    // Targets kept for as many layers as this frame drew.
+    for (SDL_Texture* target : spareTargets_) SDL_DestroyTexture(target);
+    spareTargets_.swap(usedTargets_);
+    usedTargets_.clear();
     for (auto it = imageTextures_.begin(); it != imageTextures_.end();) {
         if (it->second.image.expired() || frame_ - it->second.lastUsed > keepFrames_) {
             SDL_DestroyTexture(it->second.texture);
@@ -399,6 +568,26 @@ void SdlPainter::endFrame()
             SDL_DestroyTexture(it->second.texture);
             imageTextureBytes_ -= it->second.bytes;
             it = scaledTextures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = kept_.begin(); it != kept_.end();) {
+        if (frame_ - it->second.lastUsed > keepFrames_) {
+            if (it->second.picture) {
+                SDL_DestroyTexture(it->second.picture);
+                imageTextureBytes_ -= it->second.bytes;
+            }
+            it = kept_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = coverage_.begin(); it != coverage_.end();) {
+        if (frame_ - it->second.lastUsed > keepFrames_) {
+            SDL_DestroyTexture(it->second.texture);
+            imageTextureBytes_ -= it->second.bytes;
+            it = coverage_.erase(it);
         } else {
             ++it;
         }

@@ -47,9 +47,15 @@ public:
     void drawText(const Text& text, const Affine& toContent, double alpha, BlendMode blend) override;
     void drawImage(const std::shared_ptr<const PixelImage>& image, const ImageRegion& region,
                    const ImageQuad& quad, Color tint, BlendMode blend) override;
-    // Layers render into a target texture, are read back, masked on the CPU and drawn.
+    // Layers render into a target texture (one per layer of a frame, kept for the next frame) and
+    // are masked in the mask's box: where the renderer blends with custom factors (a GPU's) by a
+    // texture of the mask's values made once per place, so no frame waits for pixels read back;
+    // elsewhere (the software renderer) read back and masked on the CPU. A layer drawn twice with the
+    // same draws is kept as a picture and shown from it while its draws stay the same.
     bool beginLayer() override;
     void endLayer(const LayerMask& mask) override;
+    bool keepsLayers() const override { return true; }
+    bool showKeptLayer(const void* owner, std::uint64_t draws, const LayerMask& mask) override;
     void flush();
 
     // When set, images whose pixels are still to be decoded are handed to it (once each) and
@@ -124,8 +130,47 @@ private:
     {
         SDL_Texture* target;
         SDL_Texture* below;
+        const void* owner; // null: not to be kept
+        std::uint64_t draws;
+        std::size_t leftOut; // leftOut_ when the layer began
     };
     std::vector<Layer> layers_;
+    // Layer targets of the output's size: those drawn last frame, to be taken again, and this frame's.
+    std::vector<SDL_Texture*> spareTargets_, usedTargets_;
+    bool layerNative_ = false;
+    // Images left out of a frame so far (not decoded yet, or past the frame's uploads).
+    std::size_t leftOut_ = 0;
+    // A mask at its place over a layer's box.
+    struct MaskKey
+    {
+        std::uint64_t image = 0;
+        bool useAlpha = false;
+        double a = 0, b = 0, c = 0, d = 0, tx = 0, ty = 0;
+        int x = 0, y = 0, w = 0, h = 0;
+        auto operator<=>(const MaskKey&) const = default;
+    };
+    static MaskKey maskKey(const LayerMask& mask, const SDL_Rect& box);
+    // The output's pixels the mask covers; empty when it covers none.
+    SDL_Rect layerBox(const LayerMask& mask) const;
+    // The mask's values over the box in the alpha channel.
+    SDL_Texture* coverageTexture(const LayerMask& mask, const SDL_Rect& box);
+    std::map<MaskKey, ScaledTexture> coverage_;
+    // Reads the current target's box back and masks it on the CPU (straight colours).
+    SDL_Texture* maskOnCpu(const LayerMask& mask, const SDL_Rect& box);
+    SDL_Texture* copyOfBox(SDL_Texture* layer, const SDL_Rect& box);
+    void drawLayerPicture(SDL_Texture* picture, const SDL_Rect& box);
+    struct KeptLayer
+    {
+        std::uint64_t draws = 0;
+        MaskKey mask;
+        SDL_Texture* picture = nullptr; // once the same draws came twice
+        std::size_t bytes = 0;
+        long long lastUsed = 0;
+    };
+    std::map<const void*, KeptLayer> kept_;
+    // Set by showKeptLayer for the layer that follows.
+    const void* nextOwner_ = nullptr;
+    std::uint64_t nextDraws_ = 0;
     long long frame_ = 0;
     int keepFrames_;
 };
