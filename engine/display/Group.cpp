@@ -4,6 +4,11 @@
 
 namespace engine {
 
+Group::~Group()
+{
+    for (const auto& c : children_) c->parent_ = nullptr;
+}
+
 bool Group::insert(std::shared_ptr<DisplayObject> child)
 {
     return insert(children_.size() + 1, std::move(child));

@@ -23,6 +23,12 @@ class Group : public DisplayObject
 public:
     using Children = std::vector<std::shared_ptr<DisplayObject>>;
 
+    Group() = default;
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+    // Children that others still hold outlive the group: they are left without a parent.
+    ~Group() override;
+
     // Returns false (and does nothing) for a null, removed or ancestor object, or the group itself.
     bool insert(std::shared_ptr<DisplayObject> child);
     bool insert(std::size_t index, std::shared_ptr<DisplayObject> child);

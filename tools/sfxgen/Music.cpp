@@ -278,7 +278,9 @@ void writeDrums(const Style& s, const Grid& g, Layers& out)
 {
     Noise rng(s.seed + 1000);
     auto hat = [&](int bar, double b, double v, bool open) {
-        addHat(out.hats, g.at(bar, b), v * (0.85 + 0.15 * rng.uniform()), open, rng.next());
+        // Two draws: named, so every compiler takes them in the same order.
+        const std::uint64_t seed = rng.next();
+        addHat(out.hats, g.at(bar, b), v * (0.85 + 0.15 * rng.uniform()), open, seed);
     };
     for (int bar = 0; bar < s.bars; ++bar) {
         const Arrangement a = arrangementOf(bar);

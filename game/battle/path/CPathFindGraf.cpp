@@ -11,6 +11,7 @@ void CPathFindGraf::addExtNode(const std::shared_ptr<PathNode>& node)
     graphReady_ = false;
     const auto [it, added] = slotById_.try_emplace(node->_id, static_cast<int>(slots_.size()));
     if (added) {
+        idsChanged_ = true;
         slots_.push_back(node);
         slotIds_.push_back(node->_id);
     } else {
@@ -25,6 +26,7 @@ void CPathFindGraf::removeExtNode(const std::string& id)
     slots_[static_cast<std::size_t>(it->second)].reset();
     slotIds_[static_cast<std::size_t>(it->second)].clear();
     slotById_.erase(it);
+    idsChanged_ = true;
     clear();
 }
 
@@ -54,6 +56,7 @@ CPathFindGrafPath CPathFindGraf::findPath(const std::string& startId, const std:
 void CPathFindGraf::purge()
 {
     graphReady_ = false;
+    idsChanged_ = true;
     slots_.clear();
     slotIds_.clear();
     slotById_.clear();
@@ -62,8 +65,9 @@ void CPathFindGraf::purge()
 const PathGraph& CPathFindGraf::graph()
 {
     if (!graphReady_) {
-        graph_.build(slots_, slotById_);
+        graph_.build(slots_, slotById_, idsChanged_);
         graphReady_ = true;
+        idsChanged_ = false;
     }
     return graph_;
 }

@@ -69,6 +69,7 @@ private:
     // The nodes as integer neighbour lists, made again after each change; the search's buffers.
     PathGraph graph_;
     bool graphReady_ = false;
+    bool idsChanged_ = true; // an id registered or removed since the graph was made
     PathSearch search_;
 };
 

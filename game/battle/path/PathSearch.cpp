@@ -17,43 +17,46 @@ double squaredDistance(double ax, double ay, double bx, double by)
     return dx * dx + dy * dy;
 }
 
-// Largest estimate on top; among equal estimates the earliest opened, which is where a stable
-// sort of the open list in descending order would put it.
-template <class Open> struct ExpandsLater
-{
-    bool operator()(const Open& a, const Open& b) const
-    {
-        if (a.estimate != b.estimate) return a.estimate < b.estimate;
-        return a.step > b.step;
-    }
-};
-
 } // namespace
 
 void PathGraph::build(const std::vector<std::weak_ptr<PathNode>>& slots,
-                      const std::unordered_map<std::string, int>& slotById)
+                      const std::unordered_map<std::string, int>& slotById, bool idsChanged)
 {
     const std::size_t n = slots.size();
     std::vector<std::shared_ptr<const PathNode>> live(n);
     for (std::size_t i = 0; i < n; ++i) live[i] = slots[i].lock();
+    if (idsChanged || readIds_.size() != n) {
+        readIds_.assign(n, {});
+        readSlots_.assign(n, {});
+        idsChanged = true;
+    }
     x.assign(n, 0);
     y.assign(n, 0);
     firstEdge.assign(n + 1, 0);
-    to.clear();
-    hop.clear();
+    edges.clear();
+    mostEdges = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        firstEdge[i] = static_cast<int>(to.size());
+        firstEdge[i] = static_cast<int>(edges.size());
         if (!live[i]) continue;
-        x[i] = live[i]->x, y[i] = live[i]->y;
-        for (const std::string& id : live[i]->neighbors) {
-            const auto found = slotById.find(id);
-            if (found == slotById.end() || !live[static_cast<std::size_t>(found->second)]) continue;
-            const PathNode& next = *live[static_cast<std::size_t>(found->second)];
-            to.push_back(found->second);
-            hop.push_back(squaredDistance(live[i]->x, live[i]->y, next.x, next.y));
+        const PathNode& node = *live[i];
+        x[i] = node.x, y[i] = node.y;
+        std::vector<int>& slotsOfIds = readSlots_[i];
+        if (idsChanged || readIds_[i] != node.neighbors) {
+            readIds_[i] = node.neighbors;
+            slotsOfIds.clear();
+            for (const std::string& id : node.neighbors) {
+                const auto found = slotById.find(id);
+                slotsOfIds.push_back(found == slotById.end() ? -1 : found->second);
+            }
         }
+        for (const int slot : slotsOfIds) {
+            if (slot < 0 || !live[static_cast<std::size_t>(slot)]) continue;
+            const PathNode& next = *live[static_cast<std::size_t>(slot)];
+            edges.push_back({slot, squaredDistance(node.x, node.y, next.x, next.y)});
+        }
+        mostEdges = std::max(mostEdges, edges.size() - static_cast<std::size_t>(firstEdge[i]));
     }
-    firstEdge[n] = static_cast<int>(to.size());
+    firstEdge[n] = static_cast<int>(edges.size());
 }
 
 bool PathSearch::isOnPath(int step, int slot) const
@@ -80,45 +83,54 @@ bool PathSearch::runBounded(const PathGraph& g, int start, int goal, std::size_t
     length_ = -1;
     steps_.clear();
     open_.clear();
-    best_.assign(n, kNone);
-    rest_.resize(n);
+    costs_.resize(n);
+    candidates_.resize(g.mostEdges);
     const double gx = g.x[static_cast<std::size_t>(goal)], gy = g.y[static_cast<std::size_t>(goal)];
-    for (std::size_t i = 0; i < n; ++i) rest_[i] = squaredDistance(g.x[i], g.y[i], gx, gy);
-    const ExpandsLater<Open> later;
+    for (std::size_t i = 0; i < n; ++i) costs_[i] = {kNone, squaredDistance(g.x[i], g.y[i], gx, gy)};
     steps_.push_back({start, -1, 0.0});
-    open_.push_back({0.0, 0});
+    open_.push(0.0, {0, start});
     int result = -1;
     double resultLength = -1;
 
     while (!open_.empty()) {
         if (expansions_ == maxExpansions) return false;
-        std::pop_heap(open_.begin(), open_.end(), later);
-        const int from = open_.back().step;
-        open_.pop_back();
+        const auto [from, last] = open_.pop();
         ++expansions_;
-        const Step path = steps_[static_cast<std::size_t>(from)];
-        const auto node = static_cast<std::size_t>(path.node);
-        // Last neighbour first. A neighbour already on the path and a rejected one both leave no
-        // trace, so the cheap tests come first. A node on the path other than the start has a
-        // best length no greater than the path's, so it passes them only over a hop that adds
-        // nothing to the length; only then is the path walked.
-        for (int e = g.firstEdge[node + 1] - 1; e >= g.firstEdge[node]; --e) {
-            const int next = g.to[static_cast<std::size_t>(e)];
-            const auto slot = static_cast<std::size_t>(next);
-            const double length = path.length + g.hop[static_cast<std::size_t>(e)];
-            const double estimate = length + rest_[slot];
-            if (!(length <= best_[slot])) continue; // an equal length still passes
+        const auto node = static_cast<std::size_t>(last);
+        const double pathLength = steps_[static_cast<std::size_t>(from)].length;
+        // Last neighbour first. The edges are screened without branching against the costs as
+        // they stand; what a screened edge changes only makes the tests stricter, so the edges
+        // that pass are tested again, in order, as they are taken. A node on the path other than
+        // the start has a best length no greater than the path's, so it passes the cheap tests
+        // only over a hop that adds nothing to the length; only then is the path walked.
+        const int firstEdge = g.firstEdge[node], endEdge = g.firstEdge[node + 1];
+        std::size_t passed = 0;
+        for (int e = endEdge - 1; e >= firstEdge; --e) {
+            const PathGraph::Edge& edge = g.edges[static_cast<std::size_t>(e)];
+            const Costs& costs = costs_[static_cast<std::size_t>(edge.to)];
+            const double length = pathLength + edge.hop;
+            candidates_[passed] = e;
+            passed += static_cast<std::size_t>((length <= costs.best) & // an equal length still passes
+                                               ((result < 0) | (length + costs.rest < resultLength)) &
+                                               (edge.to != start));
+        }
+        for (std::size_t c = 0; c < passed; ++c) {
+            const PathGraph::Edge& edge = g.edges[static_cast<std::size_t>(candidates_[c])];
+            const int next = edge.to;
+            Costs& costs = costs_[static_cast<std::size_t>(next)];
+            const double length = pathLength + edge.hop;
+            const double estimate = length + costs.rest;
+            if (!(length <= costs.best)) continue;
             if (result >= 0 && !(estimate < resultLength)) continue;
-            if (next == start || (length == path.length && isOnPath(from, next))) continue;
-            best_[slot] = length;
+            if (length == pathLength && isOnPath(from, next)) continue;
+            costs.best = length;
             const int step = static_cast<int>(steps_.size());
             steps_.push_back({next, from, length});
             if (next == goal) {
                 result = step; // a later route of the same cost never replaces it
                 resultLength = length;
             } else {
-                open_.push_back({estimate, step});
-                std::push_heap(open_.begin(), open_.end(), later);
+                open_.push(estimate, {step, next});
             }
         }
     }
@@ -145,8 +157,9 @@ void PathSearch::runCheapest(const PathGraph& g, int start, int goal)
         settled_[node] = 1;
         if (slot == goal) break;
         for (int e = g.firstEdge[node]; e < g.firstEdge[node + 1]; ++e) {
-            const auto next = static_cast<std::size_t>(g.to[static_cast<std::size_t>(e)]);
-            const double cost = c + g.hop[static_cast<std::size_t>(e)];
+            const PathGraph::Edge& edge = g.edges[static_cast<std::size_t>(e)];
+            const auto next = static_cast<std::size_t>(edge.to);
+            const double cost = c + edge.hop;
             if (cost < best_[next]) {
                 best_[next] = cost;
                 parent_[next] = slot;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/battle/path/OpenList.h"
 #include "game/battle/path/PathNode.h"
 
 #include <cstddef>
@@ -14,14 +15,26 @@ namespace game {
 // position and its neighbour list as slot numbers, ids that name no live registered node left out.
 struct PathGraph
 {
+    struct Edge
+    {
+        int to;     // the end slot
+        double hop; // the squared length
+    };
     std::vector<double> x, y;
     std::vector<int> firstEdge; // slot -> its first edge; one more entry ends the last slot's edges
-    std::vector<int> to;        // the edges' end slots, each node's in the order of its list
-    std::vector<double> hop;    // and their squared lengths
+    std::vector<Edge> edges;    // each node's in the order of its list
+    std::size_t mostEdges = 0;  // the longest neighbour list
 
+    // `idsChanged`: an id was registered or removed since the last build, so every list's ids are
+    // looked up again; otherwise only the lists that changed are.
     void build(const std::vector<std::weak_ptr<PathNode>>& slots,
-               const std::unordered_map<std::string, int>& slotById);
+               const std::unordered_map<std::string, int>& slotById, bool idsChanged);
     std::size_t nodes() const { return x.size(); }
+
+private:
+    // Each slot's neighbour list as last read, and the slots its ids named then (-1: none).
+    std::vector<std::vector<std::string>> readIds_;
+    std::vector<std::vector<int>> readSlots_;
 };
 
 // Uncached searches between two slots of a prepared graph. Its buffers are kept from one search
@@ -48,19 +61,20 @@ private:
         int parent;
         double length;
     };
-    // An open path: its estimate, and its step number, which is also the order it was opened in.
-    struct Open
-    {
-        double estimate;
-        int step;
-    };
 
     bool isOnPath(int step, int slot) const;
     void takeRoute(int lastStep);
 
     std::vector<Step> steps_;
-    std::vector<Open> open_;
-    std::vector<double> best_, rest_;
+    OpenList open_;
+    // A node's best length so far and its squared distance to the goal, read together.
+    struct Costs
+    {
+        double best, rest;
+    };
+    std::vector<Costs> costs_;
+    std::vector<int> candidates_; // the edges of one expansion that passed the screening
+    std::vector<double> best_;    // the cheapest search's costs so far
     std::vector<int> parent_;
     std::vector<char> settled_;
     std::vector<std::pair<double, int>> queue_;

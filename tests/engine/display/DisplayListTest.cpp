@@ -82,6 +82,22 @@ TEST(GroupTest, RemoveSelfMarksTheWholeSubtreeAndReleasesIt)
     EXPECT_FALSE(stage.removed()) << "the stage cannot be removed";
 }
 
+// A screen's group can go while something else still holds one of its children (a list kept by
+// its picker); the child must not point at the dead group, whose memory a weak reference keeps.
+TEST(GroupTest, AChildThatOutlivesItsGroupHasNoParentAndCanStillBeRemoved)
+{
+    auto list = std::make_shared<Rect>(1, 1);
+    auto screen = std::make_shared<Group>();
+    screen->insert(list);
+    const std::weak_ptr<Group> watcher = screen;
+    screen.reset();
+    ASSERT_TRUE(watcher.expired());
+    EXPECT_EQ(list->parent(), nullptr);
+    EXPECT_EQ(list->contentTransform().apply(Point{2, 3}).x, 2);
+    list->removeSelf();
+    EXPECT_TRUE(list->removed());
+}
+
 TEST(DisplayObjectTest, TransformsThroughNestedGroups)
 {
     Stage stage;

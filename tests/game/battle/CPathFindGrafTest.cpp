@@ -252,9 +252,27 @@ TEST(PathFindRegistryTest, RemovalPurgeReplacementAndDeadNodes)
     graf.clear();
     EXPECT_FALSE(graf.findPath("3", "1").hasLength());
 
+    // A list naming an id before it is registered leads there once it is.
+    nodes[2]->neighbors = {"1", "7"};
+    graf.clear();
+    ASSERT_FALSE(graf.findPath("3", "4").hasLength());
+    const auto late = pathmaps::makeNode("7", 0, 60, {"3"});
+    graf.addExtNode(late);
+    EXPECT_EQ(graf.findPath("3", "7").ids, (Ids{"3", "7"}));
+
     graf.purge();
     EXPECT_EQ(graf.getNodeById("5"), nullptr);
     EXPECT_FALSE(graf.findPath("4", "6").hasLength());
+
+    // Registered again in another order, the same ids sit in other slots.
+    const auto chain = build({{"1", 0, 0, {"2"}}, {"2", 0, 50, {"3"}}, {"3", 0, 100, {}}});
+    CPathFindGraf again;
+    pathmaps::registerAll(again, chain);
+    ASSERT_EQ(again.findPath("1", "3").ids, (Ids{"1", "2", "3"}));
+    again.purge();
+    for (const int i : {0, 2, 1}) again.addExtNode(chain[static_cast<std::size_t>(i)]);
+    again.clear(); // a purge keeps the cache
+    EXPECT_EQ(again.findPath("1", "3").ids, (Ids{"1", "2", "3"}));
 }
 
 TEST(PathFindPathTest, PathOperations)

@@ -25,12 +25,39 @@ double between(engine::Random& rnd, double lo, double hi)
     return lo + rnd.next() * (hi - lo);
 }
 
+// Several draws never go into one call's arguments: compilers evaluate those in different
+// orders, and the art must come out the same from every build. The helpers below draw in a
+// fixed order, last value first, which is the order the shipped art was painted in.
+
+// A random place and size.
+struct Spot
+{
+    double x, y, r;
+};
+Spot spot(engine::Random& rnd, double lo, double hi)
+{
+    const double r = between(rnd, lo, hi), y = ry(rnd);
+    return {rx(rnd), y, r};
+}
+// A random place and the two radii of an ellipse.
+struct Fleck
+{
+    double x, y, rx, ry;
+};
+Fleck fleck(engine::Random& rnd, double rxLo, double rxHi, double ryLo, double ryHi)
+{
+    const double h = between(rnd, ryLo, ryHi), w = between(rnd, rxLo, rxHi), y = ry(rnd);
+    return {rx(rnd), y, w, h};
+}
+
 void base(cairo_t* cr, Rgb c, Rgb dark, Rgb light, engine::Random& rnd, int patches = 70)
 {
     setColor(cr, c);
     cairo_paint(cr);
-    for (int i = 0; i < patches; ++i)
-        groundPatch(cr, rx(rnd), ry(rnd), between(rnd, 60, 220), withAlpha(i % 2 ? dark : light, 0.35));
+    for (int i = 0; i < patches; ++i) {
+        const Spot s = spot(rnd, 60, 220);
+        groundPatch(cr, s.x, s.y, s.r, withAlpha(i % 2 ? dark : light, 0.35));
+    }
 }
 
 double distanceToRoads(const MapDoc& m, double x, double y)
@@ -76,9 +103,11 @@ void pool(cairo_t* cr, double x, double y, double r, Rgb fill, Rgb rim, engine::
     fillOnly(cr, fill);
 }
 
-// A crack: a jagged walk of `steps` pieces about `len` long.
-std::vector<Pt> crack(double x, double y, int steps, double len, engine::Random& rnd)
+// A crack from a random place: a jagged walk of minSteps to maxSteps pieces about `len` long.
+std::vector<Pt> crack(engine::Random& rnd, int minSteps, int maxSteps, double len)
 {
+    const int steps = int(rnd.range(minSteps, maxSteps));
+    double y = ry(rnd), x = rx(rnd);
     std::vector<Pt> pts{{x, y}};
     double a = rnd.next() * 2 * M_PI;
     for (int i = 0; i < steps; ++i) {
@@ -120,18 +149,21 @@ void jungle(cairo_t* cr, const MapDoc& m, engine::Random& rnd)
 void toxic(cairo_t* cr, const MapDoc& m, engine::Random& rnd)
 {
     base(cr, rgb255(96, 104, 72), rgb255(70, 76, 54), rgb255(124, 130, 90), rnd);
-    for (int i = 0; i < 25; ++i)
-        groundPatch(cr, rx(rnd), ry(rnd), between(rnd, 30, 80), rgb255(150, 90, 50, 0.25));
-    for (int i = 0; i < 110; ++i)
-        strokePath(cr, crack(rx(rnd), ry(rnd), int(rnd.range(4, 9)), 36, rnd), rgb255(52, 56, 40, 0.8), 2.5);
+    for (int i = 0; i < 25; ++i) {
+        const Spot s = spot(rnd, 30, 80);
+        groundPatch(cr, s.x, s.y, s.r, rgb255(150, 90, 50, 0.25));
+    }
+    for (int i = 0; i < 110; ++i) strokePath(cr, crack(rnd, 4, 9, 36), rgb255(52, 56, 40, 0.8), 2.5);
     for (int i = 0; i < 16; ++i) {
         const double r = between(rnd, 50, 110);
         const auto [x, y] = freeSpot(m, r, rnd);
         glow(cr, x, y, r * 1.5, rgb255(150, 255, 80, 0.35));
         pool(cr, x, y, r, rgb255(112, 212, 56), rgb255(50, 90, 30), rnd);
-        for (int k = 0; k < 6; ++k)
-            circle(cr, x + between(rnd, -r, r) * 0.5, y + between(rnd, -r, r) * 0.25, between(rnd, 3, 8),
-                   rgb255(190, 255, 130, 0.9), 1.5);
+        for (int k = 0; k < 6; ++k) {
+            const double br = between(rnd, 3, 8), dy = between(rnd, -r, r) * 0.25,
+                         dx = between(rnd, -r, r) * 0.5;
+            circle(cr, x + dx, y + dy, br, rgb255(190, 255, 130, 0.9), 1.5);
+        }
     }
 }
 
@@ -149,8 +181,10 @@ void desert(cairo_t* cr, engine::Random& rnd)
             strokeOnly(cr, pass ? rgb255(252, 226, 170, 0.7) : rgb255(196, 146, 86, 0.55), 3);
         }
     }
-    for (int i = 0; i < 500; ++i)
-        ellipse(cr, rx(rnd), ry(rnd), between(rnd, 2, 5), between(rnd, 1.5, 3), rgb255(176, 128, 86, 0.8), 0);
+    for (int i = 0; i < 500; ++i) {
+        const Fleck f = fleck(rnd, 2, 5, 1.5, 3);
+        ellipse(cr, f.x, f.y, f.rx, f.ry, rgb255(176, 128, 86, 0.8), 0);
+    }
 }
 
 void tech(cairo_t* cr, engine::Random& rnd)
@@ -239,9 +273,10 @@ void oriental(cairo_t* cr, const MapDoc& m, engine::Random& rnd)
                  {x + r * 0.4, y + r * 0.1}},
                 rgb255(150, 146, 140), 2.5);
     }
-    for (int i = 0; i < 400; ++i)
-        ellipse(cr, rx(rnd), ry(rnd), between(rnd, 2.5, 4.5), between(rnd, 1.5, 2.5),
-                rgb255(255, 176, 206, 0.85), 0);
+    for (int i = 0; i < 400; ++i) {
+        const Fleck f = fleck(rnd, 2.5, 4.5, 1.5, 2.5);
+        ellipse(cr, f.x, f.y, f.rx, f.ry, rgb255(255, 176, 206, 0.85), 0);
+    }
 }
 
 void industrial(cairo_t* cr, engine::Random& rnd)
@@ -258,8 +293,10 @@ void industrial(cairo_t* cr, engine::Random& rnd)
                 circle(cr, x + k, y + h - 9, 2.5, rgb255(160, 150, 140), 0);
             }
         }
-    for (int i = 0; i < 45; ++i)
-        groundPatch(cr, rx(rnd), ry(rnd), between(rnd, 30, 100), rgb255(150, 80, 40, 0.3));
+    for (int i = 0; i < 45; ++i) {
+        const Spot s = spot(rnd, 30, 100);
+        groundPatch(cr, s.x, s.y, s.r, rgb255(150, 80, 40, 0.3));
+    }
     for (int i = 0; i < 16; ++i) {
         const double x = rx(rnd), y = ry(rnd), r = between(rnd, 20, 60);
         ellipse(cr, x, y, r, r * 0.5, rgb255(26, 24, 28, 0.55), 0);
@@ -287,8 +324,11 @@ void industrial(cairo_t* cr, engine::Random& rnd)
 void space(cairo_t* cr, engine::Random& rnd)
 {
     base(cr, rgb255(118, 118, 130), rgb255(96, 96, 108), rgb255(140, 140, 150), rnd);
-    for (int i = 0; i < 2400; ++i)
-        circle(cr, rx(rnd), ry(rnd), between(rnd, 0.8, 2), grey(rnd.next() < 0.5 ? 0.35 : 0.7, 0.5), 0);
+    for (int i = 0; i < 2400; ++i) {
+        const double v = rnd.next() < 0.5 ? 0.35 : 0.7;
+        const Spot s = spot(rnd, 0.8, 2);
+        circle(cr, s.x, s.y, s.r, grey(v, 0.5), 0);
+    }
     for (int i = 0; i < 70; ++i) {
         const double x = rx(rnd), y = ry(rnd), r = i < 6 ? between(rnd, 90, 150) : between(rnd, 12, 70);
         ellipse(cr, x, y, r * 1.08, r * 0.6, rgb255(150, 150, 160), 0);
@@ -307,13 +347,15 @@ void doom(cairo_t* cr, const MapDoc& m, engine::Random& rnd)
         pool(cr, x, y, r, rgb255(255, 120, 30), rgb255(90, 30, 10), rnd);
     }
     for (int i = 0; i < 50; ++i) {
-        const auto pts = crack(rx(rnd), ry(rnd), int(rnd.range(6, 12)), 40, rnd);
+        const auto pts = crack(rnd, 6, 12, 40);
         strokePath(cr, pts, rgb255(255, 90, 20, 0.3), 14);
         strokePath(cr, pts, rgb255(255, 140, 40, 0.9), 4);
         strokePath(cr, pts, rgb255(255, 230, 130), 1.5);
     }
-    for (int i = 0; i < 350; ++i)
-        circle(cr, rx(rnd), ry(rnd), between(rnd, 1, 2.5), rgb255(255, 150, 60, 0.7), 0);
+    for (int i = 0; i < 350; ++i) {
+        const Spot s = spot(rnd, 1, 2.5);
+        circle(cr, s.x, s.y, s.r, rgb255(255, 150, 60, 0.7), 0);
+    }
 }
 
 void alien(cairo_t* cr, engine::Random& rnd)
@@ -329,9 +371,9 @@ void alien(cairo_t* cr, engine::Random& rnd)
     for (int i = 0; i < 30; ++i) {
         const double x = rx(rnd), y = ry(rnd);
         cairo_move_to(cr, x, y);
-        cairo_curve_to(cr, x + between(rnd, -200, 200), y + between(rnd, -120, 120),
-                       x + between(rnd, -200, 200), y + between(rnd, -120, 120), x + between(rnd, -300, 300),
-                       y + between(rnd, -160, 160));
+        const double y3 = between(rnd, -160, 160), x3 = between(rnd, -300, 300), y2 = between(rnd, -120, 120),
+                     x2 = between(rnd, -200, 200), y1 = between(rnd, -120, 120), x1 = between(rnd, -200, 200);
+        cairo_curve_to(cr, x + x1, y + y1, x + x2, y + y2, x + x3, y + y3);
         strokeOnly(cr, rgb255(230, 90, 200, 0.5), between(rnd, 3, 6));
     }
     for (int i = 0; i < 220; ++i) {
@@ -424,8 +466,10 @@ void paintField(cairo_t* cr, const MapDoc& m, const Biome& b, engine::Random& rn
         alien(cr, rnd);
     else {
         base(cr, b.near, shade(b.near, 0.92), shade(b.near, 1.08), rnd, 90);
-        for (int i = 0; i < 600; ++i)
-            circle(cr, rx(rnd), ry(rnd), between(rnd, 1.5, 4), withAlpha(shade(b.near, 0.8), 0.5), 0);
+        for (int i = 0; i < 600; ++i) {
+            const Spot s = spot(rnd, 1.5, 4);
+            circle(cr, s.x, s.y, s.r, withAlpha(shade(b.near, 0.8), 0.5), 0);
+        }
     }
 }
 

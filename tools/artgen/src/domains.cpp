@@ -38,9 +38,11 @@ void sky(cairo_t* cr, int w, int h, const Biome& b, engine::Random& rnd)
     cairo_paint(cr);
     cairo_pattern_destroy(p);
     if (b.id == "space" || b.id == "doom" || b.id == "alien" || b.id == "tech") {
-        for (int i = 0; i < 160; ++i)
-            circle(cr, rnd.next() * w, rnd.next() * h * 0.6, 0.8 + rnd.next() * 1.8,
-                   grey(1, 0.4 + 0.6 * rnd.next()), 0);
+        // One draw per call's arguments (compilers order those differently), last value first.
+        for (int i = 0; i < 160; ++i) {
+            const double a = 0.4 + 0.6 * rnd.next(), r = 0.8 + rnd.next() * 1.8, y = rnd.next() * h * 0.6;
+            circle(cr, rnd.next() * w, y, r, grey(1, a), 0);
+        }
     }
     // A sun or a planet.
     const double sx = w * (0.65 + 0.2 * rnd.next()), sy = h * (0.15 + 0.1 * rnd.next());
@@ -104,9 +106,10 @@ void drawLandscape(cairo_t* cr, int w, int h, const Biome& b, std::uint64_t seed
     for (int i = 0; i < 9; ++i)
         drawSceneryItem(cr, b, w * (0.05 + 0.1 * i + 0.04 * rnd.next()), h * 0.6, h / 500.0, rnd);
     ridge(cr, w, h, h * 0.72, h * 0.03, b.near, rnd);
-    for (int i = 0; i < 22; ++i)
-        groundPatch(cr, rnd.next() * w, h * (0.76 + 0.22 * rnd.next()), 20 + rnd.next() * 40,
-                    withAlpha(shade(b.near, 0.9), 0.5));
+    for (int i = 0; i < 22; ++i) {
+        const double r = 20 + rnd.next() * 40, y = h * (0.76 + 0.22 * rnd.next());
+        groundPatch(cr, rnd.next() * w, y, r, withAlpha(shade(b.near, 0.9), 0.5));
+    }
     std::vector<std::pair<double, double>> spots;
     for (int i = 0; i < 14; ++i) spots.push_back({rnd.next() * w, h * (0.75 + 0.23 * rnd.next())});
     std::sort(spots.begin(), spots.end(), [](const auto& a, const auto& c) { return a.second < c.second; });

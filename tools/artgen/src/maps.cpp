@@ -161,9 +161,10 @@ bool hidesNode(const MapDoc& m, double x, double y, double r)
 void leafCluster(cairo_t* cr, double x, double y, double r, Rgb leaf, engine::Random& rnd)
 {
     for (int i = 0; i < 7; ++i) {
-        const double a = rnd.next() * 2 * M_PI, d = rnd.next() * r * 0.55;
-        circle(cr, x + std::cos(a) * d, y + std::sin(a) * d, r * (0.3 + 0.2 * rnd.next()),
-               shade(leaf, 0.8 + 0.3 * rnd.next()), 3);
+        // One draw per call's arguments (compilers order those differently), last value first.
+        const double a = rnd.next() * 2 * M_PI, d = rnd.next() * r * 0.55, tone = 0.8 + 0.3 * rnd.next();
+        circle(cr, x + std::cos(a) * d, y + std::sin(a) * d, r * (0.3 + 0.2 * rnd.next()), shade(leaf, tone),
+               3);
     }
 }
 

@@ -59,9 +59,11 @@ void night(cairo_t* cr, engine::Random& rnd)
 {
     cairo_set_source_rgba(cr, 0.03, 0.05, 0.18, 0.62);
     cairo_paint(cr);
-    for (int i = 0; i < 120; ++i)
-        circle(cr, rnd.next() * kW, rnd.next() * kH * 0.45, 0.8 + rnd.next() * 2,
-               grey(1, 0.5 + 0.5 * rnd.next()), 0);
+    // One draw per call's arguments (compilers order those differently), last value first.
+    for (int i = 0; i < 120; ++i) {
+        const double a = 0.5 + 0.5 * rnd.next(), r = 0.8 + rnd.next() * 2, y = rnd.next() * kH * 0.45;
+        circle(cr, rnd.next() * kW, y, r, grey(1, a), 0);
+    }
 }
 
 void flame(cairo_t* cr, double x, double y, double s)
@@ -156,7 +158,10 @@ void drawProp(cairo_t* cr, Prop prop, engine::Random& rnd)
         line(cr, 180, 770, 230, 880, kInk, 8);
         break;
     case Prop::shootingStars:
-        for (int i = 0; i < 4; ++i) streak(cr, 250 + 160 * i + 60 * rnd.next(), 100 + 80 * rnd.next(), 180);
+        for (int i = 0; i < 4; ++i) {
+            const double y = 100 + 80 * rnd.next();
+            streak(cr, 250 + 160 * i + 60 * rnd.next(), y, 180);
+        }
         tube(cr, 160, 760, 260, -50, kBrass);
         break;
     case Prop::flyerParked:
@@ -206,8 +211,10 @@ void drawProp(cairo_t* cr, Prop prop, engine::Random& rnd)
         }
         break;
     case Prop::skyLantern:
-        for (int i = 0; i < 5; ++i)
-            lantern(cr, 150 + 230 * i + 40 * rnd.next(), 120 + 160 * rnd.next(), 0.6, rgb255(255, 190, 80));
+        for (int i = 0; i < 5; ++i) {
+            const double y = 120 + 160 * rnd.next();
+            lantern(cr, 150 + 230 * i + 40 * rnd.next(), y, 0.6, rgb255(255, 190, 80));
+        }
         lantern(cr, 330, 430, 1.6, rgb255(255, 170, 70));
         break;
     case Prop::anvil:
@@ -232,7 +239,10 @@ void drawProp(cairo_t* cr, Prop prop, engine::Random& rnd)
         line(cr, 230, 730, 290, 880, kInk, 8);
         break;
     case Prop::meteors:
-        for (int i = 0; i < 7; ++i) streak(cr, 200 + 140 * i + 50 * rnd.next(), 80 + 200 * rnd.next(), 150);
+        for (int i = 0; i < 7; ++i) {
+            const double y = 80 + 200 * rnd.next();
+            streak(cr, 200 + 140 * i + 50 * rnd.next(), y, 150);
+        }
         tube(cr, 200, 720, 300, -45, grey(0.85));
         break;
     }

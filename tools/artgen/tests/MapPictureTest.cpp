@@ -157,6 +157,45 @@ TEST(Generator, SameInputGivesTheSameBytes)
     }
 }
 
+// Pixels of the written images, FNV-1a over each row's used bytes.
+std::uint64_t pixelDigest(const artgen::Output& o)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (const std::string& rel : o.images()) {
+        const Image img(o.root() / rel);
+        const auto* data = cairo_image_surface_get_data(img.s);
+        for (int y = 0; y < img.height(); ++y)
+            for (int i = 0; i < img.width() * 4; ++i)
+                h = (h ^ data[y * cairo_image_surface_get_stride(img.s) + i]) * 1099511628211ull;
+    }
+    return h;
+}
+
+// The shipped art is painted by whichever compiler built the tool, so random draws must not
+// depend on the order a compiler evaluates arguments in. The sanitized suite (clang) and the
+// plain one (g++) both check these digests. A deliberate change of the art updates them.
+TEST(Generator, PaintsTheSamePicturesFromEveryCompiler)
+{
+    TempDir maps("artgen-digest-in"), out("artgen-digest-out");
+    artgen::Output grounds(out.path() / "grounds"), landscapes(out.path() / "landscapes"),
+        scenes(out.path() / "scenes");
+    int n = 0;
+    for (const char* domain :
+         {"jungle", "toxic", "desert", "tech", "sea", "oriental", "industrial", "space", "doom", "alien"}) {
+        std::ifstream in(fs::path(ARTGEN_FIXTURES) / "map901.json");
+        std::string text{std::istreambuf_iterator<char>(in), {}};
+        text.replace(text.find("jungle"), 6, domain);
+        const auto file = maps.path() / ("map" + std::to_string(930 + n++) + ".json");
+        std::ofstream(file) << text;
+        ASSERT_TRUE(artgen::drawMap(grounds, file)) << domain;
+    }
+    artgen::drawDomains(landscapes);
+    artgen::drawScenes(scenes);
+    EXPECT_EQ(pixelDigest(grounds), 13042672374547553762ull) << "map grounds";
+    EXPECT_EQ(pixelDigest(landscapes), 6796572533078019782ull) << "domain landscapes";
+    EXPECT_EQ(pixelDigest(scenes), 10410800930453797183ull) << "commander scenes";
+}
+
 TEST(Generator, AHandWrittenFileWithAGeneratedNameIsReported)
 {
     TempDir out("artgen-clash-out"), hand("artgen-clash-hand");
