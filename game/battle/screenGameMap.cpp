@@ -39,7 +39,7 @@ void screenGame::loadMapData()
     if (hooks.clearScenery) hooks.clearScenery();
     editorStatus = doc.tag.value_or("") + " / " + map_name;
     buildNodes();
-    for (const MapRoom& room : doc.rooms) rooms.push_back({room, nullptr});
+    for (const MapRoom& room : doc.rooms) rooms.push_back({room, nullptr, {}});
     for (const MapProp& prop : doc.stuff) addStuff(prop);
     placeStartingSquads();
     if (doc.domain && hooks.startAmbient) hooks.startAmbient(*doc.domain);

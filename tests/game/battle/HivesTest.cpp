@@ -113,7 +113,9 @@ TEST_F(HivesTest, BarrierHurtsTheArrivingSquadAndLosesWhatItDealt)
         EXPECT_EQ(s.dead, !c.taken);
         EXPECT_EQ(h.gid, c.sideAfter);
         EXPECT_EQ(h.bp, c.barrierAfter);
-        if (!c.taken) EXPECT_EQ(s.act, "exploded");
+        if (!c.taken) {
+            EXPECT_EQ(s.act, "exploded");
+        }
     }
 }
 
@@ -138,7 +140,9 @@ TEST_F(HivesTest, TeslaShotDealsItsLevelsDamageOrRetriesEvery300ms)
         h.turn(0);
         EXPECT_EQ(near.nano, c.after) << "(30 + 15) x (1 + 2) = 135 normal damage";
         EXPECT_EQ(near.dead, c.dead);
-        if (c.dead) EXPECT_EQ(near.act, "exploded");
+        if (c.dead) {
+            EXPECT_EQ(near.act, "exploded");
+        }
         EXPECT_EQ(far.nano, 50);
         EXPECT_EQ(h.reload, 0);
         EXPECT_GE(battle->gfxmc->numChildren(), effects + 3) << "three lightning strands";

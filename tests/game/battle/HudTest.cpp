@@ -254,7 +254,9 @@ TEST_F(HudTest, QuakeDropsWalkingAndStandingLightSquadsOfTheSidesItTakes)
         EXPECT_EQ(battle->hud.radiomc != nullptr, c.playerWarned);
         EXPECT_EQ(battle->hud.events.size(), c.playerWarned ? 2u : 1u);
         turnEvents(*battle, 5001);
-        if (c.playerWarned) EXPECT_EQ(test::allText(*battle->hud.radiomc), "embrace_yourself|");
+        if (c.playerWarned) {
+            EXPECT_EQ(test::allText(*battle->hud.radiomc), "embrace_yourself|");
+        }
         turnEvents(*battle, 1000);
         EXPECT_TRUE(battle->hud.events.empty());
         // The magnet's point below is hive 3, straight down; standing squads at y 500 find hive 7

@@ -39,7 +39,9 @@ TEST_F(SquadsTest, ExchangeUsesTheAmountsBeforeItAndAFrozenSquadDoesNotShootBack
         EXPECT_EQ(a.act, "shooting");
         EXPECT_EQ(b.act, c.otherFrozen ? "idle" : "shooting");
         EXPECT_EQ(a.facing, 1);
-        if (!c.otherFrozen) EXPECT_EQ(b.facing, -1);
+        if (!c.otherFrozen) {
+            EXPECT_EQ(b.facing, -1);
+        }
         EXPECT_EQ(battle->gfxmc->numChildren(), effects + (c.critC > 0 ? 1 : 0)) << "the critical hit's text";
     }
 }
