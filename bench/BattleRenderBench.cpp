@@ -24,7 +24,11 @@
 #include <filesystem>
 #include <unistd.h>
 
-static void BM_SoftwareRenderedBattleFrame(benchmark::State& state)
+namespace {
+
+// Runs `play(app, runtime, rasterizer)` on the started autoplayed map37 App at 1280 x 720 with the
+// platform's fonts, in a documents folder of its own.
+template <class Play> void withRenderedMap37(Play&& play)
 {
     const engine::QuietLog quiet;
     TTF_Init();
@@ -42,14 +46,7 @@ static void BM_SoftwareRenderedBattleFrame(benchmark::State& state)
         bench::setUpAutoplayedMap37(app, rt, documents);
         game::registerScreens(app);
         game::startGame(app);
-        for (int i = 0; i < 24 * 30; ++i) rt.step(); // start-up, loading and ten seconds of battle
-        engine::sdl::SurfaceTarget target(1280, 720);
-        target.render(rt.stage(), *text); // the first frame decodes and uploads the pictures
-        for (auto _ : state) {
-            rt.step();
-            target.render(rt.stage(), *text);
-        }
-        benchmark::DoNotOptimize(target.pixel(640, 360));
+        play(app, rt, *text);
         game::stopGame(app);
         engine::sdl::stopUsingRasterizerForCaptures();
         engine::setDefaultTextMeasurer(nullptr);
@@ -58,9 +55,6 @@ static void BM_SoftwareRenderedBattleFrame(benchmark::State& state)
     IMG_Quit();
     TTF_Quit();
 }
-BENCHMARK(BM_SoftwareRenderedBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
-
-namespace {
 
 // Steps the autoplayed battle to its end screen with the counts ended; null when it does not end.
 std::shared_ptr<game::EndOverlay> runToEndScreen(game::App& app, engine::Runtime& rt)
@@ -79,11 +73,25 @@ std::shared_ptr<game::EndOverlay> runToEndScreen(game::App& app, engine::Runtime
 
 } // namespace
 
+static void BM_SoftwareRenderedBattleFrame(benchmark::State& state)
+{
+    withRenderedMap37([&](game::App&, engine::Runtime& rt, engine::sdl::TextRasterizer& text) {
+        for (int i = 0; i < 24 * 30; ++i) rt.step(); // start-up, loading and ten seconds of battle
+        engine::sdl::SurfaceTarget target(1280, 720);
+        target.render(rt.stage(), text); // the first frame decodes and uploads the pictures
+        for (auto _ : state) {
+            rt.step();
+            target.render(rt.stage(), text);
+        }
+        benchmark::DoNotOptimize(target.pixel(640, 360));
+    });
+}
+BENCHMARK(BM_SoftwareRenderedBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+
 // Argument 0: the software renderer; 1: a GPU renderer.
 static void BM_EndScreenFrame(benchmark::State& state)
 {
     const bool gpu = state.range(0) == 1;
-    const engine::QuietLog quiet;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     if (gpu) {
@@ -102,25 +110,11 @@ static void BM_EndScreenFrame(benchmark::State& state)
             return;
         }
     }
-    TTF_Init();
-    IMG_Init(IMG_INIT_PNG);
-    const auto documents =
-        std::filesystem::temp_directory_path() / ("od-end-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(documents);
-    std::filesystem::create_directories(documents);
-    {
-        auto text = std::make_shared<engine::sdl::TextRasterizer>();
-        engine::setDefaultTextMeasurer(text);
-        engine::sdl::useRasterizerForCaptures(*text);
-        engine::Runtime rt(std::make_shared<engine::VirtualClock>(), 1280, 720);
-        game::App app;
-        bench::setUpAutoplayedMap37(app, rt, documents);
-        game::registerScreens(app);
-        game::startGame(app);
+    withRenderedMap37([&](game::App& app, engine::Runtime& rt, engine::sdl::TextRasterizer& text) {
         if (!runToEndScreen(app, rt)) {
             state.SkipWithError("the battle did not reach its end screen");
         } else if (gpu) {
-            engine::sdl::SdlPainter painter(renderer, *text);
+            engine::sdl::SdlPainter painter(renderer, text);
             Uint32 pixel = 0;
             const SDL_Rect one{640, 360, 1, 1};
             const auto frame = [&] {
@@ -135,20 +129,14 @@ static void BM_EndScreenFrame(benchmark::State& state)
             benchmark::DoNotOptimize(pixel);
         } else {
             engine::sdl::SurfaceTarget target(1280, 720);
-            target.render(rt.stage(), *text);
+            target.render(rt.stage(), text);
             for (auto _ : state) {
                 rt.step();
-                target.render(rt.stage(), *text);
+                target.render(rt.stage(), text);
             }
             benchmark::DoNotOptimize(target.pixel(640, 360));
         }
-        game::stopGame(app);
-        engine::sdl::stopUsingRasterizerForCaptures();
-        engine::setDefaultTextMeasurer(nullptr);
-    }
-    std::filesystem::remove_all(documents);
-    IMG_Quit();
-    TTF_Quit();
+    });
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (gpu) SDL_QuitSubSystem(SDL_INIT_VIDEO);

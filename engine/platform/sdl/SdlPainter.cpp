@@ -542,11 +542,8 @@ void SdlPainter::endLayer(const LayerMask& mask)
     KeptLayer* kept = layer.owner ? &kept_[layer.owner] : nullptr;
     const bool keep = kept && kept->draws == layer.draws && kept->mask == key && leftOut_ == layer.leftOut;
     if (kept) {
-        if (kept->picture) {
-            SDL_DestroyTexture(kept->picture);
-            imageTextureBytes_ -= kept->bytes;
-            kept->picture = nullptr;
-        }
+        dropTexture(kept->picture, kept->bytes);
+        kept->picture = nullptr;
         kept->draws = layer.draws;
         kept->mask = key;
         kept->lastUsed = frame_;
@@ -574,6 +571,15 @@ void SdlPainter::endLayer(const LayerMask& mask)
     imageTextureBytes_ += kept->bytes;
 }
 
+bool SdlPainter::dropTexture(SDL_Texture* texture, std::size_t countedBytes)
+{
+    if (texture) {
+        SDL_DestroyTexture(texture);
+        imageTextureBytes_ -= countedBytes;
+    }
+    return true;
+}
+
 void SdlPainter::endFrame()
 {
     ++frame_;
@@ -582,52 +588,23 @@ void SdlPainter::endFrame()
     for (SDL_Texture* target : spareTargets_) SDL_DestroyTexture(target);
     spareTargets_.swap(usedTargets_);
     usedTargets_.clear();
-    for (auto it = imageTextures_.begin(); it != imageTextures_.end();) {
-        if (it->second.image.expired() || frame_ - it->second.lastUsed > keepFrames_) {
-            SDL_DestroyTexture(it->second.texture);
-            imageTextureBytes_ -= it->second.bytes;
-            it = imageTextures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = scaledTextures_.begin(); it != scaledTextures_.end();) {
-        if (!imageTextures_.count(it->first.image) || frame_ - it->second.lastUsed > keepFrames_) {
-            SDL_DestroyTexture(it->second.texture);
-            imageTextureBytes_ -= it->second.bytes;
-            it = scaledTextures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = kept_.begin(); it != kept_.end();) {
-        if (frame_ - it->second.lastUsed > keepFrames_) {
-            if (it->second.picture) {
-                SDL_DestroyTexture(it->second.picture);
-                imageTextureBytes_ -= it->second.bytes;
-            }
-            it = kept_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = coverage_.begin(); it != coverage_.end();) {
-        if (frame_ - it->second.lastUsed > keepFrames_) {
-            SDL_DestroyTexture(it->second.texture);
-            imageTextureBytes_ -= it->second.bytes;
-            it = coverage_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > keepFrames_) {
-            SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const auto old = [this](long long lastUsed) { return frame_ - lastUsed > keepFrames_; };
+    std::erase_if(imageTextures_, [&](const auto& e) {
+        return (e.second.image.expired() || old(e.second.lastUsed)) &&
+               dropTexture(e.second.texture, e.second.bytes);
+    });
+    std::erase_if(scaledTextures_, [&](const auto& e) {
+        return (!imageTextures_.count(e.first.image) || old(e.second.lastUsed)) &&
+               dropTexture(e.second.texture, e.second.bytes);
+    });
+    std::erase_if(kept_, [&](const auto& e) {
+        return old(e.second.lastUsed) && dropTexture(e.second.picture, e.second.bytes);
+    });
+    std::erase_if(coverage_, [&](const auto& e) {
+        return old(e.second.lastUsed) && dropTexture(e.second.texture, e.second.bytes);
+    });
+    std::erase_if(textures_,
+                  [&](const auto& e) { return old(e.second.lastUsed) && dropTexture(e.second.texture, 0); });
     text_.endFrame();
 }
 

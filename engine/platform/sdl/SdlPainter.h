@@ -80,6 +80,8 @@ private:
     void drawQuad(SDL_Texture* texture, const ImageQuad& quad, const SDL_FRect& uv, Color color,
                   BlendMode blend);
     void endFrame();
+    // Destroys a texture (if any) whose bytes imageTextureBytes_ counts; true, for erase_if.
+    bool dropTexture(SDL_Texture* texture, std::size_t countedBytes);
 
     SDL_Renderer* renderer_;
     TextRasterizer& text_;
