@@ -10,7 +10,11 @@
 #include "tests/support/Pixels.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -99,6 +103,19 @@ struct SoftwareTarget
     }
 };
 
+std::set<std::string> loadedLibraries()
+{
+    std::set<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::set<std::string>*>(out)->insert(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    return names;
+}
+
 // A hidden window of SDL's offscreen video (OpenGL through EGL) with a GPU renderer, if the
 // machine has one; the video driver the environment names comes back afterwards.
 struct GpuWindow
@@ -108,10 +125,15 @@ struct GpuWindow
     bool video = false;
     GpuWindow()
     {
+        const std::set<std::string> before = loadedLibraries();
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (video) window = SDL_CreateWindow("layers", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
         if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        // The GL driver's libraries stay loaded until the process ends: they keep blocks in their
+        // own globals, which the leak checker counts as leaked once the library is unloaded.
+        for (const std::string& name : loadedLibraries())
+            if (!before.count(name)) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     }
     ~GpuWindow()
     {
