@@ -39,14 +39,7 @@ public:
         if (held_ < key) std::swap(held_, key);
         if (key == kNone) return;
         if (heap_.size() < size_ + kWays + 1) heap_.resize(2 * size_ + kWays + 1, kNone);
-        std::size_t hole = size_++;
-        while (hole > 0) {
-            const std::size_t parent = (hole - 1) / kWays;
-            if (!(heap_[parent] < key)) break;
-            heap_[hole] = heap_[parent];
-            hole = parent;
-        }
-        heap_[hole] = key;
+        siftUp(size_++, key);
     }
 
     // The path to expand next, taken off the list.
@@ -72,13 +65,7 @@ public:
             heap_[hole] = heap_[child];
             hole = child;
         }
-        while (hole > 0) {
-            const std::size_t parent = (hole - 1) / kWays;
-            if (!(heap_[parent] < last)) break;
-            heap_[hole] = heap_[parent];
-            hole = parent;
-        }
-        heap_[hole] = last;
+        siftUp(hole, last);
         return top;
     }
 
@@ -92,6 +79,17 @@ private:
     {
         return {static_cast<int>(0xffffffffu - static_cast<std::uint32_t>(key >> 32)),
                 static_cast<int>(static_cast<std::uint32_t>(key))};
+    }
+
+    void siftUp(std::size_t hole, Key key)
+    {
+        while (hole > 0) {
+            const std::size_t parent = (hole - 1) / kWays;
+            if (!(heap_[parent] < key)) break;
+            heap_[hole] = heap_[parent];
+            hole = parent;
+        }
+        heap_[hole] = key;
     }
 
     std::vector<Key> heap_; // size_ keys, then kNone to the end
