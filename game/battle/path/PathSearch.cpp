@@ -17,42 +17,68 @@ double squaredDistance(double ax, double ay, double bx, double by)
     return dx * dx + dy * dy;
 }
 
+// The ids are a few characters long: comparing them in place is cheaper than calls to memcmp.
+bool sameIds(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const std::string& p = a[i];
+        const std::string& q = b[i];
+        if (p.size() != q.size()) return false;
+        for (std::size_t c = 0; c < p.size(); ++c)
+            if (p[c] != q[c]) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void PathGraph::build(const std::vector<std::weak_ptr<PathNode>>& slots,
                       const std::unordered_map<std::string, int>& slotById, bool idsChanged)
 {
     const std::size_t n = slots.size();
-    std::vector<std::shared_ptr<const PathNode>> live(n);
-    for (std::size_t i = 0; i < n; ++i) live[i] = slots[i].lock();
     if (idsChanged || readIds_.size() != n) {
         readIds_.assign(n, {});
         readSlots_.assign(n, {});
+        alive_.assign(n, 0);
+        x.assign(n, 0);
+        y.assign(n, 0);
         idsChanged = true;
     }
-    x.assign(n, 0);
-    y.assign(n, 0);
+    // Most builds follow a change of a few lists, or none: the edges are made again only when
+    // something they depend on changed.
+    bool changed = idsChanged;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::shared_ptr<const PathNode> node = slots[i].lock();
+        changed |= alive_[i] != (node != nullptr);
+        alive_[i] = node != nullptr;
+        if (!node) continue;
+        if (node->x != x[i] || node->y != y[i]) {
+            x[i] = node->x, y[i] = node->y;
+            changed = true;
+        }
+        if (idsChanged || !sameIds(readIds_[i], node->neighbors)) {
+            readIds_[i] = node->neighbors;
+            std::vector<int>& slotsOfIds = readSlots_[i];
+            slotsOfIds.clear();
+            for (const std::string& id : node->neighbors) {
+                const auto found = slotById.find(id);
+                slotsOfIds.push_back(found == slotById.end() ? -1 : found->second);
+            }
+            changed = true;
+        }
+    }
+    if (!changed) return;
     firstEdge.assign(n + 1, 0);
     edges.clear();
     mostEdges = 0;
     for (std::size_t i = 0; i < n; ++i) {
         firstEdge[i] = static_cast<int>(edges.size());
-        if (!live[i]) continue;
-        const PathNode& node = *live[i];
-        x[i] = node.x, y[i] = node.y;
-        std::vector<int>& slotsOfIds = readSlots_[i];
-        if (idsChanged || readIds_[i] != node.neighbors) {
-            readIds_[i] = node.neighbors;
-            slotsOfIds.clear();
-            for (const std::string& id : node.neighbors) {
-                const auto found = slotById.find(id);
-                slotsOfIds.push_back(found == slotById.end() ? -1 : found->second);
-            }
-        }
-        for (const int slot : slotsOfIds) {
-            if (slot < 0 || !live[static_cast<std::size_t>(slot)]) continue;
-            const PathNode& next = *live[static_cast<std::size_t>(slot)];
-            edges.push_back({slot, squaredDistance(node.x, node.y, next.x, next.y)});
+        if (!alive_[i]) continue;
+        for (const int slot : readSlots_[i]) {
+            const auto to = static_cast<std::size_t>(slot);
+            if (slot < 0 || !alive_[to]) continue;
+            edges.push_back({slot, squaredDistance(x[i], y[i], x[to], y[to])});
         }
         mostEdges = std::max(mostEdges, edges.size() - static_cast<std::size_t>(firstEdge[i]));
     }

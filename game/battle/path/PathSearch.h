@@ -35,6 +35,7 @@ private:
     // Each slot's neighbour list as last read, and the slots its ids named then (-1: none).
     std::vector<std::vector<std::string>> readIds_;
     std::vector<std::vector<int>> readSlots_;
+    std::vector<char> alive_; // whether each slot's node was alive then
 };
 
 // Uncached searches between two slots of a prepared graph. Its buffers are kept from one search

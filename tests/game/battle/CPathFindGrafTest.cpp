@@ -275,6 +275,31 @@ TEST(PathFindRegistryTest, RemovalPurgeReplacementAndDeadNodes)
     EXPECT_EQ(again.findPath("1", "3").ids, (Ids{"1", "2", "3"}));
 }
 
+// The graph is made again only from what changed: a moved node, a node that died and one
+// registered again in its slot must each still change the answer.
+TEST(PathFindRegistryTest, MovedDeadAndReplacedNodesChangeTheRoad)
+{
+    auto nodes =
+        build({{"1", 0, 0, {"2", "4"}}, {"2", 50, 10, {"3"}}, {"3", 100, 0, {}}, {"4", 50, -30, {"3"}}});
+    CPathFindGraf graf;
+    pathmaps::registerAll(graf, nodes);
+    ASSERT_EQ(graf.findPath("1", "3").ids, (Ids{"1", "2", "3"}));
+
+    nodes[1]->y = 40;
+    graf.nodesChanged();
+    graf.clear();
+    EXPECT_EQ(graf.findPath("1", "3").ids, (Ids{"1", "4", "3"}));
+
+    nodes[3].reset(); // the battle let "4" go
+    graf.clear();
+    EXPECT_EQ(graf.findPath("1", "3").ids, (Ids{"1", "2", "3"}));
+
+    nodes[3] = pathmaps::makeNode("4", 50, 0, {"3"});
+    graf.addExtNode(nodes[3]);
+    graf.clear();
+    EXPECT_EQ(graf.findPath("1", "3").ids, (Ids{"1", "4", "3"}));
+}
+
 TEST(PathFindPathTest, PathOperations)
 {
     CPathFindGrafPath none;
