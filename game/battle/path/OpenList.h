@@ -42,8 +42,9 @@ public:
         siftUp(size_++, key);
     }
 
-    // The path to expand next, taken off the list.
-    Entry pop()
+    // The path to expand next, taken off the list. Always inlined: as a call, it made the
+    // search's loop spill and reload its registers around every expansion.
+    [[gnu::always_inline]] Entry pop()
     {
         if (held_ != kNone && (size_ == 0 || heap_[0] < held_)) {
             const Key key = held_;

@@ -113,6 +113,7 @@ bool PathSearch::runBounded(const PathGraph& g, int start, int goal, std::size_t
     candidates_.resize(g.mostEdges);
     const double gx = g.x[static_cast<std::size_t>(goal)], gy = g.y[static_cast<std::size_t>(goal)];
     for (std::size_t i = 0; i < n; ++i) costs_[i] = {kNone, squaredDistance(g.x[i], g.y[i], gx, gy)};
+    costs_[static_cast<std::size_t>(start)].best = -kNone; // no path ever comes back to the start
     steps_.push_back({start, -1, 0.0});
     open_.push(0.0, {0, start});
     int result = -1;
@@ -137,8 +138,7 @@ bool PathSearch::runBounded(const PathGraph& g, int start, int goal, std::size_t
             const double length = pathLength + edge.hop;
             candidates_[passed] = e;
             passed += static_cast<std::size_t>((length <= costs.best) & // an equal length still passes
-                                               ((result < 0) | (length + costs.rest < resultLength)) &
-                                               (edge.to != start));
+                                               ((result < 0) | (length + costs.rest < resultLength)));
         }
         for (std::size_t c = 0; c < passed; ++c) {
             const PathGraph::Edge& edge = g.edges[static_cast<std::size_t>(candidates_[c])];
