@@ -3,7 +3,8 @@
 // autoplay, the runtime's step and the drawing of the whole stage. And one frame of the end screen
 // after that autoplayed battle (its counts ended), drawn by the software renderer and by a GPU
 // renderer (SDL's offscreen video, OpenGL through Mesa where there is no graphics card), waited
-// for until the GPU has drawn it.
+// for until the GPU has drawn it. And the first frame that shows the end overlay, its fonts not
+// opened before.
 
 #include "bench/AutoplayApp.h"
 #include "engine/Log.h"
@@ -13,6 +14,7 @@
 #include "engine/platform/sdl/TextRasterizer.h"
 #include "engine/runtime/Runtime.h"
 #include "game/battle/end/EndOverlay.h"
+#include "game/battle/end/ExperienceCount.h"
 #include "game/battle/screenGame.h"
 #include "game/screens/Screens.h"
 #include "game/shell/App.h"
@@ -142,3 +144,38 @@ static void BM_EndScreenFrame(benchmark::State& state)
     if (gpu) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_EndScreenFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Each round makes the overlay again over the ended battle with a new rasterizer (no font open, the
+// battle's texts drawn once), runs its invisible frames untimed and times the drawing of the frame
+// that shows it first, by the software renderer.
+static void BM_EndOverlayFirstFrame(benchmark::State& state)
+{
+    withRenderedMap37([&](game::App& app, engine::Runtime& rt, engine::sdl::TextRasterizer&) {
+        const std::shared_ptr<game::EndOverlay> ended = runToEndScreen(app, rt);
+        if (!ended) {
+            state.SkipWithError("the battle did not reach its end screen");
+            return;
+        }
+        const auto battle = ended->battle();
+        const double sg = app.scaleGraphics;
+        engine::sdl::SurfaceTarget target(1280, 720);
+        for (auto _ : state) {
+            state.PauseTiming();
+            battle->end_mc->removeSelf();
+            auto text = std::make_shared<engine::sdl::TextRasterizer>();
+            engine::setDefaultTextMeasurer(text);
+            target.render(rt.stage(), *text);
+            const auto overlay = battle->end_mc = game::makeEndOverlay(*battle);
+            game::addExperienceCount(*battle, *overlay, "l2", 1, 1, rt.width() / 2,
+                                     rt.height() / 2 - 20 * sg);
+            for (int i = 0; i < 48 && overlay->alpha <= 0; ++i) {
+                rt.step();
+                if (overlay->alpha <= 0) target.render(rt.stage(), *text);
+            }
+            state.ResumeTiming();
+            target.render(rt.stage(), *text);
+        }
+        benchmark::DoNotOptimize(target.pixel(640, 360));
+    });
+}
+BENCHMARK(BM_EndOverlayFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -45,10 +45,20 @@ void Text::setMeasurer(std::shared_ptr<TextMeasurer> measurer)
     measuredWith_ = nullptr;
 }
 
-TextMetrics Text::metrics() const
+std::shared_ptr<TextMeasurer> Text::measurer() const
 {
     // The default measurer may be replaced at run time (the platform installs its own).
-    const std::shared_ptr<TextMeasurer> m = measurer_ ? measurer_ : defaultTextMeasurer();
+    return measurer_ ? measurer_ : defaultTextMeasurer();
+}
+
+bool Text::measured() const
+{
+    return measuredWith_ == measurer().get();
+}
+
+TextMetrics Text::metrics() const
+{
+    const std::shared_ptr<TextMeasurer> m = measurer();
     if (measuredWith_ != m.get()) {
         metrics_ = m->measure(text_, style_);
         measuredWith_ = m.get();

@@ -33,6 +33,8 @@ public:
     void setMeasurer(std::shared_ptr<TextMeasurer> measurer);
 
     TextMetrics metrics() const;
+    // Whether metrics() has its answer at hand; false again after a change of text, style or measurer.
+    bool measured() const;
     Bounds localBounds() const override;
     std::optional<double> property(std::string_view name) const override;
     bool setProperty(std::string_view name, double value) override;
@@ -41,6 +43,8 @@ protected:
     void paint(Painter& painter, const Affine& toContent, double alpha) const override;
 
 private:
+    std::shared_ptr<TextMeasurer> measurer() const;
+
     std::string text_;
     TextStyle style_;
     std::shared_ptr<TextMeasurer> measurer_;

@@ -7,6 +7,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/battle/end/EndChart.h"
 #include "game/battle/end/EndLeave.h"
+#include "game/battle/end/EndTexts.h"
 #include "game/battle/end/LootPage.h"
 #include "game/battle/screenGame.h"
 #include "game/lib/NumberText.h"
@@ -194,6 +195,7 @@ std::shared_ptr<EndOverlay> makeEndOverlay(screenGame& b)
     fade.delay = 500;
     fade.easing = engine::easing::outQuad;
     b.runtime().transitions().to(overlay, {{"alpha", 1}}, fade);
+    measureTextsAhead(b, overlay);
     return overlay;
 }
 

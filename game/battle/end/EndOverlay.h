@@ -77,7 +77,8 @@ private:
 };
 
 // Builds the overlay on the battle's HUD layer with alpha 0 and fades it in (500 ms after a delay
-// of 500 ms). The title reads "defeat" until the caller sets the win's title.
+// of 500 ms), its texts measured during the delay (EndTexts.h). The title reads "defeat" until the
+// caller sets the win's title.
 std::shared_ptr<EndOverlay> makeEndOverlay(screenGame& battle);
 
 } // namespace game
