@@ -292,9 +292,10 @@ private:
     // The pair scan's copy of the squad list (UnitAct.cpp).
     struct ScanEntry
     {
-        double x = 0, y = 0, nano = 0;
+        double x = 0, y = 0;
         int gid = 0, type = 0;
-        bool dead = false, idle = false, moving = false;
+        bool open = false; // alive with squads left, idle or moving: it may merge or be fired at
+        bool idle = false, moving = false;
     };
     void refreshScan(std::size_t index);
     // Adds entries for the squads listed since the copy was made or last synced.

@@ -131,8 +131,9 @@ void screenGame::refreshScan(std::size_t index)
 {
     const Squad& s = *units[index];
     ScanEntry& e = scan_[index];
-    e.x = s.x, e.y = s.y, e.nano = s.nano, e.gid = s.gid;
-    e.dead = s.dead, e.idle = s.act == kIdle, e.moving = s.act == kMoving;
+    e.x = s.x, e.y = s.y, e.gid = s.gid;
+    e.idle = s.act == kIdle, e.moving = s.act == kMoving;
+    e.open = s.nano > 0 && !s.dead && (e.idle || e.moving);
 }
 
 void screenGame::syncScan()
@@ -216,12 +217,17 @@ void screenGame::mergeAndFight(Squad& s)
     const std::size_t self = listed ? s.scanIndex_ : units.size();
     const int type = listed ? scan_[self].type : -1;
     bool idle = s.act == kIdle, moving = s.act == kMoving;
+    // A squad out of squads or dead takes no part; only being fired at makes it so mid-scan.
+    const auto out = [&s] { return !(s.nano > 0) || s.dead; };
+    if (out()) return;
     for (std::size_t i = 0; i < scan_.size(); ++i) {
         const ScanEntry& o = scan_[i];
-        if (!(s.nano > 0 && o.nano > 0) || s.dead || o.dead || !(o.idle || o.moving)) continue;
+        if (!o.open) continue;
         const double dx = o.x - s.x, dy = o.y - s.y;
         if (o.gid == s.gid) {
-            // Cheap tests first; all of them must hold.
+            // A merge needs both idle on one hive or both moving along the same road; cheap tests
+            // first, all of which must hold.
+            if (!(idle && s.hive) && !moving) continue;
             if (i == self || std::abs(dx) >= 30 || std::abs(dy) >= 30) continue;
             if (o.type != type || !((idle && o.idle) || (moving && o.moving))) continue; // type, act
             Squad& other = *units[i];
@@ -234,6 +240,7 @@ void screenGame::mergeAndFight(Squad& s)
         if (std::abs(dx) < 120 && std::abs(dy) < 70) {
             exchangeFire(s, *units[i]);
             refreshScan(i);
+            if (out()) return;
             idle = s.act == kIdle, moving = s.act == kMoving;
         }
     }

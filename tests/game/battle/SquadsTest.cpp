@@ -89,6 +89,23 @@ TEST_F(SquadsTest, SquadShotToZeroDiesWhenItsShootingAnimationEnds)
     EXPECT_DOUBLE_EQ(strong.nano, 100 - 2);
 }
 
+TEST_F(SquadsTest, SquadShotToZeroFiresAtNoOtherSquadInItsStep)
+{
+    auto battle = arena();
+    Squad& weak = squadAt(*battle, "2", "l1", 4, 1);
+    Squad& first = squadAt(*battle, "2", "l1", 100, 2);
+    Squad& second = squadAt(*battle, "2", "l1", 100, 2);
+    first.x += 50; // both in range of the weak squad, too far apart to merge
+    second.x += 100;
+    first.place();
+    second.place();
+    tick(*battle);
+    EXPECT_EQ(weak.nano, 0);
+    EXPECT_EQ(first.act, "shooting");
+    EXPECT_EQ(second.act, "idle");
+    EXPECT_DOUBLE_EQ(second.nano, 100);
+}
+
 TEST_F(SquadsTest, FrozenSquadAtZeroWalksOnAndDiesAfterItArrives)
 {
     auto battle = arena();
