@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <png.h>
 #include <system_error>
 
@@ -128,22 +130,63 @@ bool savePng(const PixelImage& image, const std::filesystem::path& file)
     return true;
 }
 
+namespace {
+
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    try {
+        static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory"); // no exception may cross libpng's C frames
+    }
+}
+
+void flushPngBytes(png_structp) {} // the bytes go to memory: nothing to flush
+
+[[noreturn]] void failPngWrite(png_structp png, png_const_charp message)
+{
+    log(std::string("PNG encoding failed: ") + message);
+    png_longjmp(png, 1);
+}
+
+// Warnings are about chunks and limits of a file being read; writing our own pixels raises none
+// worth a line.
+void ignorePngWarning(png_structp, png_const_charp) {}
+
+// Everything the encoder touches after setjmp lives here, outside its frame: a longjmp leaves the
+// frame's own objects in no known state.
+struct PngWrite
+{
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::string bytes;
+    ~PngWrite() { png_destroy_write_struct(&png, &info); }
+};
+
+} // namespace
+
 std::string encodePngFast(const PixelImage& image)
 {
-    png_image out{};
-    out.version = PNG_IMAGE_VERSION;
-    out.width = static_cast<png_uint_32>(image.width());
-    out.height = static_cast<png_uint_32>(image.height());
-    out.format = PNG_FORMAT_RGBA;
-    out.flags = PNG_IMAGE_FLAG_FAST;
-    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(out);
-    std::string bytes(size, '\0');
-    const bool ok = png_image_write_to_memory(&out, bytes.data(), &size, 0, image.data().data(),
-                                              static_cast<png_int_32>(image.width() * 4), nullptr) != 0;
-    png_image_free(&out);
-    if (!ok) return {};
-    bytes.resize(size);
-    return bytes;
+    const std::vector<std::uint8_t>& pixels = image.data(); // made here, before libpng runs
+    const auto write = std::make_unique<PngWrite>();
+    write->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failPngWrite, ignorePngWarning);
+    if (!write->png) return {};
+    write->info = png_create_info_struct(write->png);
+    if (!write->info) return {};
+    if (setjmp(png_jmpbuf(write->png))) return {};
+    png_set_write_fn(write->png, &write->bytes, appendPngBytes, flushPngBytes);
+    png_set_IHDR(write->png, write->info, static_cast<png_uint_32>(image.width()),
+                 static_cast<png_uint_32>(image.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // zlib's fastest level, rows unfiltered: the copy is written once for the next run's start.
+    png_set_compression_level(write->png, 1);
+    png_set_filter(write->png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(write->png, write->info);
+    const std::size_t stride = static_cast<std::size_t>(image.width()) * 4;
+    for (int y = 0; y < image.height(); ++y)
+        png_write_row(write->png, pixels.data() + static_cast<std::size_t>(y) * stride);
+    png_write_end(write->png, nullptr);
+    return std::move(write->bytes);
 }
 
 } // namespace engine

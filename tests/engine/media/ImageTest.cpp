@@ -207,6 +207,10 @@ TEST(PixelImageTest, FastPngEncodingIsLossless)
     const auto back = engine::loadImageFile(dir / "fast.png");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->data(), image->data());
+    const engine::LogCapture logs;
+    EXPECT_TRUE(engine::encodePngFast(engine::PixelImage(1'000'001, 1)).empty())
+        << "wider than libpng writes";
+    EXPECT_EQ(logs.count("PNG encoding failed"), 1u);
 }
 
 TEST(PixelPainterTest, BlendModesAndImageTint)
