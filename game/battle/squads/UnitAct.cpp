@@ -225,7 +225,7 @@ void screenGame::mergeAndFight(Squad& s)
         if (!o.open) continue;
         const double dx = o.x - s.x, dy = o.y - s.y;
         if (o.gid == s.gid) {
-            // A merge needs both idle on one hive or both moving along the same road; cheap tests
+            // A merge needs both idle on one hive or both moving to the same place; cheap tests
             // first, all of which must hold.
             if (!(idle && s.hive) && !moving) continue;
             if (i == self || std::abs(dx) >= 30 || std::abs(dy) >= 30) continue;
