@@ -45,8 +45,7 @@ BattleRun playBattle(benchmark::State* state, const std::filesystem::path& docum
     const double start = nowMs();
     game::registerScreens(app);
     game::startGame(app);
-    const auto ended = [&app] { return app.battleOutcome && app.battleOutcome->result != "undecided"; };
-    for (int i = 0; i < 20000 && !ended(); ++i) {
+    for (int i = 0; i < 20000 && !app.battleDecided(); ++i) {
         const double frameStart = nowMs();
         rt.step();
         run.work.add(nowMs() - frameStart);

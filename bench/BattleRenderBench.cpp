@@ -61,8 +61,7 @@ template <class Play> void withRenderedMap37(Play&& play)
 // Steps the autoplayed battle to its end screen with the counts ended; null when it does not end.
 std::shared_ptr<game::EndOverlay> runToEndScreen(game::App& app, engine::Runtime& rt)
 {
-    const auto decided = [&app] { return app.battleOutcome && app.battleOutcome->result != "undecided"; };
-    for (int i = 0; i < 20000 && !decided(); ++i) rt.step();
+    for (int i = 0; i < 20000 && !app.battleDecided(); ++i) rt.step();
     game::ScreenObj* screen = app.director.getCurrHandler();
     const auto battle = screen && screen->numChildren()
                             ? std::dynamic_pointer_cast<game::screenGame>(screen->child(0))
@@ -73,19 +72,26 @@ std::shared_ptr<game::EndOverlay> runToEndScreen(game::App& app, engine::Runtime
     return overlay;
 }
 
+// Times a step and a software-rendered 1280 x 720 frame per iteration; the untimed first frame
+// decodes and uploads the pictures.
+void timeSoftwareFrames(benchmark::State& state, engine::Runtime& rt, engine::sdl::TextRasterizer& text)
+{
+    engine::sdl::SurfaceTarget target(1280, 720);
+    target.render(rt.stage(), text);
+    for (auto _ : state) {
+        rt.step();
+        target.render(rt.stage(), text);
+    }
+    benchmark::DoNotOptimize(target.pixel(640, 360));
+}
+
 } // namespace
 
 static void BM_SoftwareRenderedBattleFrame(benchmark::State& state)
 {
     withRenderedMap37([&](game::App&, engine::Runtime& rt, engine::sdl::TextRasterizer& text) {
         for (int i = 0; i < 24 * 30; ++i) rt.step(); // start-up, loading and ten seconds of battle
-        engine::sdl::SurfaceTarget target(1280, 720);
-        target.render(rt.stage(), text); // the first frame decodes and uploads the pictures
-        for (auto _ : state) {
-            rt.step();
-            target.render(rt.stage(), text);
-        }
-        benchmark::DoNotOptimize(target.pixel(640, 360));
+        timeSoftwareFrames(state, rt, text);
     });
 }
 BENCHMARK(BM_SoftwareRenderedBattleFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -130,13 +136,7 @@ static void BM_EndScreenFrame(benchmark::State& state)
             for (auto _ : state) frame();
             benchmark::DoNotOptimize(pixel);
         } else {
-            engine::sdl::SurfaceTarget target(1280, 720);
-            target.render(rt.stage(), text);
-            for (auto _ : state) {
-                rt.step();
-                target.render(rt.stage(), text);
-            }
-            benchmark::DoNotOptimize(target.pixel(640, 360));
+            timeSoftwareFrames(state, rt, text);
         }
     });
     if (renderer) SDL_DestroyRenderer(renderer);

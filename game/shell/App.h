@@ -110,6 +110,8 @@ struct App
     bool autoplay = false;
     using BattleOutcome = game::BattleOutcome;
     std::optional<BattleOutcome> battleOutcome;
+    // A battle of this run has been won or lost.
+    bool battleDecided() const { return battleOutcome && battleOutcome->result != "undecided"; }
     Rules rules;
     LoginObj login_obj;
     SettingsObj settings_obj;

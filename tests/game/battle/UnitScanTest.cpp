@@ -42,7 +42,7 @@ struct AutoplayedBattle
         return nullptr;
     }
     screenGame* battle() { return find(rt.stage()); }
-    bool ended() const { return app.battleOutcome && app.battleOutcome->result != "undecided"; }
+    bool ended() const { return app.battleDecided(); }
     // Every squad as the frame left it.
     std::string squads()
     {

@@ -68,9 +68,7 @@ TEST_F(OnlineBattleTest, TwoGamesPlayOneOnlineBattleToItsEndAndBothPrintTheBattl
                 ++side.replayed;
         };
     }
-    const auto decided = [](const test::OnlineGame& g) {
-        return g.app.battleOutcome && g.app.battleOutcome->result != "undecided";
-    };
+    const auto decided = [](const test::OnlineGame& g) { return g.app.battleDecided(); };
     // Once one player's battle has ended, that player sends no more, and the other copy may never
     // end: four minutes of battle at most.
     constexpr long long kMostFrames = 24 * 60 * 4;

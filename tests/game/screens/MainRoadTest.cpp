@@ -44,9 +44,8 @@ protected:
     // Waits for the battle's end and taps through its pages back to the domain screen; true on a win.
     bool playBattleOut()
     {
-        EXPECT_TRUE(framesUntil(24 * 60 * 10, [&] {
-            return app.battleOutcome && app.battleOutcome->result != "undecided";
-        })) << "the computer did not finish the battle in ten minutes";
+        EXPECT_TRUE(framesUntil(24 * 60 * 10, [&] { return app.battleDecided(); }))
+            << "the computer did not finish the battle in ten minutes";
         const bool won = app.battleOutcome && app.battleOutcome->result == "win";
         EXPECT_TRUE(tapThrough("domain", 24 * 60)) << "the end pages did not lead back to the domain screen";
         return won;

@@ -32,9 +32,8 @@ TEST(EndOfAutoplayTest, AnAutoplayedBattleOnMap37EndsOnTheOverlayAndTapsLeadOut)
         app.runtime = &rt;
         registerScreens(app);
         startGame(app);
-        const auto decided = [&app] { return app.battleOutcome && app.battleOutcome->result != "undecided"; };
-        for (int i = 0; i < 20000 && !decided(); ++i) rt.step();
-        ASSERT_TRUE(decided()) << "the autoplayed battle did not end within 20000 frames";
+        for (int i = 0; i < 20000 && !app.battleDecided(); ++i) rt.step();
+        ASSERT_TRUE(app.battleDecided()) << "the autoplayed battle did not end within 20000 frames";
 
         ScreenObj* screen = app.director.getCurrHandler();
         ASSERT_TRUE(screen && screen->numChildren());
