@@ -184,6 +184,8 @@ public:
     void redrawConnections();
     // Links or unlinks the hive's bridges after its owner changed (the capture calls it).
     void updateBridges(BattleNode& hive);
+    // Takes the pair out of the hive's bridges, unlinking it first when it is linked.
+    void dropBridge(BattleNode& hive, const BridgePair& pair);
 
     // Hives (game/battle/hives/).
     // One number per side 0..8: the live squads the side may have.
