@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -99,6 +101,26 @@ void BM_LoadDataWithBattleRecords(benchmark::State& state)
     }
     finish(app, state);
 }
-BENCHMARK(BM_LoadDataWithBattleRecords)->Args({10, 300})->Args({60, 600})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDataWithBattleRecords)
+    ->Args({10, 300})
+    ->Args({60, 600})
+    ->Args({40000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The same file read by nlohmann's parser alone, with no depth bound and no profile: the floor
+// that loading it is measured against.
+void BM_PlainParseOfSave(benchmark::State& state)
+{
+    engine::QuietLog quiet;
+    game::App app;
+    prepare(app, state, "od-bench-parse-");
+    game::saveData(app);
+    game::waitForSaves(app);
+    std::ifstream in(app.documentsDir / "save04.json", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (auto _ : state) benchmark::DoNotOptimize(json::parse(text).size());
+    finish(app, state);
+}
+BENCHMARK(BM_PlainParseOfSave)->Args({60, 600})->Args({40000, 0})->Unit(benchmark::kMillisecond);
 
 } // namespace

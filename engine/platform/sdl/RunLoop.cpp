@@ -12,6 +12,7 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 
@@ -51,6 +52,39 @@ public:
 private:
     struct sigaction previous_ = {};
     bool installed_ = false;
+};
+
+volatile std::sig_atomic_t quitSignal = 0;
+void onQuitSignal(int)
+{
+    quitSignal = 1;
+}
+
+// While alive, SIGTERM and SIGINT raise `quitSignal`, so a headless run (which reads no window
+// events, where SDL turns them into a quit) ends as a closed window does. Restored after.
+class QuitSignalWatch
+{
+public:
+    QuitSignalWatch()
+    {
+        struct sigaction action = {};
+        action.sa_handler = onQuitSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        quitSignal = 0;
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            installed_[i] = sigaction(kSignals[i], &action, &previous_[i]) == 0;
+    }
+    ~QuitSignalWatch()
+    {
+        for (std::size_t i = 0; i < kSignals.size(); ++i)
+            if (installed_[i]) sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+
+private:
+    static constexpr std::array<int, 2> kSignals = {SIGTERM, SIGINT};
+    std::array<struct sigaction, 2> previous_ = {};
+    std::array<bool, 2> installed_ = {};
 };
 
 // Marks points of the loop. After a stop, the span since the last mark (less what that span
@@ -181,7 +215,12 @@ int RunLoop::run(const std::function<void(Runtime&)>& entry, const std::function
 void RunLoop::runHeadless(TextRasterizer& text)
 {
     FrameTimes work;
+    const QuitSignalWatch signals;
     for (long long n = 0; !quit_ && (options_.frames <= 0 || n < options_.frames); ++n) {
+        if (quitSignal) {
+            log("headless run: ended by a signal");
+            break;
+        }
         const double start = nowMs();
         runtime_->step();
         text.endFrame(); // texts measured but never drawn still age out of the cache

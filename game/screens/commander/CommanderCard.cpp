@@ -202,6 +202,14 @@ void addNavigation(CommanderHost& host)
         app, *host.gui, x, y(1), "armory", [&app] { show_armory(app); }, &host.buttons);
     addBtn(
         app, *host.gui, x, y(2), "map", [&app] { show_map(app); }, &host.buttons);
+    // Each of the two leads to the other: nothing else in a default build reaches the barrack.
+    if (host.variant == HostVariant::headquarters)
+        addBtn(
+            app, *host.gui, x, y(3), "barrack", [&app] { show_barrack(app); }, &host.buttons);
+    else
+        addBtn(
+            app, *host.gui, x, y(3), "headquarters", [&app] { show_hq(app); }, &host.buttons,
+            commanders_ready_to_levelup(app));
     host.actRight = [&app] { show_map(app); };
 }
 

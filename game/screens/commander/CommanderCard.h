@@ -116,7 +116,8 @@ public:
 
 // The dark full-screen rectangle under the shared hexagon background.
 void addHostBackground(CommanderHost& host);
-// The "menu", "armory" and "map" buttons in the host's GUI layer, and the right button's map.
+// The "menu", "armory" and "map" buttons in the host's GUI layer, then "barrack" in the
+// headquarters and "headquarters" in the barrack; the right button opens the map.
 void addNavigation(CommanderHost& host);
 // The summary text, anchored at its top-left corner at (4 sg, y); calcSkills fills it.
 std::shared_ptr<engine::Text> addSkillsSummary(App& app, engine::Group& parent, double y);

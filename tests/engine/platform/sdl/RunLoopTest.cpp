@@ -117,3 +117,29 @@ TEST(RunLoopTest, WindowClockLeavesOutTheTimeTheProcessWasStopped)
     EXPECT_LE(clockAtEnd, wall - 350) << "the stopped span should not count on the game clock";
     EXPECT_GT(clockAtEnd, 0);
 }
+
+TEST(RunLoopTest, TermAndInterruptEndAnUnboundedHeadlessRunAsAClosedWindowDoes)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        sdl::RunOptions options;
+        options.headless = true; // frames = 0: no limit
+        sdl::RunLoop loop(options);
+        long long frames = 0;
+        bool left = false;
+        ASSERT_EQ(loop.run(
+                      [&](Runtime& rt) {
+                          rt.addFrameListener([&, signal](const FrameEvent&) {
+                              if (++frames == 5) std::raise(signal);
+                              if (frames == 1000) loop.requestQuit(); // the signal went unheard
+                          });
+                      },
+                      [&](Runtime&) { left = true; }),
+                  0);
+        EXPECT_EQ(frames, 5) << "signal " << signal;
+        EXPECT_TRUE(left) << "the run's leave step (the game saves there) runs after a signal too";
+        // The handlers are the previous ones again after the run.
+        struct sigaction now = {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
+}

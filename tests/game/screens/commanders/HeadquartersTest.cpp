@@ -153,6 +153,37 @@ TEST_F(HeadquartersTest, ALevelUpRebuildsTheScreen)
     EXPECT_EQ(rebuilt->tile("l2")->cells[0]->level, 2);
 }
 
+TEST_F(HeadquartersTest, TheNavigationColumnLeadsToTheBarrackAndBack)
+{
+    // The label's button in the host's navigation column, fourth from the bottom.
+    const auto navButton = [&](CommanderHost& host, const std::string& key) -> std::shared_ptr<TextButton> {
+        for (const auto& child : host.gui->children())
+            if (auto b = std::dynamic_pointer_cast<TextButton>(child); b && b->label->text() == text(key))
+                return b;
+        return nullptr;
+    };
+    const double sg = app.scaleGraphics;
+    auto hq = openHQ();
+    auto toBarrack = navButton(*hq, "barrack");
+    ASSERT_TRUE(toBarrack);
+    EXPECT_DOUBLE_EQ(toBarrack->x, app.W - 60 * sg);
+    EXPECT_DOUBLE_EQ(toBarrack->y, app.H - 30 * sg - 3 * 22 * sg);
+    clickOn(*toBarrack->button);
+    frames(20);
+    auto barrack = dynamic_cast<screenBarrack*>(app.director.getCurrHandler());
+    ASSERT_TRUE(barrack) << "the barrack is reached without cheats";
+
+    login_obj_set_item_lvl(app.login_obj, "commander_xp_l2", 20);
+    barrack = openBarrack().get();
+    auto toHQ = navButton(*barrack, "headquarters");
+    ASSERT_TRUE(toHQ);
+    EXPECT_DOUBLE_EQ(toHQ->y, app.H - 30 * sg - 3 * 22 * sg);
+    EXPECT_TRUE(toHQ->badge) << "l2 is ready for the next level";
+    clickOn(*toHQ->button);
+    frames(20);
+    EXPECT_TRUE(dynamic_cast<screenHQ*>(app.director.getCurrHandler()));
+}
+
 TEST_F(HeadquartersTest, ANarrowWindowGivesNoNegativeSizes)
 {
     app.W = 200;
