@@ -156,7 +156,7 @@ struct App
     // logged; `--relay` sets the address; the version given is options.optionsVersion), the client
     // the lobby makes, and the one 100 ms timer that services whichever client is current
     // (startClientService).
-    engine::RealtimeSettings relay{"127.0.0.1", 5058, "3f9c6a2e-5b1d-4e8f-a7c4-0d2b9e6f1a35", ""};
+    engine::RealtimeSettings relay;
     std::unique_ptr<engine::RealtimeClient> client;
     engine::TimerId clientServiceTimer = 0;
     // The lobby's name for this run, the room's copied properties and the actors' statuses.

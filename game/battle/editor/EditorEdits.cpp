@@ -4,6 +4,7 @@
 #include "game/battle/editor/MapEditor.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/screenGame.h"
+#include "game/battle/squads/SideTypes.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/ombrelMath.h"
 
@@ -102,10 +103,13 @@ void editorRemoveNode(screenGame& b, BattleNode& n)
 {
     const std::string id = n._id;
     const std::shared_ptr<BattleNode> hold = b.nodePtr(n);
+    // Its own bridges and those crossing to it: a linked one is unlinked first, dots and all
+    // (the unlinking redraws, so the lists are copies).
+    for (const auto& hive : std::vector<std::shared_ptr<BattleNode>>(b.nodes))
+        for (const BridgePair& pair : std::vector<BridgePair>(hive->bridges))
+            if (hive.get() == &n || pair.first == id || pair.second == id) b.dropBridge(*hive, pair);
     n.dead = true;
     editorMessage(b, "Point " + id + " removed.");
-    for (const auto& hive : b.nodes)
-        std::erase_if(hive->bridges, [&](const BridgePair& p) { return p.first == id || p.second == id; });
     for (BattleRoom& room : b.rooms)
         if (room.record.lights) std::erase(*room.record.lights, id);
     for (const auto& squad : b.units)
@@ -116,7 +120,7 @@ void editorRemoveNode(screenGame& b, BattleNode& n)
 
 bool editorAddStartingSquad(screenGame& b, BattleNode& n, int side)
 {
-    const std::optional<std::string>& type = b.game_players[static_cast<std::size_t>(side)].light;
+    const std::optional<std::string> type = lightTypeOf(b, side);
     if (!type) return false;
     b.doc.units.push_back({*type, side, 10, n._id});
     Squad& squad = b.addUnit(b.nodePtr(n), *type, 10, side);

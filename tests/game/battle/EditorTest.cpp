@@ -247,12 +247,11 @@ TEST_F(EditorTest, BridgeTakesTheHiveNearTheFingerAndNoneWithoutOne)
 TEST_F(EditorTest, NumberKeysPlaceStartingSquadsOfTheLowestSideHeld)
 {
     openEditor("map41");
-    battle->game_players[1].light = "l1";
-    battle->game_players[3].light = "l2";
     battle->doc.units.clear();
+    const std::string one = app.login_obj.light, three = app.rules.game_prms.at(3).at("light");
 
     key("3", true);
-    EXPECT_EQ(message(), "Click on any Point to add a l2 (10) for a team 3.");
+    EXPECT_EQ(message(), "Click on any Point to add a " + three + " (10) for a team 3.");
     drag({nodeAt("6"), nodeAt("6")});
     key("1", true);
     drag({nodeAt("4"), nodeAt("4")});
@@ -263,18 +262,13 @@ TEST_F(EditorTest, NumberKeysPlaceStartingSquadsOfTheLowestSideHeld)
     key("1", false);
 
     ASSERT_EQ(battle->doc.units.size(), 3u);
-    EXPECT_EQ(battle->doc.units[0], (MapUnit{"l2", 3, 10, "6"}));
-    EXPECT_EQ(battle->doc.units[1], (MapUnit{"l1", 1, 10, "4"})) << "holding 3 and 1 adds side 1 only";
-    EXPECT_EQ(battle->doc.units[2], (MapUnit{"l1", 1, 10, "5"}));
+    EXPECT_EQ(battle->doc.units[0], (MapUnit{three, 3, 10, "6"}));
+    EXPECT_EQ(battle->doc.units[1], (MapUnit{one, 1, 10, "4"})) << "holding 3 and 1 adds side 1 only";
+    EXPECT_EQ(battle->doc.units[2], (MapUnit{one, 1, 10, "5"}));
     int onFour = 0;
     for (const auto& s : battle->units) onFour += !s->dead && s->hive && s->hive->_id == "4";
     EXPECT_EQ(onFour, 1);
     EXPECT_EQ(battle->node("5")->gid, 1) << "a squad placed on a hive takes it";
-
-    key("7", true);
-    EXPECT_EQ(message(), "") << "a side without a light type";
-    drag({nodeAt("6"), nodeAt("6")});
-    EXPECT_EQ(battle->doc.units.size(), 3u);
 }
 
 TEST_F(EditorTest, PropMarkersMoveSizeAndDeleteTheirRecords)
@@ -449,7 +443,6 @@ TEST_F(EditorTest, AMapMadeInTheEditorIsFoundAndPlayedToADecidedEnd)
     app.login_obj.light = "l1";
     openEditor("map44");
     EXPECT_THAT(idsOf(*battle), IsEmpty()) << "a map nobody made yet";
-    battle->game_players[2].light = "l2";
     dropFromPalette("hive", {700, 400});
     dropFromPalette("point", {1000, 400});
     dropFromPalette("hive", {1300, 400});
@@ -490,6 +483,97 @@ TEST_F(EditorTest, AMapMadeInTheEditorIsFoundAndPlayedToADecidedEnd)
     for (int i = 0; i < 24 * 600 && !battle->stats.ended.value_or(false); ++i) frame();
     ASSERT_TRUE(battle->stats.ended.value_or(false)) << "undecided after ten minutes";
     EXPECT_TRUE(battle->stats.win.has_value());
+}
+
+// The shipped map the editor opens on: no domain, a bridge 11-41 held by hive 10, and the
+// unlinked points 20 and 22.
+class EditorOnMap37 : public EditorTest
+{
+protected:
+    EditorOnMap37() { app.resourcesDir = OD_RESOURCES; }
+
+    void tapNode(const std::string& id) { drag({nodeAt(id), nodeAt(id)}); }
+    void tapHolding(const std::string& keyName, const std::string& id)
+    {
+        key(keyName, true);
+        tapNode(id);
+        key(keyName, false);
+    }
+};
+
+TEST_F(EditorOnMap37, NumberKeysPlaceStartingSquadsWithoutADomain)
+{
+    openEditor("map37");
+    ASSERT_FALSE(battle->doc.domain) << "no domain: only the player's side has a record";
+    const std::pair<int, const char*> cases[] = {{1, "20"}, {2, "22"}, {4, "20"}, {6, "22"}};
+    for (const auto& [side, point] : cases) {
+        // The player's squads are its commander's; the other sides' come from the rules' rows.
+        const std::string type = side == 1 ? app.login_obj.light : app.rules.game_prms.at(side).at("light");
+        const std::string name = std::to_string(side);
+        key(name, true);
+        EXPECT_EQ(message(), "Click on any Point to add a " + type + " (10) for a team " + name + ".");
+        tapNode(point);
+        key(name, false);
+        ASSERT_FALSE(battle->doc.units.empty());
+        EXPECT_EQ(battle->doc.units.back(), (MapUnit{type, side, 10, point})) << "side " << side;
+        ASSERT_FALSE(battle->units.empty());
+        EXPECT_EQ(battle->units.back()->gid, side);
+        EXPECT_EQ(battle->units.back()->utype, type);
+    }
+}
+
+TEST_F(EditorOnMap37, DeletingALinkedBridgesHiveUnlinksItsCrossing)
+{
+    openEditor("map37");
+    tapHolding("1", "10");
+    ASSERT_EQ(battle->node("10")->gid, 1);
+    ASSERT_THAT(battle->node("11")->neighbors, testing::Contains("41")) << "taken: the bridge links";
+    const auto dotRows = [this] {
+        return battle->gamemc->numChildren() - 1 -
+               static_cast<std::size_t>(battle->gamemc->indexOf(battle->ambientLayer.get()));
+    };
+    const std::size_t withDots = dotRows();
+
+    tapHolding("leftControl", "10");
+    ASSERT_EQ(battle->node("10"), nullptr);
+    EXPECT_THAT(battle->node("11")->neighbors, testing::Not(testing::Contains("41")));
+    EXPECT_THAT(battle->node("41")->neighbors, testing::Not(testing::Contains("11")));
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_EQ(dotRows(), withDots - 1) << "its row of dots fades out";
+    ASSERT_TRUE(battle->saveMap());
+    const map_obj saved = battle->buildMapDocument();
+    const auto eleven = std::find_if(saved.nodes.begin(), saved.nodes.end(),
+                                     [](const MapNodeRecord& n) { return n.id == "11"; });
+    ASSERT_NE(eleven, saved.nodes.end());
+    EXPECT_THAT(eleven->neighbors, testing::Not(testing::Contains("41"))) << "no road left in the file";
+}
+
+TEST_F(EditorOnMap37, EveryEditOfTheRoadsReachesThePathSearch)
+{
+    openEditor("map37");
+    ASSERT_FALSE(battle->pathGraf.findPath("20", "22").hasLength()) << "cached as no road";
+    key("leftShift", true);
+    drag({nodeAt("20"), nodeAt("22")});
+    key("leftShift", false);
+    EXPECT_THAT(battle->pathGraf.findPath("20", "22").ids, ElementsAre("20", "22")) << "linked";
+
+    const double before = battle->pathGraf.findPath("20", "22").getLength();
+    const engine::Point from = nodeAt("22");
+    drag({from, {from.x + 100, from.y}});
+    EXPECT_GT(battle->pathGraf.findPath("20", "22").getLength(), before) << "moved farther";
+
+    dropFromPalette("point", {(nodeAt("20").x + nodeAt("22").x) / 2, (nodeAt("20").y + nodeAt("22").y) / 2});
+    const std::string mid = battle->nodes.back()->_id;
+    ASSERT_FALSE(battle->pathGraf.findPath("20", mid).hasLength());
+    key("leftShift", true);
+    drag({nodeAt(mid), nodeAt("20")});
+    drag({nodeAt(mid), nodeAt("22")});
+    key("leftShift", false);
+    EXPECT_THAT(battle->pathGraf.findPath("20", "22").ids, ElementsAre("20", mid, "22"))
+        << "two short hops cost less than one long one";
+
+    tapHolding("leftControl", mid);
+    EXPECT_THAT(battle->pathGraf.findPath("20", "22").ids, ElementsAre("20", "22")) << "deleted";
 }
 
 } // namespace

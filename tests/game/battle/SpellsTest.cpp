@@ -377,6 +377,7 @@ TEST_F(SpellDragTest, DragMarksTargetsEvery14FramesAndTheReleaseCasts)
 TEST_F(SpellDragTest, RemoveAllStopsTheDragStep)
 {
     auto battle = calmArena();
+    holdBothSides(*battle); // an ended battle takes no drag
     for (int i = 0; i < 24; ++i) frame();
     const engine::Point on = screenOf(*battle->spells.button("freeze"));
     ASSERT_TRUE(rt.touch(engine::TouchPhase::began, on.x, on.y));
@@ -391,6 +392,7 @@ TEST_F(SpellDragTest, RemoveAllStopsTheDragStep)
 TEST_F(SpellsTest, BarHidesWhilePausedAndComesBack)
 {
     auto battle = calmArena();
+    holdBothSides(*battle); // an ended battle has no pause
     for (int i = 0; i < 24; ++i) frame();
     const double sg = app.scaleGraphics, H = rt.height();
     pause_set(*battle, true);
