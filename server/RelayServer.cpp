@@ -385,6 +385,16 @@ struct RelayServer::Impl
         if (m.cache) room->cache.push_back({s.actor, bytes});
     }
 
+    void handle(Session& s, const wire::SetRoomFlags& m)
+    {
+        Room* room = roomOf(s, wire::Op::setRoomFlags);
+        if (!room) return;
+        if (room->visible != m.visible) roomListDirty = true;
+        room->visible = m.visible;
+        room->open = m.open;
+        respond(s, wire::Op::setRoomFlags, wire::kOk);
+    }
+
     void handle(Session& s, const auto& m)
     {
         drop(s, std::string("a client may not send ") + wire::opName(wire::opOf(m)));

@@ -206,15 +206,8 @@ void screenGame::removeAll()
     if (hooks.disconnectOnline) hooks.disconnectOnline(*this);
     gfxmc->removeSelf();
     dead = true;
-    removeWorldTouchListener();
     for (engine::ListenerId id : listeners_) runtime_.removeListener(id);
     listeners_.clear();
-}
-
-void screenGame::removeWorldTouchListener()
-{
-    if (worldTouch_) gamemc->removeListener(*worldTouch_);
-    worldTouch_.reset();
 }
 
 // Loading queue: one step per frame once the loading window is fully shown.

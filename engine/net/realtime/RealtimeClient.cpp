@@ -45,6 +45,8 @@ RealtimeOperation operationOf(wire::Op op)
         return RealtimeOperation::setProperties;
     case wire::Op::raiseEvent:
         return RealtimeOperation::raiseEvent;
+    case wire::Op::setRoomFlags:
+        return RealtimeOperation::setRoomFlags;
     default:
         return RealtimeOperation::connect;
     }
@@ -138,6 +140,7 @@ void RealtimeClient::setState(RealtimeState state)
 void RealtimeClient::clearRoom()
 {
     room_ = RealtimeRoom{};
+    pendingFlags_.clear();
     self_.number = 0;
 }
 
@@ -303,6 +306,14 @@ void RealtimeClient::handle(const wire::Response& m)
         setState(RealtimeState::joinedLobby);
     if (op == RealtimeOperation::leaveRoom && state_ == RealtimeState::leaving && m.error == wire::kOk)
         setState(RealtimeState::joinedLobby);
+    if (op == RealtimeOperation::setRoomFlags && !pendingFlags_.empty()) {
+        const wire::SetRoomFlags flags = pendingFlags_.front();
+        pendingFlags_.erase(pendingFlags_.begin());
+        if (m.error == wire::kOk) {
+            room_.visible = flags.visible;
+            room_.open = flags.open;
+        }
+    }
     if (callbacks_.onOperationResponse) callbacks_.onOperationResponse(op, m.error, m.message);
 }
 
@@ -322,8 +333,10 @@ void RealtimeClient::handle(const wire::RoomJoined& m)
             room_.actors[a.number] = makeActor(a.number, a.name, false);
     }
     room_.actors[self_.number] = self_;
-    setState(RealtimeState::joinedRoom);
+    // The room is whole before anyone hears of it, so nothing is written into it unread.
     applyProperties(room_.properties, m.properties);
+    setState(RealtimeState::joinedRoom);
+    if (state_ != RealtimeState::joinedRoom) return;
     if (!m.properties.empty() && callbacks_.onRoomPropertiesChange)
         callbacks_.onRoomPropertiesChange(m.properties);
     if (state_ != RealtimeState::joinedRoom) return; // a callback left or reset
@@ -429,6 +442,13 @@ bool RealtimeClient::setRoomProperty(const std::string& key, const wire::Value& 
 bool RealtimeClient::raiseEvent(int code, const wire::Content& content, bool cache)
 {
     return isJoinedToRoom() && sendMessage(wire::RaiseEvent{code, cache, content});
+}
+
+bool RealtimeClient::setRoomFlags(bool visible, bool open)
+{
+    if (!isJoinedToRoom() || !sendMessage(wire::SetRoomFlags{visible, open})) return false;
+    pendingFlags_.push_back({visible, open});
+    return true;
 }
 
 } // namespace engine

@@ -266,6 +266,10 @@ void write(Writer& w, const RaiseEvent& m)
     w.u8(m.cache ? kFlagCache : 0);
     w.content(m.content);
 }
+void write(Writer& w, const SetRoomFlags& m)
+{
+    w.u8((m.visible ? kFlagVisible : 0) | (m.open ? kFlagOpen : 0));
+}
 void write(Writer& w, const MasterAddress& m)
 {
     w.text(m.host, kMaxTextBytes);
@@ -354,6 +358,13 @@ Message readBody(Reader& r, Op op)
         m.code = r.number(0, 255, 1, "event code");
         m.cache = r.flag(r.flags(kFlagCache), kFlagCache);
         m.content = r.content();
+        return m;
+    }
+    case Op::setRoomFlags: {
+        SetRoomFlags m;
+        const unsigned flags = r.flags(kFlagVisible | kFlagOpen);
+        m.visible = r.flag(flags, kFlagVisible);
+        m.open = r.flag(flags, kFlagOpen);
         return m;
     }
     case Op::masterAddress: {
@@ -451,9 +462,10 @@ std::optional<Message> decode(std::span<const std::uint8_t> bytes, std::string* 
 Op opOf(const Message& message)
 {
     static constexpr Op ops[] = {
-        Op::hello,       Op::createRoom,    Op::joinRandom,        Op::leaveRoom, Op::setProperties,
-        Op::raiseEvent,  Op::masterAddress, Op::welcome,           Op::response,  Op::roomJoined,
-        Op::actorJoined, Op::actorLeft,     Op::propertiesChanged, Op::event,     Op::roomList};
+        Op::hello,         Op::createRoom,        Op::joinRandom,   Op::leaveRoom,
+        Op::setProperties, Op::raiseEvent,        Op::setRoomFlags, Op::masterAddress,
+        Op::welcome,       Op::response,          Op::roomJoined,   Op::actorJoined,
+        Op::actorLeft,     Op::propertiesChanged, Op::event,        Op::roomList};
     static_assert(std::size(ops) == std::variant_size_v<Message>);
     return ops[message.index()];
 }
@@ -478,6 +490,8 @@ const char* opName(Op op)
         return "set properties";
     case Op::raiseEvent:
         return "raise event";
+    case Op::setRoomFlags:
+        return "set room flags";
     case Op::masterAddress:
         return "master address";
     case Op::welcome:

@@ -60,6 +60,7 @@ enum class Op : std::uint8_t
     leaveRoom = 0x04,
     setProperties = 0x05,
     raiseEvent = 0x06,
+    setRoomFlags = 0x07,
     // relay to client
     masterAddress = 0x81,
     welcome = 0x82,
@@ -110,6 +111,13 @@ struct RaiseEvent
     bool cache = false;
     Content content;
     bool operator==(const RaiseEvent&) const = default;
+};
+
+// A member opens or closes the room to random joiners and shows or hides it in the room list.
+struct SetRoomFlags
+{
+    bool visible = true, open = true;
+    bool operator==(const SetRoomFlags&) const = default;
 };
 
 // An empty host means the host the name server was reached at.
@@ -184,9 +192,9 @@ struct RoomList
     bool operator==(const RoomList&) const = default;
 };
 
-using Message =
-    std::variant<Hello, CreateRoom, JoinRandom, LeaveRoom, SetProperties, RaiseEvent, MasterAddress, Welcome,
-                 Response, RoomJoined, ActorJoined, ActorLeft, PropertiesChanged, Event, RoomList>;
+using Message = std::variant<Hello, CreateRoom, JoinRandom, LeaveRoom, SetProperties, RaiseEvent,
+                             SetRoomFlags, MasterAddress, Welcome, Response, RoomJoined, ActorJoined,
+                             ActorLeft, PropertiesChanged, Event, RoomList>;
 
 // The bytes of one message; empty when the message breaks a bound (a too long text, too many
 // properties, a number out of its range), so it is never sent.

@@ -6,6 +6,7 @@
 #include "game/battle/end/ExperienceCount.h"
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/hud/OptionButton.h"
+#include "game/battle/play/BattleInput.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/spells/BattleSpells.h"
@@ -80,7 +81,9 @@ void endBattle(screenGame& b, bool win)
     countExperience(b, *overlay, win);
     saveData(app);
     overlay->listenForTaps();
-    b.removeWorldTouchListener();
+    // Behind the overlay nothing of the battle takes a touch any more.
+    stopWorldTouch(b);
+    dropSpellDrag(b);
 }
 
 } // namespace game

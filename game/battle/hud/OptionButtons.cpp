@@ -3,6 +3,7 @@
 #include "engine/display/Circle.h"
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/hud/OptionButton.h"
+#include "game/battle/play/FrameLoop.h"
 #include "game/battle/screenGame.h"
 #include "game/lib/ombrel.h"
 #include "game/shell/App.h"
@@ -66,9 +67,10 @@ std::shared_ptr<OptionButton> addOption(screenGame& b, double x, double y, const
     auto record = addButton(b.buttons, button);
     record->r = 22 * sg * sg / 3;
     std::weak_ptr<OptionButton> weak = button;
-    record->disabledWhen = [weak] {
+    // Once the battle has ended the buttons that left upwards may still reach into the screen.
+    record->disabledWhen = [weak, &b] {
         auto self = weak.lock();
-        return !self || !self->isVisible;
+        return !self || !self->isVisible || battleEnded(b);
     };
     record->act = [weak] {
         if (auto self = weak.lock(); self && !self->removed()) self->act();

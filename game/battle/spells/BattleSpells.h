@@ -76,6 +76,8 @@ void showSpells(screenGame& battle);
 void hideSpells(screenGame& battle);
 // Slides the bar to where its state puts it on a screen of the current size.
 void replaceSpells(screenGame& battle);
+// The icon being dragged goes back to its button and casts nothing.
+void dropSpellDrag(screenGame& battle);
 
 std::vector<SpellTarget> getTargetsForCast(screenGame& battle, double x, double y, int gid,
                                            const std::string& id);

@@ -3,6 +3,7 @@
 
 #include "engine/runtime/Runtime.h"
 #include "game/battle/play/BattleInput.h"
+#include "game/battle/play/FrameLoop.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/spells/BattleSpells.h"
 #include "game/battle/spells/SpellButton.h"
@@ -60,6 +61,8 @@ bool dragTouch(screenGame& b, SpellButton& button, const engine::TouchEvent& e)
     const bool mine = spells.dragged.lock().get() == &button;
     switch (e.phase) {
     case engine::TouchPhase::began:
+        // Behind the end overlay the bar takes nothing.
+        if (battleEnded(b)) return false;
         b.input.touchX = e.x;
         b.input.touchY = e.y;
         spells.dragged = std::static_pointer_cast<SpellButton>(button.shared_from_this());
@@ -111,6 +114,12 @@ void makeButton(screenGame& b, const std::string& id, double x, double y)
 }
 
 } // namespace
+
+void dropSpellDrag(screenGame& b)
+{
+    if (const auto button = b.spells.dragged.lock()) button->body->x = button->body->y = 0;
+    b.spells.dragged.reset();
+}
 
 void addSpells(screenGame& b)
 {

@@ -16,7 +16,7 @@ namespace {
 void payFirstBattle(App& app, const Domain& domain)
 {
     const std::string map = "map" + std::to_string(domain.maps.front());
-    if (refusedForHeavyCommander(app, map)) return;
+    if (refusedForMissingMap(app, map) || refusedForHeavyCommander(app, map)) return;
     if (!login_remove_resource(app, "energy", kAttackEnergy)) return;
     login_obj_add_item_lvl(app.login_obj, "story_" + map);
     storyThenBattle(app, map);

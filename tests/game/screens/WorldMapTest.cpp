@@ -1,4 +1,6 @@
 #include "engine/display/Image.h"
+#include "game/lib/MessageStack.h"
+#include "game/lib/ombrelLang.h"
 #include "game/screens/DomainPicture.h"
 #include "game/screens/domain/screenDomain.h"
 #include "game/screens/map/DomainEntry.h"
@@ -15,10 +17,7 @@ namespace {
 class WorldMapTest : public test::ScreensFixture
 {
 protected:
-    WorldMapTest()
-    {
-        useShippedMissionLists();
-    }
+    WorldMapTest() { useShippedMissionLists(); }
 
     std::shared_ptr<ScreenMap> openMap()
     {
@@ -132,6 +131,31 @@ TEST_F(WorldMapTest, TheFirstBattleCostsTenEnergyAndNineIsNotEnough)
     switches.back().params.act();
     ASSERT_TRUE(openOn("recorded src.screenGame"));
     EXPECT_EQ(switches.back().params.map_name, "map11");
+}
+
+TEST_F(WorldMapTest, AFirstMissionWhoseMapCannotBeOpenedTakesNothingAndItsIntroLeadsToTheDomain)
+{
+    record("src.screenStory");
+    record("src.screenGame");
+    record("src.screenDomain");
+    app.rules.domains.at("jungle").maps = {99, 1}; // no map99 in either folder
+    openMap();
+    clickOn(entry("jungle"));
+    ASSERT_TRUE(openOn("recorded src.screenStory"));
+    EXPECT_EQ(switches.back().params.domain, "jungle") << "the intro still plays";
+    switches.back().params.act();
+    ASSERT_TRUE(openOn("recorded src.screenDomain")) << "no mission story with no battle after it";
+
+    openMap();
+    switches.clear();
+    clickOn(entry("jungle"));
+    frames(30);
+    EXPECT_DOUBLE_EQ(app.login_obj.energy, 100);
+    EXPECT_EQ(login_obj_get_item_lvl(app.login_obj, "story_map99"), 0);
+    EXPECT_TRUE(switches.empty());
+    EXPECT_EQ(current()->name, "map") << "the player stays on the world map";
+    ASSERT_FALSE(app.messages->toasts().empty());
+    EXPECT_EQ(app.messages->toasts().back().txt, get_txt(app.language, "mission_map_missing"));
 }
 
 TEST_F(WorldMapTest, PayingClicksAreIgnoredWhileASwitchRuns)
