@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/net/realtime/Application.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,7 +23,7 @@ struct RelayOptions
     std::uint16_t port = 5058; // 0: any free port (tests)
     int maxRooms = 500;
     int maxClients = 2000;
-    std::string appId = "3f9c6a2e-5b1d-4e8f-a7c4-0d2b9e6f1a35";
+    std::string appId{engine::kApplicationId};
     std::string appVersion = "0.907";
     // The masters the name server hands out in turn; empty: this process.
     std::vector<MasterEndpoint> masters;

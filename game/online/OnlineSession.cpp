@@ -111,6 +111,9 @@ engine::RealtimeCallbacks lobbyCallbacks(App& app)
         // Every change enters or leaves a room, or happens outside one: no room value survives it.
         app.online.room = {};
         app.online.statuses.clear();
+        // A joiner reads the room it entered before its views may write anything into it.
+        if (state == engine::RealtimeState::joinedRoom && app.client)
+            copyRoomProperties(app.online.room, app.client->myRoom().properties, app.rules);
         if (state == engine::RealtimeState::error && app.client) app.client->reset();
         refreshViews(app);
     };

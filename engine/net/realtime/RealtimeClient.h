@@ -13,6 +13,7 @@
 // service call, waiting 1 s after the first failure, doubling up to 30 s, and back to 1 s once
 // the lobby was reached. The service address and application id are never logged.
 
+#include "engine/net/realtime/Application.h"
 #include "engine/net/realtime/Wire.h"
 
 #include <cstdint>
@@ -28,7 +29,8 @@ struct RealtimeSettings
 {
     std::string host = "127.0.0.1"; // the name server
     std::uint16_t port = 5058;
-    std::string appId, appVersion;
+    std::string appId{kApplicationId};
+    std::string appVersion;
 };
 
 enum class RealtimeState
@@ -78,6 +80,7 @@ enum class RealtimeOperation
     leaveRoom,
     setProperties,
     raiseEvent,
+    setRoomFlags,
 };
 
 struct RealtimeCallbacks
@@ -138,6 +141,11 @@ public:
     bool setRoomProperty(const std::string& key, const wire::Value& value);
     // Reliably to the other actors of the room; cached: also to later joiners until we leave.
     bool raiseEvent(int code, const wire::Content& content, bool cache);
+    // Opens or closes the room to random joiners and shows or hides it in the room list. The
+    // room's flags change once the relay has answered: from then on nobody else gets in, and
+    // every joiner that got in before is a member already.
+    bool setRoomFlags(bool visible, bool open);
+    bool roomFlagsPending() const { return !pendingFlags_.empty(); }
 
     const RealtimeRoom& myRoom() const { return room_; }
     const std::map<int, RealtimeActor>& myRoomActors() const { return room_.actors; }
@@ -193,6 +201,7 @@ private:
 
     RealtimeActor self_;
     RealtimeRoom room_;
+    std::vector<wire::SetRoomFlags> pendingFlags_; // sent, not answered yet, oldest first
     std::vector<wire::RoomInfo> roomList_;
 };
 

@@ -234,5 +234,66 @@ TEST_F(LobbyTest, WithNoMapForEveryActorNumberTheRoomStaysCreatingAndSaysWhy)
     EXPECT_TRUE(a.lobby());
 }
 
+TEST_F(LobbyTest, ARoomWhoseBattleHasBegunTakesNoJoinerAndLeavesTheList)
+{
+    ASSERT_TRUE(relay.started());
+    test::OnlineGame& a = add("a");
+    test::OnlineGame& b = add("b");
+    openOnlineBattle(a, b, "toxic");
+    ASSERT_FALSE(HasFatalFailure());
+
+    test::OnlineGame& c = add("c");
+    enterLobby(c);
+    settle();
+    for (const engine::wire::RoomInfo& listed : c.app.client->roomList())
+        EXPECT_NE(listed.name, a.name()) << "the room of a running battle is still listed";
+    c.touch(*c.lobby()->join_btn);
+    ASSERT_TRUE(until([&] { return c.showsLine("1/4"); }));
+    EXPECT_EQ(c.app.client->myRoom().name, c.name()) << "with no open room, the join made one";
+    const auto rooms = relay.server().rooms();
+    ASSERT_EQ(rooms.size(), 2u);
+    EXPECT_EQ(rooms[0].actors, (std::vector<int>{1, 2})) << "nobody joined the running battle";
+    EXPECT_FALSE(rooms[0].open || rooms[0].visible);
+    EXPECT_TRUE(rooms[1].open && rooms[1].visible);
+}
+
+// x made the room and wrote a ready state into it without closing it, as a game of an older
+// version, or a forger, would. A passer used up actor number 2.
+TEST_F(LobbyTest, AJoinerReadsTheRoomBeforeWritingAndPlaysNoMapWithoutItsSide)
+{
+    ASSERT_TRUE(relay.started());
+    testsupport::TestClient& x = addClient("x");
+    testsupport::TestClient& passer = addClient("passer");
+    for (testsupport::TestClient* t : {&x, &passer}) (*t)->connectToRegion("EU");
+    ASSERT_TRUE(until([&] { return x->isInLobby() && passer->isInLobby(); }));
+    x->createRoom("x", {});
+    ASSERT_TRUE(until([&] { return x->isJoinedToRoom(); }));
+    passer->joinRandomRoom();
+    ASSERT_TRUE(until([&] { return passer->isJoinedToRoom(); }));
+    passer->leaveRoom();
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"domain", "toxic"}, {"map", "map5"}, {"state", "ready"}})
+        x->setRoomProperty(key, value);
+    x->raiseEvent(EVENT_PLAYER_STATE, {std::string("ready")}, true);
+    settle();
+    const std::size_t changesBefore = x.propertyChanges.size();
+
+    test::OnlineGame& c = add("c");
+    enterLobby(c);
+    c.touch(*c.lobby()->join_btn);
+    ASSERT_TRUE(until([&] { return c.showsLine("state: ready"); }));
+    EXPECT_EQ(c.app.client->myActor().number, 3);
+    settle();
+    EXPECT_EQ(relay.server().rooms()[0].properties.at("state"), engine::wire::Value(std::string("ready")))
+        << "the joiner wrote the state before it had read it";
+    for (std::size_t i = changesBefore; i < x.propertyChanges.size(); ++i)
+        EXPECT_FALSE(x.propertyChanges[i].count("state")) << "the owner heard a state from the joiner";
+
+    ASSERT_TRUE(c.touchLine("ready"));
+    settle();
+    EXPECT_FALSE(c.battle()) << "map5 has no side 3";
+    EXPECT_EQ(log.count("status ready, map map5 without a side for it): no battle is opened"), 1u);
+}
+
 } // namespace
 } // namespace game
