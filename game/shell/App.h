@@ -146,8 +146,8 @@ struct App
     // The particle-emitter loader (emitter files in the resources folder); built at start-up,
     // it advances its emitters every frame.
     std::unique_ptr<engine::EmitterLoader> particles;
-    // The 2D physics world, built at start-up and stepped every frame; bodies go with the
-    // display objects that follow them.
+    // The 2D physics world, built at start-up and stepped by the battle's frame loop while the
+    // battle runs; bodies go with the display objects that follow them.
     std::unique_ptr<engine::PhysicsWorld> physics;
     // Unit types made since start (written to "utextures.txt" with the cheats option).
     std::set<std::string> unitTypesSeen;

@@ -109,6 +109,8 @@ RealtimeClient::RealtimeClient(RealtimeSettings settings, RealtimeCallbacks call
     zero_ = clock_();
     if (enetReady()) enet_->host = enet_host_create(nullptr, 1, 1, 0, 0);
     if (!enet_->host) say("no network endpoint could be made; online play is off");
+    // No message of the protocol is longer; ENet refuses longer packets before they take memory.
+    if (enet_->host) enet_->host->maximumPacketSize = wire::kMaxPacketBytes;
     self_ = makeActor(0, "", true);
 }
 
@@ -433,8 +435,15 @@ bool RealtimeClient::setRoomProperty(const std::string& key, const wire::Value& 
         say("room property " + key.substr(0, wire::kMaxKeyBytes) + " not set: the room has too many");
         return false;
     }
+    wire::Properties merged = room_.properties;
+    applyProperties(merged, {{key, value}});
+    if (wire::encodedSize(merged) > wire::kMaxRoomPropertiesBytes) {
+        say("room property " + key.substr(0, wire::kMaxKeyBytes) +
+            " not set: the room's properties would be too large");
+        return false;
+    }
     if (!sendMessage(wire::SetProperties{{{key, value}}})) return false;
-    applyProperties(room_.properties, {{key, value}});
+    room_.properties = std::move(merged);
     if (callbacks_.onRoomPropertiesChange) callbacks_.onRoomPropertiesChange({{key, value}});
     return true;
 }

@@ -154,6 +154,7 @@ void addDomainButtons(screenGame& b, double H, double sg)
             if (!battle || battle->dead) return;
             MapEditor& e = battle->map_editor;
             battle->doc.domain = id;
+            editorShowGround(*battle);
             const auto& mark = e.domain_mc[id];
             e.domain_sel->x = mark->x;
             e.domain_sel->y = mark->y;
@@ -169,25 +170,55 @@ void addDomainButtons(screenGame& b, double H, double sg)
     ed.mc->insert(sel);
 }
 
-void addMapList(screenGame& b, double W, double sg)
+} // namespace
+
+// Maps 0 to 50, the designer's own maps above them, then "new"; in zigzag columns from the top
+// right, as many columns as the screen's height needs.
+void refreshMapList(screenGame& b)
 {
     MapEditor& ed = b.map_editor;
+    if (!ed.mc) return;
+    for (const auto& circle : ed.mapButtons)
+        if (circle && circle->parent()) circle->parent()->removeSelf();
+    ed.mapButtons.clear();
+    ed.mapNumbers.clear();
+    for (int i = 0; i <= kMapNumberMax; ++i) {
+        std::error_code ec;
+        if (i <= 50 ||
+            std::filesystem::exists(b.app().documentsDir / ("map" + std::to_string(i) + ".json"), ec))
+            ed.mapNumbers.push_back(i);
+    }
+    const double sg = b.app().scaleGraphics;
+    const double W = b.runtime().width(), H = b.runtime().height();
+    const std::size_t perColumn =
+        std::max<std::size_t>(2, static_cast<std::size_t>((H - 16 * sg) / (7 * sg)));
     std::weak_ptr<screenGame> self = std::static_pointer_cast<screenGame>(b.shared_from_this());
-    for (int i = 0; i <= 50; ++i) {
+    for (std::size_t k = 0; k <= ed.mapNumbers.size(); ++k) {
+        const bool fresh = k == ed.mapNumbers.size();
+        const int i = fresh ? -1 : ed.mapNumbers[k];
+        const std::size_t row = k % perColumn, column = k / perColumn;
         auto button = ed.mc->add<engine::Group>();
-        button->x = W - 10 * sg - (i % 2) * 14 * sg;
-        button->y = (10 + 7 * i) * sg;
+        button->x =
+            W - 10 * sg - static_cast<double>(row % 2) * 14 * sg - static_cast<double>(column) * 30 * sg;
+        button->y = (10 + 7 * static_cast<double>(row)) * sg;
         auto circle = button->add<engine::Circle>(6 * sg);
         for (const auto& [id, domain] : b.app().rules.domains)
             if (std::find(domain.maps.begin(), domain.maps.end(), i) != domain.maps.end())
                 circle->fillColor = colourOf(domain.colour);
-        blackText(*button, std::to_string(i), 6 * sg);
+        blackText(*button, fresh ? "new" : std::to_string(i), 6 * sg);
         ed.mapButtons.push_back(circle);
-        tapButton(b, button, 6 * sg, [self, i] {
-            if (auto battle = self.lock(); battle && !battle->dead) editorLoadMap(*battle, i);
+        tapButton(b, button, 6 * sg, [self, i, fresh] {
+            auto battle = self.lock();
+            if (!battle || battle->dead) return;
+            if (fresh)
+                editorNewMap(*battle);
+            else
+                editorLoadMap(*battle, i);
         });
     }
 }
+
+namespace {
 
 void makeBar(screenGame& b)
 {
@@ -221,7 +252,7 @@ void makeBar(screenGame& b)
                   editorOpenFolder(battle);
                   return true;
               }));
-    addMapList(b, W, sg);
+    refreshMapList(b);
 }
 
 // "win" and "lose" end the battle at once; developers only.
@@ -260,7 +291,7 @@ void installEditorHooks(screenGame& battle)
         if (b.app().options.options_cheats) addCheatButtons(b);
         if (!b.editor) return;
         b.map_editor.openFolder = [&app = b.app()](const std::filesystem::path& folder) {
-            if (!app.headless) engine::openInFileBrowser(folder);
+            return !app.headless && engine::openInFileBrowser(folder);
         };
         makeBar(b);
     };

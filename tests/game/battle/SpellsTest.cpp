@@ -1,7 +1,9 @@
 #include "PlayFixture.h"
+#include "game/battle/play/FrameLoop.h"
 #include "game/battle/spells/BattleSpells.h"
 #include "game/battle/spells/SpellButton.h"
 #include "game/shell/profile/Profile.h"
+#include "game/shell/profile/Saves.h"
 #include "game/shell/rules/Progression.h"
 
 namespace game {
@@ -372,6 +374,33 @@ TEST_F(SpellDragTest, DragMarksTargetsEvery14FramesAndTheReleaseCasts)
     const long long released = battle->spells.spellsTurn;
     frame();
     EXPECT_EQ(battle->spells.spellsTurn, released) << "the drag step stopped";
+}
+
+// A cast pays its energy without saving; the end of the battle saves the energy and the charge
+// together, so the file never holds one without the other.
+TEST_F(SpellDragTest, ACastSavesNothingAndTheEndSavesItsEnergyWithItsCharge)
+{
+    auto battle = calmArena();
+    holdBothSides(*battle);
+    for (int i = 0; i < 24; ++i) frame();
+    saveData(app);
+    const auto saved = [&] {
+        return nlohmann::json::parse(engine::readWholeFile(app.documentsDir / "save04.json").value_or("{}"));
+    };
+    const nlohmann::json before = saved();
+    squadAtPoint(*battle, 600, 500, "l1", 50, 2);
+    const engine::Point on = screenOf(*battle->spells.button("strike"));
+    const engine::Point over = screenOfWorld(*battle, 600, 470);
+    rt.touch(engine::TouchPhase::began, on.x, on.y);
+    rt.touch(engine::TouchPhase::moved, over.x, over.y);
+    rt.touch(engine::TouchPhase::ended, over.x, over.y);
+    ASSERT_EQ(charges("strike"), 2) << "the strike was cast";
+    EXPECT_EQ(saved(), before) << "the cast wrote nothing";
+
+    endGame(*battle, false);
+    const nlohmann::json after = saved();
+    EXPECT_EQ(after["energy"], app.login_obj.energy);
+    EXPECT_EQ(after["items"]["strike_charges"], 2);
 }
 
 TEST_F(SpellDragTest, RemoveAllStopsTheDragStep)
