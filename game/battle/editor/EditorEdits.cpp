@@ -61,6 +61,7 @@ void editorAddObj(screenGame& b, double x, double y, const std::string& kind)
     } else {
         b.addStuff(newPropRecord(kind, x, y, b.doc.domain.value_or("")));
     }
+    b.map_editor.unsaved = true;
     redraw(b);
 }
 

@@ -99,6 +99,21 @@ void switchTo(screenGame& b, const std::string& name, std::shared_ptr<engine::Pi
     b.game_players = makeGamePlayers(app, b.ai, b.player_gid);
     b.loadMapObj();
     b.loadMapData();
+    b.map_editor.unsaved = false;
+    b.map_editor.switchAsked = -2;
+}
+
+// With unsaved changes the first tap only warns; a second tap on the same entry soon after
+// switches.
+bool switchAllowed(screenGame& b, int target)
+{
+    MapEditor& ed = b.map_editor;
+    const double now = b.runtime().systemTimer();
+    if (!ed.unsaved || (ed.switchAsked == target && now - ed.switchAskedAt <= kSwitchConfirmMs)) return true;
+    ed.switchAsked = target;
+    ed.switchAskedAt = now;
+    toast(b, "unsaved changes: tap again to switch");
+    return false;
 }
 
 bool mapFileIn(const std::filesystem::path& folder, const std::string& name)
@@ -123,6 +138,7 @@ bool editorLoadMap(screenGame& b, int i)
         toast(b, "no background uploaded for " + name + ".png");
         return false;
     }
+    if (!switchAllowed(b, i)) return false;
     switchTo(b, name, std::move(picture), frontOf(app, name));
     const MapEditor& ed = b.map_editor;
     const auto at = std::find(ed.mapNumbers.begin(), ed.mapNumbers.end(), i);
@@ -152,6 +168,7 @@ bool editorNewMap(screenGame& b)
         toast(b, "No free map number left: maps up to " + std::to_string(kMapNumberMax) + " are all taken.");
         return false;
     }
+    if (!switchAllowed(b, -1)) return false;
     const std::string name = mapName(*n);
     switchTo(b, name, paintGround(name, newEmptyMap()), nullptr);
     toast(b, "New map " + name + ": pick its domain, build it and save.");
@@ -176,6 +193,7 @@ bool editorSave(screenGame& b)
     const MapEditor& ed = b.map_editor;
     if (std::find(ed.mapNumbers.begin(), ed.mapNumbers.end(), mapNumberOf(b.map_name)) == ed.mapNumbers.end())
         refreshMapList(b);
+    b.map_editor.unsaved = false;
     std::string said = "Saved " + (app.documentsDir / file).string();
     if (mapFileIn(app.resourcesDir / "maps", b.map_name))
         said += ": it now stands in for the shipped " + b.map_name + " in this profile's campaign";

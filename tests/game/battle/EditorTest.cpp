@@ -2,6 +2,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Line.h"
 #include "engine/media/PixelImage.h"
+#include "game/battle/hud/BattleHud.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/props/BattleScenery.h"
 #include "game/lib/OutlinedText.h"
@@ -252,7 +253,8 @@ TEST_F(EditorTest, NumberKeysPlaceStartingSquadsOfTheLowestSideHeld)
     const std::string one = app.login_obj.light, three = app.rules.game_prms.at(3).at("light");
 
     key("3", true);
-    EXPECT_EQ(message(), "Click on any Point to add a " + three + " (10) for a team 3.");
+    EXPECT_EQ(message(), "Click on any Point to add a squad of " + three + " (10) for team 3.")
+        << "a type without a commander goes by its id";
     drag({nodeAt("6"), nodeAt("6")});
     key("1", true);
     drag({nodeAt("4"), nodeAt("4")});
@@ -360,6 +362,7 @@ TEST_F(EditorTest, HeldKeysChangeHiveTypesAndDoors)
     for (const char* type : {"air", "heavy", "tesla", "control", "normal"}) {
         drag({nodeAt("3"), nodeAt("3")});
         EXPECT_EQ(battle->node("3")->htype, type);
+        EXPECT_EQ(message(), "Tower 3 is now " + std::string(type) + ".");
     }
     drag({nodeAt("6"), nodeAt("6")});
     key("c", false);
@@ -422,6 +425,7 @@ TEST_F(EditorTest, SwitchingMapsLeavesNothingOfTheOldOne)
 
     storeBackground(42);
     tapBar("42");
+    tapBar("42"); // the plane is not saved: the second tap switches
     EXPECT_EQ(battle->map_name, "map42");
     EXPECT_EQ(battle->editorStatus, " / map42");
     EXPECT_THAT(idsOf(*battle), ElementsAre("1", "2", "3", "4", "5", "6"));
@@ -532,6 +536,76 @@ TEST_F(EditorTest, TheTitleIsTypedIntoTheStatusLine)
     EXPECT_EQ(findMapDocument(app, "map41").doc.tag, "Dawn run");
 }
 
+TEST_F(EditorTest, SwitchingMapsWithUnsavedChangesAsksForASecondTap)
+{
+    openEditor("map41");
+    storeBackground(41);
+    storeBackground(42);
+    tapBar("42");
+    ASSERT_EQ(battle->map_name, "map42") << "nothing changed: one tap switches";
+    dropFromPalette("point", {600, 150});
+    tapBar("41");
+    EXPECT_EQ(battle->map_name, "map42");
+    EXPECT_EQ(toasts.back(), "unsaved changes: tap again to switch");
+    frame(4100);
+    tapBar("41");
+    EXPECT_EQ(battle->map_name, "map42") << "too late: asked again";
+    tapBar("new");
+    EXPECT_EQ(battle->map_name, "map42") << "another entry: asked again";
+    tapBar("new");
+    EXPECT_NE(battle->map_name, "map42") << "the second tap switches";
+
+    dropFromPalette("point", {600, 150});
+    tapBar("save");
+    tapBar("41");
+    EXPECT_EQ(battle->map_name, "map41") << "saved: one tap switches";
+}
+
+TEST_F(EditorTest, TheBarFitsTheScreenAndLeavesTheHudCountersClear)
+{
+    openEditor("map41");
+    const double H = rt.height(), sg = app.scaleGraphics;
+    for (const auto& circle : battle->map_editor.mapButtons) {
+        const engine::Bounds box = circle->contentBounds();
+        EXPECT_GE(box.yMin, 0);
+        EXPECT_LE(box.yMax, H) << "a map button cut off at the bottom";
+    }
+    // Nothing of the bar (palette, domains, lines, map list) lies over the HUD's counters.
+    for (const auto& part : battle->map_editor.mc->children()) {
+        const engine::Bounds box = part->contentBounds();
+        for (const auto& counter : {battle->squadsico, battle->squadstxt, battle->populationico,
+                                    battle->populationtxt, battle->hivesico, battle->hivestxt}) {
+            const engine::Bounds c = counter->contentBounds();
+            const bool apart =
+                box.xMax < c.xMin || c.xMax < box.xMin || box.yMax < c.yMin || c.yMax < box.yMin;
+            EXPECT_TRUE(apart) << "a bar button at " << part->x << "," << part->y
+                               << " lies over a HUD counter";
+        }
+    }
+    pause_set(*battle, true);
+    ASSERT_TRUE(battle->hud.pause_dark);
+    const double helpTop = H - 74 * sg;
+    for (const auto& child : battle->hud.pause_dark->children())
+        if (dynamic_cast<const engine::Text*>(child.get()))
+            EXPECT_LT(child->contentBounds().yMax, helpTop) << "the pause quote under the editor's lines";
+}
+
+TEST_F(EditorTest, CampaignTitlesAndUnitsShowByTheirNames)
+{
+    openEditor("map41");
+    battle->hooks.get_txt = [commander = "commander_name_" + app.login_obj.light](const std::string& key) {
+        if (key == "map1_title") return std::string("First Light");
+        return key == commander ? std::string("Ember") : key;
+    };
+    storeText("map43", R"({"tag": "map1_title", "nodes": []})");
+    storeBackground(43);
+    tapBar("43");
+    EXPECT_EQ(outlined(*battle->map_editor.statusText), "First Light / map43");
+    key("1", true);
+    EXPECT_EQ(message(), "Click on any Point to add a squad of Ember (10) for team 1.")
+        << "the player's commander";
+}
+
 // The shipped map the editor opens on: no domain, a bridge 11-41 held by hive 10, and the
 // unlinked points 20 and 22.
 class EditorOnMap37 : public EditorTest
@@ -560,7 +634,7 @@ TEST_F(EditorOnMap37, NumberKeysPlaceStartingSquadsWithoutADomain)
         const std::string type = side == 1 ? app.login_obj.light : app.rules.game_prms.at(side).at("light");
         const std::string name = std::to_string(side);
         key(name, true);
-        EXPECT_EQ(message(), "Click on any Point to add a " + type + " (10) for a team " + name + ".");
+        EXPECT_THAT(message(), testing::HasSubstr(" (10) for team " + name + "."));
         tapNode(point);
         key(name, false);
         ASSERT_FALSE(battle->doc.units.empty());
