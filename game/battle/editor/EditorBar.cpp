@@ -247,7 +247,6 @@ void makeBar(screenGame& b)
         auto record = addButton(b.buttons, ed.statusText);
         record->w = 160 * sg;
         record->h = 10 * sg;
-        record->hint = "title";
         record->act = [self] {
             if (auto battle = self.lock(); battle && !battle->dead) editorEditTitle(*battle);
         };

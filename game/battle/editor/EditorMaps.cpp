@@ -10,6 +10,8 @@
 #include "game/lib/ombrel.h"
 #include "game/shell/App.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace game {
@@ -127,6 +129,42 @@ std::string mapName(int n)
     return "map" + std::to_string(n);
 }
 
+// Where the domain screen shows map n, the i-th (from 1) of its domain: the document's place,
+// else the screen's default place for the i-th point.
+std::pair<double, double> placeOf(const App& app, int n, std::size_t i)
+{
+    const map_obj doc = findMapDocument(app, mapName(n)).doc;
+    if (doc.domainX && doc.domainY) return {*doc.domainX, *doc.domainY};
+    return {-0.9 + 0.35 * static_cast<double>(i), 0.8};
+}
+
+// A designer's map with a domain but no place on its domain screen gets the place there farthest
+// from the other missions' points (the screen's default places run off the picture after the
+// fifth mission).
+void placeOnDomainScreen(screenGame& b)
+{
+    map_obj& doc = b.doc;
+    if (!doc.domain || (doc.domainX && doc.domainY)) return;
+    const Domain* domain = findDomain(b.app().rules, *doc.domain);
+    if (!domain) return;
+    std::vector<std::pair<double, double>> taken;
+    for (std::size_t i = 0; i < domain->maps.size(); ++i)
+        if (mapName(domain->maps[i]) != b.map_name) taken.push_back(placeOf(b.app(), domain->maps[i], i + 1));
+    double best = -1;
+    for (int gx = -4; gx <= 4; ++gx) {
+        for (int gy = 0; gy <= 4; ++gy) {
+            const double x = gx * 0.2, y = gy * 0.2;
+            double nearest = 1e9;
+            for (const auto& [tx, ty] : taken) nearest = std::min(nearest, std::hypot(tx - x, ty - y));
+            if (nearest > best) {
+                best = nearest;
+                doc.domainX = x;
+                doc.domainY = y;
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool editorLoadMap(screenGame& b, int i)
@@ -184,6 +222,7 @@ void editorShowGround(screenGame& b)
 bool editorSave(screenGame& b)
 {
     App& app = b.app();
+    if (editorPaintsMap(app, b.map_name)) placeOnDomainScreen(b);
     const map_obj doc = b.buildMapDocument();
     const std::string file = b.map_name + ".json";
     if (!writeMapDocument(app, b.map_name, doc)) {

@@ -315,10 +315,12 @@ void ended(screenGame& b, engine::Point p)
         break;
     case Mode::platform_small:
     case Mode::platform_big:
-        if (q) editorAddPlatform(b, at(*start), at(*q), ed.mode == Mode::platform_small ? 10 : 18);
-        break;
     case Mode::platform_stairs:
-        if (q) editorAddStairs(b, at(*start), at(*q));
+        if (q)
+            editorAddPlatform(b, *start, *q,
+                              ed.mode == Mode::platform_small ? "small"
+                              : ed.mode == Mode::platform_big ? "big"
+                                                              : "stairs");
         break;
     default:
         break;

@@ -147,8 +147,10 @@ void editorAddRoom(screenGame& battle, const std::vector<BattleNode*>& corners);
 void editorRemoveNode(screenGame& battle, BattleNode& node);
 // A starting squad of the side's light type on the node; false when the side has none.
 bool editorAddStartingSquad(screenGame& battle, BattleNode& node, int side);
-void editorAddPlatform(screenGame& battle, engine::Point a, engine::Point b, double thickness);
-void editorAddStairs(screenGame& battle, engine::Point a, engine::Point b);
+// A platform ("small", "big" or "stairs") between two nodes joins the document; every redraw of
+// the connections draws the document's platforms again.
+void editorAddPlatform(screenGame& battle, BattleNode& a, BattleNode& b, const std::string& kind);
+void drawEditorPlatforms(screenGame& battle);
 
 // Prop markers: made for every stuff record the editor's battle shows; the nearest within r of a
 // world point (ties: the earlier); the record and prop follow the marker; a marker's removal

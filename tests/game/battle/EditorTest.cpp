@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 #include "engine/display/Image.h"
 #include "engine/display/Line.h"
+#include "engine/display/Rect.h"
 #include "engine/media/PixelImage.h"
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/play/FrameLoop.h"
@@ -606,6 +607,36 @@ TEST_F(EditorTest, CampaignTitlesAndUnitsShowByTheirNames)
         << "the player's commander";
 }
 
+TEST_F(EditorTest, PlatformsStayThroughRedrawsAndAreSaved)
+{
+    openEditor("map42");
+    const auto bars = [this] {
+        std::size_t n = 0;
+        for (const auto& child : battle->markersLayer->children())
+            n += dynamic_cast<const engine::RoundedRect*>(child.get()) != nullptr;
+        return n;
+    };
+    const std::pair<const char*, const char*> kinds[] = {{"f", "small"}, {"g", "big"}, {"k", "stairs"}};
+    const char* ends[][2] = {{"1", "2"}, {"2", "3"}, {"3", "4"}};
+    for (int i = 0; i < 3; ++i) {
+        key(kinds[i].first, true);
+        drag({nodeAt(ends[i][0]), nodeAt(ends[i][1])});
+        key(kinds[i].first, false);
+    }
+    dropFromPalette("point", {1000, 800}); // a redraw
+    EXPECT_EQ(bars(), 3u) << "they outlive the redraw";
+    tapBar("save");
+    const map_obj saved = findMapDocument(app, "map42").doc;
+    EXPECT_THAT(saved.platforms, ElementsAre(MapPlatform{"1", "2", "small"}, MapPlatform{"2", "3", "big"},
+                                             MapPlatform{"3", "4", "stairs"}));
+
+    key("leftControl", true);
+    drag({nodeAt("2"), nodeAt("2")});
+    key("leftControl", false);
+    EXPECT_EQ(bars(), 1u) << "the two on the deleted node go with it";
+    EXPECT_THAT(battle->buildMapDocument().platforms, ElementsAre(MapPlatform{"3", "4", "stairs"}));
+}
+
 // The shipped map the editor opens on: no domain, a bridge 11-41 held by hive 10, and the
 // unlinked points 20 and 22.
 class EditorOnMap37 : public EditorTest
@@ -734,6 +765,10 @@ TEST_F(EditorOnMap37, ANewMapIsPaintedSavedFoundInItsDomainAndPlayed)
     drag({nodeAt("1"), nodeAt("2")});
     drag({nodeAt("3"), nodeAt("2")});
     key("leftShift", false);
+    dropFromPalette("point", {1000, 800});
+    key("f", true);
+    drag({nodeAt("4"), nodeAt("2")});
+    key("f", false);
     for (int i = 0; i < 3; ++i) tapHolding("1", "1"); // the player's side the stronger: a decided end
     tapHolding("2", "3");
     const auto& jungle = battle->map_editor.domain_mc.at("jungle");
@@ -752,20 +787,31 @@ TEST_F(EditorOnMap37, ANewMapIsPaintedSavedFoundInItsDomainAndPlayed)
     EXPECT_TRUE(std::filesystem::exists(app.documentsDir / "mapsmap51front.png"));
     EXPECT_GT(channelDistance(*jungleGround, *painted, 750, 500), 60) << "the road is painted in";
     EXPECT_GT(channelDistance(*jungleGround, *painted, 1500, 500), 60) << "a pad under the hive";
+    EXPECT_GT(channelDistance(*jungleGround, *painted, 1000, 650), 60) << "the platform is painted in";
     EXPECT_THAT(battle->map_editor.mapNumbers, testing::Contains(51)) << "the list offers it now";
     battle->removeAll();
     battle->removeSelf();
     battle.reset();
 
-    // The next start's scan puts it on the jungle's domain screen.
+    // The next start's scan puts it on the jungle's domain screen, at a place of the picture
+    // clear of the other missions' points.
     scanMapsIntoDomains(app);
     EXPECT_EQ(app.rules.domains.at("jungle").maps.back(), 51);
+    const map_obj saved = findMapDocument(app, "map51").doc;
+    ASSERT_TRUE(saved.domainX && saved.domainY);
+    EXPECT_LE(std::abs(*saved.domainX), 1);
+    EXPECT_LE(std::abs(*saved.domainY), 1);
+    for (int n : app.rules.domains.at("jungle").maps) {
+        const map_obj other = findMapDocument(app, "map" + std::to_string(n)).doc;
+        if (n == 51 || !other.domainX || !other.domainY) continue;
+        EXPECT_GT(std::hypot(*other.domainX - *saved.domainX, *other.domainY - *saved.domainY), 0.15) << n;
+    }
 
     app.resourcesDir = fixtureResources;
     editor = false;
     app.autoplay = true;
     battle = openLoaded("map51");
-    ASSERT_EQ(battle->nodes.size(), 3u);
+    ASSERT_EQ(battle->nodes.size(), 4u);
     const auto shown = shownPixels(*battle->background);
     ASSERT_TRUE(shown) << "the battle shows the painted picture";
     EXPECT_EQ(channelDistance(*shown, *painted, 750, 500), 0);
