@@ -129,6 +129,19 @@ TEST_F(ScreenLayoutTest, StoryBackdropCoversTheWindow)
     }
 }
 
+// The curtain's "loading" does not show through the story's first line while it fades out.
+TEST_F(ScreenLayoutTest, TheCurtainLeavesNoLoadingWordOverTheNewScreen)
+{
+    const std::string loading = get_txt(app.language, "loading");
+    show_intro(app, "jungle");
+    ASSERT_TRUE(framesUntil(60, [&] { return current() && current()->name == "story"; }));
+    for (int i = 0; i < 40; ++i) {
+        for (const auto& t : test::shownTexts(runtime.stage()))
+            ASSERT_NE(t.text, loading) << "frame " << i << " of the fade-out at " << test::describe(t.box);
+        frames(1);
+    }
+}
+
 // The screen caption keeps the top-left corner: the battle's option buttons stand below it, the
 // barrack's skills list too; the commander radio leaves the option row uncovered on a narrow window.
 TEST_F(ScreenLayoutTest, TheCaptionAndTheRadioLeaveTheOptionButtonsAndListsClear)
