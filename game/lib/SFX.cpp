@@ -185,7 +185,9 @@ void SFX::saveSettings()
 {
     const nlohmann::json record = {{"_sounds_on", soundOn_}, {"_musics_on", musicOn_}};
     // Switches set to what they were leave the file alone.
-    logSaving(settingsFile, engine::writeFileIfChanged(documentsDir_ / settingsFile, record.dump()));
+    std::string why;
+    logSaving(settingsFile, engine::writeFileIfChanged(documentsDir_ / settingsFile, record.dump(), &why),
+              why);
 }
 
 void SFX::loadSettings()

@@ -45,8 +45,8 @@ std::optional<std::string> loadFile(const App& app, std::string_view name, Folde
 // Writes into the documents folder through a temporary file and a rename; logs
 // "Saving(<name>): ok!" or "Saving(<name>): fail!" (the old content stays on failure).
 void saveFile(const App& app, std::string_view name, std::string_view text);
-// The "Saving(<name>): ok!" or "): fail!" line of a write; nothing for a file left unchanged.
-void logSaving(std::string_view name, engine::WriteOutcome outcome);
+// The "Saving(<name>): ok!" or "): fail! <why>" line of a write; nothing for a file left unchanged.
+void logSaving(std::string_view name, engine::WriteOutcome outcome, const std::string& why = "");
 
 struct asset_record
 {

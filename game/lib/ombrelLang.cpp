@@ -117,7 +117,8 @@ void Language::loadSettings(const std::optional<std::string>& deviceId)
 // A file that already holds the text is left alone (the choice is saved at every start).
 void Language::saveDocument(const std::string& name, const std::string& text) const
 {
-    logSaving(name, engine::writeFileIfChanged(setup_.documentsDir / name, text));
+    std::string why;
+    logSaving(name, engine::writeFileIfChanged(setup_.documentsDir / name, text, &why), why);
 }
 
 void Language::saveSettings() const

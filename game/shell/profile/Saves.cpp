@@ -125,15 +125,18 @@ bool saveData(App& app)
     if (refuseToSave(app, kSaveFile)) {
         handedOver = false;
     } else {
-        app.saves.write(app.documentsDir / kSaveFile, profileContent(app.login_obj),
-                        [](engine::WriteOutcome outcome) { logSaving(kSaveFile, outcome); });
+        app.saves.write(
+            app.documentsDir / kSaveFile, profileContent(app.login_obj),
+            [](engine::WriteOutcome outcome, const std::string& why) { logSaving(kSaveFile, outcome, why); });
     }
     app.settings_obj.scale = app.scaleGraphics;
     if (refuseToSave(app, kSettingsFile)) {
         handedOver = false;
     } else {
         app.saves.writeIfChanged(app.documentsDir / kSettingsFile, compact(settingsToJson(app.settings_obj)),
-                                 [](engine::WriteOutcome outcome) { logSaving(kSettingsFile, outcome); });
+                                 [](engine::WriteOutcome outcome, const std::string& why) {
+                                     logSaving(kSettingsFile, outcome, why);
+                                 });
     }
     return handedOver;
 }
