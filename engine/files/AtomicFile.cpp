@@ -157,7 +157,7 @@ WriteOutcome writeFileIfChanged(const fs::path& file, std::string_view content, 
     return writeFileAtomic(file, content, error) ? WriteOutcome::written : WriteOutcome::failed;
 }
 
-std::optional<std::string> readWholeFile(const fs::path& file, std::string* error)
+std::optional<std::string> readWholeFile(const fs::path& file, std::string* error, std::size_t maxBytes)
 {
     const auto failed = [&](const char* what) -> std::optional<std::string> {
         if (error) *error = what ? what : std::strerror(errno);
@@ -173,6 +173,11 @@ std::optional<std::string> readWholeFile(const fs::path& file, std::string* erro
         ::close(fd);
         return failed(folder ? "it is a folder, not a file" : "it is not a regular file");
     }
+    const std::string tooLarge = "it is larger than " + std::to_string(maxBytes) + " bytes";
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return failed(tooLarge.c_str());
+    }
     std::string content;
     content.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
@@ -187,6 +192,10 @@ std::optional<std::string> readWholeFile(const fs::path& file, std::string* erro
             return failed(nullptr);
         }
         content.append(buffer, static_cast<std::size_t>(n));
+        if (content.size() > maxBytes) { // it grew while being read
+            ::close(fd);
+            return failed(tooLarge.c_str());
+        }
     }
     ::close(fd);
     return content;

@@ -69,9 +69,10 @@ enum class WriteOutcome
 WriteOutcome writeFileIfChanged(const std::filesystem::path& file, std::string_view content,
                                 std::string* error = nullptr);
 
-// The whole file as bytes, or nothing when it cannot be opened or read or is not a regular file
-// (`error` then says why, as the system puts it).
-std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string* error = nullptr);
+// The whole file as bytes, or nothing when it cannot be opened or read, is not a regular file
+// or holds more than `maxBytes` (`error` then says why, as the system puts it).
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string* error = nullptr,
+                                         std::size_t maxBytes = static_cast<std::size_t>(-1));
 
 // Moves a file the game cannot use out of its way: renamed to "<name>.broken", or, when that
 // name is taken, "<name>.broken2", "<name>.broken3" ..., never replacing an earlier copy.
