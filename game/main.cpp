@@ -15,6 +15,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ombrel-domains: %s\n%s", error.c_str(), game::usageText());
         return 2;
     }
+    if (launch->help) {
+        std::fputs(game::usageText(), stdout);
+        return 0;
+    }
     if (!launch->log.empty()) engine::setLogFile(launch->log);
 
     game::App app;

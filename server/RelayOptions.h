@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/net/realtime/Application.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,7 +23,7 @@ struct RelayOptions
     std::uint16_t port = 5058; // 0: any free port (tests)
     int maxRooms = 500;
     int maxClients = 2000;
-    std::string appId = "3f9c6a2e-5b1d-4e8f-a7c4-0d2b9e6f1a35";
+    std::string appId{engine::kApplicationId};
     std::string appVersion = "0.907";
     // The masters the name server hands out in turn; empty: this process.
     std::vector<MasterEndpoint> masters;
@@ -33,6 +35,12 @@ struct RelayOptions
     int peerTimeoutMs = 10000;
     // A connection that has not said hello within this long is dropped.
     int helloTimeoutMs = 10000;
+    // Per address (the host, whatever the port): connections at once and rooms it is in. 0: no
+    // limit (tests, whose every client is on loopback).
+    int maxPeersPerAddress = 16;
+    int maxRoomsPerAddress = 4;
+    // A peer in the lobby (in no room) that has sent nothing for this long is let go.
+    int lobbyIdleTimeoutMs = 5 * 60 * 1000;
 };
 
 // The command line of ombrel-relay; nothing (and `error` set) on a bad or unknown flag.

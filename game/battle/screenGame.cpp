@@ -154,11 +154,11 @@ void screenGame::makeLayers()
     }
     fogLayer = gamemc->add<engine::Group>();
     markersLayer = gamemc->add<engine::Group>();
-    gfxLower = gfxGroup::make(gamemc.get());
+    gfxLower = gfxGroup::make(app_, gamemc.get());
     nodesLayer = gamemc->add<engine::Group>();
     previewLayer = gamemc->add<engine::Group>();
     squadsLayer = gamemc->add<engine::Group>();
-    gfxmc = gfxGroup::make(gamemc.get());
+    gfxmc = gfxGroup::make(app_, gamemc.get());
     ambientLayer = gamemc->add<engine::Group>();
 }
 
@@ -206,15 +206,8 @@ void screenGame::removeAll()
     if (hooks.disconnectOnline) hooks.disconnectOnline(*this);
     gfxmc->removeSelf();
     dead = true;
-    removeWorldTouchListener();
     for (engine::ListenerId id : listeners_) runtime_.removeListener(id);
     listeners_.clear();
-}
-
-void screenGame::removeWorldTouchListener()
-{
-    if (worldTouch_) gamemc->removeListener(*worldTouch_);
-    worldTouch_.reset();
 }
 
 // Loading queue: one step per frame once the loading window is fully shown.

@@ -154,9 +154,6 @@ public:
     void removeAll();
     // Runtime listeners the screen (or an installed hook) adds; removeAll removes them.
     void trackListener(engine::ListenerId id) { listeners_.push_back(id); }
-    // The world layer's touch listener (removed by removeAll, and by the end of the battle).
-    void setWorldTouchListener(engine::ListenerId id) { worldTouch_ = id; }
-    void removeWorldTouchListener();
 
     // Map document.
     void loadMapObj();
@@ -187,6 +184,8 @@ public:
     void redrawConnections();
     // Links or unlinks the hive's bridges after its owner changed (the capture calls it).
     void updateBridges(BattleNode& hive);
+    // Takes the pair out of the hive's bridges, unlinking it first when it is linked.
+    void dropBridge(BattleNode& hive, const BridgePair& pair);
 
     // Hives (game/battle/hives/).
     // One number per side 0..8: the live squads the side may have.
@@ -329,7 +328,6 @@ private:
     engine::Runtime& runtime_;
     int nextFreeId_ = 1;
     std::vector<engine::ListenerId> listeners_;
-    std::optional<engine::ListenerId> worldTouch_;
     std::deque<std::function<void()>> loading_;
     std::size_t loadingTotal_ = 0;
     double loadingStart_ = 0;

@@ -149,9 +149,9 @@ void screenGame::redrawConnections()
 
 bool screenGame::redrawPass()
 {
-    // The pass edits neighbour lists (and every link change comes through here): the path
-    // graph reads them again at its next search.
-    pathGraf.nodesChanged();
+    // Every change of links or places comes through here (the editor's too): no cached road
+    // may outlive it.
+    pathGraf.clear();
     while (markersLayer->numChildren() > 0) markersLayer->removeAt(markersLayer->numChildren() - 1);
     removeDeadNodes();
     for (const auto& n : nodes) removeRepeats(n->neighbors);
@@ -282,6 +282,14 @@ void screenGame::updateBridges(BattleNode& hive)
         if (owned && !linked) linkBridge(*a, *b, pair);
         if (!owned && linked) unlinkBridge(*a, *b, pair);
     }
+}
+
+void screenGame::dropBridge(BattleNode& hive, const BridgePair& pair)
+{
+    BattleNode* a = node(pair.first);
+    BattleNode* b = node(pair.second);
+    if (hive.gid != 0 && a && b && isPointsConnected(*a, *b)) unlinkBridge(*a, *b, pair);
+    std::erase(hive.bridges, pair);
 }
 
 void screenGame::linkBridge(BattleNode& a, BattleNode& b, const BridgePair& pair)

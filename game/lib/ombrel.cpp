@@ -217,4 +217,17 @@ std::pair<engine::ListenerId, engine::ListenerId> attachMedia(App& app, engine::
     return {sprites, downloads};
 }
 
+fs::path documentsCopyOf(const App& app, std::string_view path)
+{
+    return app.documentsDir / Ombrel::get_url_id(path);
+}
+
+void forgetImage(App& app, std::string_view path)
+{
+    // The record may be keyed by the url id or by the resource name.
+    app.ombrel.images.erase(Ombrel::get_url_id(path));
+    app.ombrel.images.erase(std::string(path));
+    app.imageFiles.forget(documentsCopyOf(app, path));
+}
+
 } // namespace game

@@ -86,6 +86,11 @@ void checkSprite(App& app, std::string_view sheetId);
 std::shared_ptr<engine::Group> newImage(App& app, engine::Group& group, std::string_view path);
 // Keeps the sprite playing (restarts it whenever it stops) until it is removed.
 engine::ListenerId spriteLoop(engine::Runtime& runtime, const std::shared_ptr<engine::Sprite>& sprite);
+// The documents copy of a resource that the resources folder lacks (named by its url id), as
+// newImage looks for it; the map editor writes the pictures of the maps it makes there.
+std::filesystem::path documentsCopyOf(const App& app, std::string_view path);
+// The documents copy of the resource was just written: the next newImage of it reads the file.
+void forgetImage(App& app, std::string_view path);
 
 // Brightness 0.1 on the target's fill (or on the fills of a group's direct children) while
 // hovered. `Button` is any gui_button with onOver / onOut callables.

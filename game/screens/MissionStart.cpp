@@ -1,8 +1,10 @@
 #include "game/screens/MissionStart.h"
 
+#include "engine/Log.h"
 #include "game/lib/ombrel.h"
 #include "game/lib/ombrelLang.h"
 #include "game/shell/App.h"
+#include "game/shell/TintCache.h"
 #include "game/shell/director/Navigation.h"
 #include "game/shell/startup/Startup.h"
 
@@ -11,6 +13,14 @@ namespace game {
 bool mayPay(const App& app, const ScreenObj& screen, bool leaving)
 {
     return !app.changingscene && !leaving && !screen.dead && !screen.removed();
+}
+
+bool refusedForMissingMap(App& app, const std::string& map_name)
+{
+    if (loadMapObj(app, map_name)) return false;
+    engine::log("mission " + map_name + " refused: its map cannot be opened");
+    show_msg(app, get_txt(app.language, "mission_map_missing"));
+    return true;
 }
 
 bool refusedForHeavyCommander(App& app, const std::string& map_name)

@@ -146,8 +146,8 @@ struct App
     // The particle-emitter loader (emitter files in the resources folder); built at start-up,
     // it advances its emitters every frame.
     std::unique_ptr<engine::EmitterLoader> particles;
-    // The 2D physics world, built at start-up and stepped every frame; bodies go with the
-    // display objects that follow them.
+    // The 2D physics world, built at start-up and stepped by the battle's frame loop while the
+    // battle runs; bodies go with the display objects that follow them.
     std::unique_ptr<engine::PhysicsWorld> physics;
     // Unit types made since start (written to "utextures.txt" with the cheats option).
     std::set<std::string> unitTypesSeen;
@@ -156,7 +156,7 @@ struct App
     // logged; `--relay` sets the address; the version given is options.optionsVersion), the client
     // the lobby makes, and the one 100 ms timer that services whichever client is current
     // (startClientService).
-    engine::RealtimeSettings relay{"127.0.0.1", 5058, "3f9c6a2e-5b1d-4e8f-a7c4-0d2b9e6f1a35", ""};
+    engine::RealtimeSettings relay;
     std::unique_ptr<engine::RealtimeClient> client;
     engine::TimerId clientServiceTimer = 0;
     // The lobby's name for this run, the room's copied properties and the actors' statuses.

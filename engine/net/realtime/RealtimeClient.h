@@ -10,15 +10,19 @@
 //   client.raiseEvent(1, {"ready"}, true);        // cached for later joiners
 //
 // Connection failures put the client in the error state; reset() then reconnects at a later
-// service call, waiting 1 s after the first failure, doubling up to 30 s, and back to 1 s once
-// the lobby was reached. The service address and application id are never logged.
+// service call, after a wait of 1 s after the first failure, doubling up to 30 s, and back to 1 s
+// once the lobby was reached. Each wait is drawn from half to one and a half times that, so
+// clients that failed together (a relay restarted) do not all come back at once. The service
+// address and application id are never logged.
 
+#include "engine/net/realtime/Application.h"
 #include "engine/net/realtime/Wire.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,8 +32,12 @@ struct RealtimeSettings
 {
     std::string host = "127.0.0.1"; // the name server
     std::uint16_t port = 5058;
-    std::string appId, appVersion;
+    std::string appId{kApplicationId};
+    std::string appVersion;
 };
+
+// The error an operation reports when the relay gave no answer in time (the client's own).
+inline constexpr int kNoAnswer = -1;
 
 enum class RealtimeState
 {
@@ -37,7 +45,7 @@ enum class RealtimeState
     connectingToNameServer,
     connectingToMaster, // connected to the master once it welcomed us
     joinedLobby,
-    joining, // a create or a random join is under way
+    joining, // a create or a random join is under way; given up after kAnswerSeconds
     joinedRoom,
     leaving,
     error,
@@ -78,6 +86,7 @@ enum class RealtimeOperation
     leaveRoom,
     setProperties,
     raiseEvent,
+    setRoomFlags,
 };
 
 struct RealtimeCallbacks
@@ -130,6 +139,9 @@ public:
     bool isJoinedToRoom() const { return state_ == RealtimeState::joinedRoom; }
     RealtimeState state() const { return state_; }
 
+    // A create or join unanswered for this long is given up: back in the lobby, with kNoAnswer.
+    static constexpr double kAnswerSeconds = 10;
+
     // Each returns false (and logs) when the client is not where the operation needs it.
     bool createRoom(const std::string& name, const RealtimeRoomOptions& options);
     bool joinRandomRoom();
@@ -138,6 +150,11 @@ public:
     bool setRoomProperty(const std::string& key, const wire::Value& value);
     // Reliably to the other actors of the room; cached: also to later joiners until we leave.
     bool raiseEvent(int code, const wire::Content& content, bool cache);
+    // Opens or closes the room to random joiners and shows or hides it in the room list. The
+    // room's flags change once the relay has answered: from then on nobody else gets in, and
+    // every joiner that got in before is a member already.
+    bool setRoomFlags(bool visible, bool open);
+    bool roomFlagsPending() const { return !pendingFlags_.empty(); }
 
     const RealtimeRoom& myRoom() const { return room_; }
     const std::map<int, RealtimeActor>& myRoomActors() const { return room_.actors; }
@@ -149,10 +166,12 @@ public:
     void reset();
     // Seconds since the client was made.
     double now() const;
-    // When the next connection attempt may start (time source seconds), and the wait after the
-    // next failure.
+    // When the next connection attempt may start (time source seconds), and the middle of the
+    // wait after the next failure.
     double nextAttemptAt() const { return nextAttemptAt_; }
     double backoffSeconds() const { return backoff_; }
+    // The random source of the waits (tests seed it).
+    void seedJitter(std::uint32_t seed) { jitter_.seed(seed); }
 
 private:
     struct Enet;
@@ -176,6 +195,8 @@ private:
     template <class ClientOperation> void handle(const ClientOperation& m);
     RealtimeActor makeActor(int number, const std::string& name, bool local);
     void clearRoom();
+    void startJoining(RealtimeOperation op);
+    void giveUpJoining();
 
     RealtimeSettings settings_;
     RealtimeCallbacks callbacks_;
@@ -190,9 +211,13 @@ private:
     std::string masterHost_;
     std::uint16_t masterPort_ = 0;
     double backoff_ = 1, nextAttemptAt_ = 0;
+    std::minstd_rand jitter_{std::random_device{}()};
+    RealtimeOperation joiningOp_ = RealtimeOperation::joinRandom;
+    double joiningSince_ = 0;
 
     RealtimeActor self_;
     RealtimeRoom room_;
+    std::vector<wire::SetRoomFlags> pendingFlags_; // sent, not answered yet, oldest first
     std::vector<wire::RoomInfo> roomList_;
 };
 

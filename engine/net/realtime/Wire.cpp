@@ -98,6 +98,7 @@ public:
         text(a.name, kMaxNameBytes);
     }
 
+    std::size_t size() const { return bytes_.size(); }
     std::vector<std::uint8_t> take()
     {
         if (!ok || bytes_.size() > kMaxPacketBytes) return {};
@@ -266,6 +267,10 @@ void write(Writer& w, const RaiseEvent& m)
     w.u8(m.cache ? kFlagCache : 0);
     w.content(m.content);
 }
+void write(Writer& w, const SetRoomFlags& m)
+{
+    w.u8((m.visible ? kFlagVisible : 0) | (m.open ? kFlagOpen : 0));
+}
 void write(Writer& w, const MasterAddress& m)
 {
     w.text(m.host, kMaxTextBytes);
@@ -356,6 +361,13 @@ Message readBody(Reader& r, Op op)
         m.content = r.content();
         return m;
     }
+    case Op::setRoomFlags: {
+        SetRoomFlags m;
+        const unsigned flags = r.flags(kFlagVisible | kFlagOpen);
+        m.visible = r.flag(flags, kFlagVisible);
+        m.open = r.flag(flags, kFlagOpen);
+        return m;
+    }
     case Op::masterAddress: {
         MasterAddress m;
         m.host = r.text(kMaxTextBytes, "master host");
@@ -431,6 +443,13 @@ std::vector<std::uint8_t> encode(const Message& message)
     return w.take();
 }
 
+std::size_t encodedSize(const Properties& properties)
+{
+    Writer w;
+    w.properties(properties);
+    return w.size();
+}
+
 std::optional<Message> decode(std::span<const std::uint8_t> bytes, std::string* why)
 {
     auto refuse = [&](const std::string& reason) -> std::optional<Message> {
@@ -451,9 +470,10 @@ std::optional<Message> decode(std::span<const std::uint8_t> bytes, std::string* 
 Op opOf(const Message& message)
 {
     static constexpr Op ops[] = {
-        Op::hello,       Op::createRoom,    Op::joinRandom,        Op::leaveRoom, Op::setProperties,
-        Op::raiseEvent,  Op::masterAddress, Op::welcome,           Op::response,  Op::roomJoined,
-        Op::actorJoined, Op::actorLeft,     Op::propertiesChanged, Op::event,     Op::roomList};
+        Op::hello,         Op::createRoom,        Op::joinRandom,   Op::leaveRoom,
+        Op::setProperties, Op::raiseEvent,        Op::setRoomFlags, Op::masterAddress,
+        Op::welcome,       Op::response,          Op::roomJoined,   Op::actorJoined,
+        Op::actorLeft,     Op::propertiesChanged, Op::event,        Op::roomList};
     static_assert(std::size(ops) == std::variant_size_v<Message>);
     return ops[message.index()];
 }
@@ -478,6 +498,8 @@ const char* opName(Op op)
         return "set properties";
     case Op::raiseEvent:
         return "raise event";
+    case Op::setRoomFlags:
+        return "set room flags";
     case Op::masterAddress:
         return "master address";
     case Op::welcome:

@@ -3,7 +3,10 @@
 #include "engine/display/Rect.h"
 #include "game/battle/editor/MapEditor.h"
 #include "game/battle/hives/Hive.h"
+#include "game/battle/props/BattleScenery.h"
+#include "game/battle/props/PropKinds.h"
 #include "game/battle/screenGame.h"
+#include "game/battle/squads/SideTypes.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/ombrelMath.h"
 
@@ -56,12 +59,7 @@ void editorAddObj(screenGame& b, double x, double y, const std::string& kind)
     } else if (kind == "hive") {
         b.addHive(x, y, b.getFreeId(), "normal", {});
     } else {
-        MapProp record;
-        record.utype = kind == "fan" && b.doc.domain == "alien" ? "spine" : kind;
-        record.x = x;
-        record.y = y;
-        record.scale = kind == "cannon" ? 1.5 : 1;
-        b.addStuff(record);
+        b.addStuff(newPropRecord(kind, x, y, b.doc.domain.value_or("")));
     }
     redraw(b);
 }
@@ -102,10 +100,14 @@ void editorRemoveNode(screenGame& b, BattleNode& n)
 {
     const std::string id = n._id;
     const std::shared_ptr<BattleNode> hold = b.nodePtr(n);
+    // Its own bridges and those crossing to it: a linked one is unlinked first, dots and all
+    // (the unlinking redraws, so the lists are copies).
+    for (const auto& hive : std::vector<std::shared_ptr<BattleNode>>(b.nodes))
+        for (const BridgePair& pair : std::vector<BridgePair>(hive->bridges))
+            if (hive.get() == &n || pair.first == id || pair.second == id) b.dropBridge(*hive, pair);
+    if (n.utype == "magnet") removeParticlesOf(b, id);
     n.dead = true;
     editorMessage(b, "Point " + id + " removed.");
-    for (const auto& hive : b.nodes)
-        std::erase_if(hive->bridges, [&](const BridgePair& p) { return p.first == id || p.second == id; });
     for (BattleRoom& room : b.rooms)
         if (room.record.lights) std::erase(*room.record.lights, id);
     for (const auto& squad : b.units)
@@ -116,7 +118,7 @@ void editorRemoveNode(screenGame& b, BattleNode& n)
 
 bool editorAddStartingSquad(screenGame& b, BattleNode& n, int side)
 {
-    const std::optional<std::string>& type = b.game_players[static_cast<std::size_t>(side)].light;
+    const std::optional<std::string> type = lightTypeOf(b, side);
     if (!type) return false;
     b.doc.units.push_back({*type, side, 10, n._id});
     Squad& squad = b.addUnit(b.nodePtr(n), *type, 10, side);

@@ -7,6 +7,7 @@
 #include "game/battle/hives/Hive.h"
 #include "game/battle/play/BattleInput.h"
 #include "game/battle/screenGame.h"
+#include "game/battle/squads/SideTypes.h"
 #include "game/shell/gui/Inject.h"
 
 #include <algorithm>
@@ -330,6 +331,7 @@ bool editorTouch(screenGame& b, const engine::TouchEvent& e)
     const engine::Point p = worldPoint(b, e.x, e.y);
     if (e.phase == engine::TouchPhase::began) {
         endGesture(ed);
+        editorEndTitle(b, true);
         ed.touching = false;
         // A palette ball in flight, or a tap on the bar: no gesture on the world.
         if (ed.touchTar || pickButton(ed.buttons, e.x, e.y)) return ed.touching = true;
@@ -366,8 +368,7 @@ void editorKey(screenGame& b, const engine::KeyEvent& e)
         const int side =
             e.keyName.size() == 1 && e.keyName[0] >= '1' && e.keyName[0] <= '8' ? e.keyName[0] - '0' : 0;
         if (side) {
-            const auto& type = b.game_players[static_cast<std::size_t>(side)].light;
-            if (type)
+            if (const std::optional<std::string> type = lightTypeOf(b, side))
                 text =
                     "Click on any Point to add a " + *type + " (10) for a team " + std::to_string(side) + ".";
         }

@@ -6,6 +6,7 @@
 #include "game/battle/end/ExperienceCount.h"
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/hud/OptionButton.h"
+#include "game/battle/play/BattleInput.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/spells/BattleSpells.h"
@@ -25,6 +26,8 @@ namespace {
 void sendOptionButtonsAway(screenGame& b)
 {
     const BattleHud& hud = b.hud;
+    // The row stands lower than 26 sg (below the screen caption) and leaves by as much more.
+    const double below = optionRowTop(b.app()) - 26 * b.app().scaleGraphics;
     for (const auto& button : {hud.option_menu_btn, hud.option_zoom_btn, hud.option_help_btn,
                                hud.option_lock_btn, hud.option_sent_btn}) {
         if (!button) continue;
@@ -32,7 +35,7 @@ void sendOptionButtonsAway(screenGame& b)
         away.time = 500;
         away.delay = button->x;
         away.easing = engine::easing::inQuad;
-        b.runtime().transitions().to(button, {{"y", button->y - 100}}, away);
+        b.runtime().transitions().to(button, {{"y", button->y - 100 - below}}, away);
     }
 }
 
@@ -80,7 +83,9 @@ void endBattle(screenGame& b, bool win)
     countExperience(b, *overlay, win);
     saveData(app);
     overlay->listenForTaps();
-    b.removeWorldTouchListener();
+    // Behind the overlay nothing of the battle takes a touch any more.
+    stopWorldTouch(b);
+    dropSpellDrag(b);
 }
 
 } // namespace game

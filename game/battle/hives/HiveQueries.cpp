@@ -25,12 +25,7 @@ bool screenGame::shootTesla(Hive& hive, double dx, double dy, double r)
     const double lift = static_cast<double>(app_.random.range(40, 50));
     add_super_lighting_trace({fx, fy}, {target->x, target->y - lift});
     const long long n = app_.random.range(1, 3);
-    if (auto blast =
-            addGfxByID(app_, *gfxmc, target->x, target->y - 20, "blast_blue_" + std::to_string(n), 1))
-        gfxmc->life(*blast).playing = [weak = std::weak_ptr<engine::Sprite>(blast)] {
-            auto s = weak.lock();
-            return s && s->isPlaying();
-        };
+    addOneShotGfx(app_, *gfxmc, target->x, target->y - 20, "blast_blue_" + std::to_string(n));
     const double damage = (30 + getSkill(hive.gid, "tesla_dmg")) * (1 + hive.lvl);
     const DamageSource source{hive.gid, 0};
     target->takeDamage(damage, dmg_type_normal, "exploded", true, &source);

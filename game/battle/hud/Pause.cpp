@@ -6,6 +6,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/hud/OptionButton.h"
+#include "game/battle/play/FrameLoop.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/spells/BattleSpells.h"
 #include "game/lib/ombrel.h"
@@ -53,6 +54,8 @@ std::shared_ptr<engine::Group> makePauseScreen(screenGame& b)
 
 void pause_set(screenGame& b, bool on)
 {
+    // Behind the end overlay the battle runs on and the spell bar stays away.
+    if (battleEnded(b)) return;
     b.pause = on;
     BattleHud& hud = b.hud;
     for (const auto& button : {hud.option_exit_btn, hud.option_restart_btn})

@@ -7,6 +7,7 @@
 #include "game/battle/gfx/BattleLooks.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/hud/BattleHud.h"
+#include "game/battle/play/FrameLoop.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/ombrelArt.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace game {
 
@@ -254,24 +256,14 @@ void touchMoved(screenGame& b, const engine::TouchEvent& e)
 void touchEnded(screenGame& b)
 {
     BattleInput& in = b.input;
-    if (in.mode == BattleInput::Mode::select) {
-        if (in.hasMarker) {
-            if (const auto tar = in.tar.lock()) sentAllSelected(b, *tar);
-            if (in.marker && in.marker->setSequence("attack_sending")) {
-                in.marker->play();
-                in.sending.push_back(in.marker);
-            } else if (in.marker) {
-                in.marker->removeSelf();
-            }
+    if (in.mode == BattleInput::Mode::select && in.hasMarker) {
+        if (const auto tar = in.tar.lock()) sentAllSelected(b, *tar);
+        if (in.marker && in.marker->setSequence("attack_sending")) {
+            in.marker->play();
+            in.sending.push_back(std::exchange(in.marker, nullptr));
         }
-        for (const auto& n : std::vector<std::shared_ptr<BattleNode>>(b.nodes))
-            if (Hive* hive = screenGame::asHive(n.get())) hive->selectOff();
-        clearDirections(b);
     }
-    in.mode = BattleInput::Mode::none;
-    in.marker.reset();
-    in.tar.reset();
-    in.hasMarker = false;
+    stopWorldTouch(b);
 }
 
 } // namespace
@@ -280,7 +272,8 @@ bool worldTouch(screenGame& b, const engine::TouchEvent& e)
 {
     b.input.touchX = e.x;
     b.input.touchY = e.y;
-    if (b.dead || !b.loaded()) return false;
+    // An ended battle takes no more touches on the world: nothing is selected, sent or scrolled.
+    if (b.dead || !b.loaded() || battleEnded(b)) return false;
     // The editor's gestures come before the game's.
     if (b.editor && !(b.pause && e.phase == engine::TouchPhase::began) && editorTouch(b, e)) return true;
     switch (e.phase) {
@@ -295,6 +288,19 @@ bool worldTouch(screenGame& b, const engine::TouchEvent& e)
         break;
     }
     return true;
+}
+
+void stopWorldTouch(screenGame& b)
+{
+    BattleInput& in = b.input;
+    if (in.marker) in.marker->removeSelf();
+    for (const auto& n : std::vector<std::shared_ptr<BattleNode>>(b.nodes))
+        if (Hive* hive = screenGame::asHive(n.get())) hive->selectOff();
+    clearDirections(b);
+    in.mode = BattleInput::Mode::none;
+    in.marker.reset();
+    in.tar.reset();
+    in.hasMarker = false;
 }
 
 // ---- Keys and mouse ----
@@ -328,6 +334,7 @@ namespace {
 
 void onKey(screenGame& b, const engine::KeyEvent& e)
 {
+    if (b.editor && editorTitleKey(b, e)) return;
     const bool wasDown = b.keys.count(e.keyName) && b.keys[e.keyName];
     const bool isDown = e.phase == "down";
     if ((isDown && !wasDown) || (wasDown && !isDown)) {

@@ -83,8 +83,11 @@ void turnPreview(screenGame& battle, double dt);
 // World position of a screen point.
 engine::Point worldPoint(const screenGame& battle, double sx, double sy);
 
-// Touch handling of the world in game mode (the listener calls it; tests may too).
+// Touch handling of the world in game mode (the listener calls it; tests may too). Once the
+// battle has ended it takes nothing.
 bool worldTouch(screenGame& battle, const engine::TouchEvent& event);
+// The end of the battle: a gesture in progress is dropped without sending.
+void stopWorldTouch(screenGame& battle);
 
 // Keyboard scrolling: 12 screen units per frame per held direction.
 void turnKeyboardScroll(screenGame& battle);

@@ -253,6 +253,8 @@ void battleFrame(screenGame& b)
     if (b.gfxLower) b.gfxLower->turn(dt);
     turnPreview(b, dt);
     if (b.hooks.turnEvents) b.hooks.turnEvents(dt);
+    // The physics of a scripted map steps here, with the battle: a pause holds it too.
+    if (b.app().physics) b.app().physics->advance(dt);
     if (b.hooks.turnMapEvent) b.hooks.turnMapEvent(dt);
     if (b.hooks.turnSpells) b.hooks.turnSpells(dt);
 

@@ -138,8 +138,9 @@ bool castSpell(screenGame& b, double x, double y, int gid, const std::string& id
     const EffectiveSpell* spell = b.spells.find(id);
     if (!spell) return false;
     const std::vector<SpellTarget> targets = getTargetsForCast(b, x, y, gid, id);
-    // Energy never blocks a cast: it is taken only when the profile has it.
-    login_remove_resource(b.app(), "energy", 1);
+    // Energy never blocks a cast: it is taken only when the profile has it. The end of the battle
+    // saves it with the charges used.
+    login_pay_resource(b.app(), "energy", 1);
     if (id == "strike") strike(b, targets, spell->power, gid);
     if (id == "descent") descent(b, targets, spell->power, gid);
     if (id == "plate") plate(targets, spell->power);

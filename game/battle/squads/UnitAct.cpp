@@ -1,7 +1,6 @@
 // One frame of a squad: conditions, movement and arrival, the ends of its animations, then merge
 // and combat with the other squads in list order.
 
-#include "engine/Log.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/Squad.h"
@@ -197,7 +196,6 @@ bool screenGame::endOfAnimation(Squad& s)
         }
     }
     if (!s.dead && s.nano <= 0) {
-        engine::log("undecided death!");
         const bool exploded = app_.random.next() < 0.5;
         if (hooks.playSound) hooks.playSound(exploded ? "explosion" : "dying");
         s.dieInto(exploded ? "exploded" : "dying", 100);

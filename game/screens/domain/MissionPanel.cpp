@@ -86,7 +86,7 @@ std::shared_ptr<TextButton> addPanelButton(App& app, MissionPanel& panel, const 
 
 void attackMission(App& app, const ScreenDomain& screen, const std::string& map)
 {
-    if (!mayPay(app, screen)) return;
+    if (!mayPay(app, screen) || refusedForMissingMap(app, map)) return;
     const bool story = !storySeen(app, map);
     if (story && refusedForHeavyCommander(app, map)) return;
     if (!login_remove_resource(app, "energy", kAttackEnergy)) return;

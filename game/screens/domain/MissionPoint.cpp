@@ -154,6 +154,7 @@ std::shared_ptr<MissionPoint> addMissionPoint(App& app, ScreenDomain& screen, do
     const auto [px, py] = placeOf(*point, x, y);
     point->x = px * screen.picture.width / 2;
     point->y = py * screen.picture.height / 2;
+    point->xScale = point->yScale = screen.pointScale;
 
     addRings(app, *point);
     point->pointPicture = placeImage(app, *point, "image/domains/point1.png", 0, 0, 2);

@@ -31,12 +31,15 @@ void addNavigation(App& app, ScreenDomain& screen)
         commanders_ready_to_levelup(app));
 }
 
+constexpr double kPointsDrawnForWidth = 1200;
+
 // The domain picture, fitted to the screen and standing on its bottom edge.
 void addPicture(App& app, ScreenDomain& screen)
 {
     screen.pictureGroup = screen.pictureLayer->add<engine::Group>();
     screen.picture = addDomainPicture(app, *screen.pictureGroup, screen.domain);
     screen.f = domainFitScale(app, screen.picture);
+    if (screen.picture.width > 0) screen.pointScale = screen.picture.width / kPointsDrawnForWidth;
     screen.pictureGroup->xScale = screen.pictureGroup->yScale = screen.f;
     screen.pictureGroup->x = app.W / 2;
     screen.pictureGroup->y = app.H - screen.picture.height * screen.f / 2;
@@ -47,6 +50,7 @@ void addMarker(App& app, ScreenDomain& screen)
 {
     screen.marker = screen.pictureGroup->add<engine::Group>();
     screen.marker->x = screen.marker->y = -100000;
+    screen.marker->xScale = screen.marker->yScale = screen.pointScale;
     for (const double x : {66.0, -66.0})
         if (auto half = addGfxByID(app, *screen.marker, x, -10, "select_half", 1.2)) {
             if (x < 0) half->xScale = -1;

@@ -36,6 +36,9 @@ public:
     std::shared_ptr<engine::Group> pictureGroup;
     DomainPicture picture;
     double f = 1;
+    // The points and the marker are drawn for a picture 1200 units wide; on a smaller picture
+    // they shrink with it, so that they keep their share of the ground.
+    double pointScale = 1;
     // The selection marker (two bracket sprites), moved onto the hovered point.
     std::shared_ptr<engine::Group> marker;
     std::vector<std::shared_ptr<engine::Sprite>> markerSprites;

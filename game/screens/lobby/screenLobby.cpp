@@ -80,6 +80,7 @@ void screenLobby::updateActor()
     addLine(*actorView, "online: " + shown(client->isConnectedToMaster()));
     addLine(*actorView, "lobby: " + shown(client->isInLobby()));
     addLine(*actorView, "room: " + shown(client->isJoinedToRoom()));
+    if (!app_.online.notice.empty()) addLine(*actorView, app_.online.notice);
     create_btn->isVisible = join_btn->isVisible = client->isInLobby();
 }
 
@@ -135,8 +136,22 @@ bool screenLobby::advanceRoom()
 {
     const RoomFields& room = app_.online.room;
     if (!room.state) return setRoomProperty(app_, "state", std::string("creating"));
-    if (*room.state != "creating" || !isCreator(app_) || !allReady(app_)) {
+    if (*room.state != "creating" || !isCreator(app_)) {
         noMapReason.clear();
+        return false;
+    }
+    // The room closes before its map is picked. Once the relay has answered, nobody else gets in
+    // and everyone who got in before is a member, so the map has a side for every actor number
+    // the room can hold. It opens again while someone (a late joiner, say) is not ready.
+    engine::RealtimeClient& client = *app_.client;
+    if (client.roomFlagsPending()) return false;
+    if (!allReady(app_)) {
+        noMapReason.clear();
+        if (!client.myRoom().open) client.setRoomFlags(true, true);
+        return false;
+    }
+    if (client.myRoom().open) {
+        client.setRoomFlags(false, false);
         return false;
     }
     std::set<int> actors;
@@ -162,12 +177,18 @@ void screenLobby::handOver()
     const int side = app_.client->myActor().number;
     const std::string* status = ownStatus(app_);
     const std::optional<std::string>& map = app_.online.room.map;
-    if (side < kLowestSide || side > kHighestSide || !status || *status != "ready" || !map) {
-        if (refusedOnce_) return;
-        refusedOnce_ = true;
-        engine::log("lobby: the room is ready but this player is not (actor " + std::to_string(side) +
-                    ", status " + (status ? *status : "none") + ", map " + shown(map) +
-                    "): no battle is opened");
+    // The map must have a side for this player too, whatever the room's creator decided.
+    bool mapHasSide = false;
+    if (map && app_.online.room.domain) {
+        const auto fit = mapsWithEverySide(app_, *app_.online.room.domain, {side});
+        mapHasSide = std::find(fit.begin(), fit.end(), *map) != fit.end();
+    }
+    if (side < kLowestSide || side > kHighestSide || !status || *status != "ready" || !mapHasSide) {
+        const std::string why = "actor " + std::to_string(side) + ", status " + (status ? *status : "none") +
+                                ", map " + shown(map) + (map && !mapHasSide ? " without a side for it" : "");
+        if (why != refusal_)
+            engine::log("lobby: the room is ready but this player is not (" + why + "): no battle is opened");
+        refusal_ = why;
         return;
     }
     handedOver = true;

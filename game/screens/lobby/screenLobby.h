@@ -51,7 +51,7 @@ private:
     void addClickableLine(const std::string& text, std::function<void()> action);
 
     App& app_;
-    bool refusedOnce_ = false; // the refused hand-over is logged once
+    std::string refusal_; // why the hand-over was last refused, logged once
 };
 
 std::shared_ptr<ScreenObj> newScreenLobby(App& app, const ScreenParams* params);

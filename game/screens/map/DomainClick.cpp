@@ -16,7 +16,7 @@ namespace {
 void payFirstBattle(App& app, const Domain& domain)
 {
     const std::string map = "map" + std::to_string(domain.maps.front());
-    if (refusedForHeavyCommander(app, map)) return;
+    if (refusedForMissingMap(app, map) || refusedForHeavyCommander(app, map)) return;
     if (!login_remove_resource(app, "energy", kAttackEnergy)) return;
     login_obj_add_item_lvl(app.login_obj, "story_" + map);
     storyThenBattle(app, map);
@@ -64,7 +64,8 @@ void zoomIntoDomain(App& app, ScreenMap& screen, DomainEntry& entry)
     move.easing = engine::easing::inQuad;
     std::weak_ptr<ScreenMap> weakScreen = std::static_pointer_cast<ScreenMap>(screen.shared_from_this());
     move.onComplete = [&app, weakScreen, domain = entry.domain] {
-        if (auto map = weakScreen.lock(); map && !map->dead) show_domain(app, domain);
+        // A switch already under way (whoever started it) is not overtaken by this one.
+        if (auto map = weakScreen.lock(); map && !map->dead && !app.changingscene) show_domain(app, domain);
     };
     transitions.to(
         std::static_pointer_cast<engine::DisplayObject>(entry.shared_from_this()),

@@ -168,6 +168,9 @@ void screenScene::turnPicture()
 
 void screenScene::end()
 {
+    // Ended once: a later "next" or "skip" under the curtain changes nothing.
+    if (dead) return;
+    dead = true;
     show_barrack(app_, utype_);
 }
 

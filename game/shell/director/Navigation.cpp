@@ -150,8 +150,8 @@ void show_intro(App& app, const std::string& domain)
     ScreenParams params;
     params.domain = domain;
     const Domain* d = findDomain(app.rules, domain);
-    if (d && !d->maps.empty()) {
-        const std::string map = "map" + std::to_string(d->maps.front());
+    const std::string map = d && !d->maps.empty() ? "map" + std::to_string(d->maps.front()) : "";
+    if (!map.empty() && loadMapObj(app, map)) {
         params.act = [&app, map] {
             ScreenParams story;
             story.map_name = map;
@@ -159,7 +159,8 @@ void show_intro(App& app, const std::string& domain)
             fadeTo(app, "src.screenStory", std::move(story));
         };
     } else {
-        // A domain with no missions plays its intro and then opens its screen.
+        // A domain with no missions, or whose first mission's map cannot be opened (no battle
+        // would follow its story), plays its intro and then opens its screen.
         params.act = [&app, domain] { show_domain(app, domain); };
     }
     fadeTo(app, "src.screenStory", std::move(params));

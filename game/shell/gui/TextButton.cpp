@@ -1,6 +1,5 @@
 #include "game/shell/gui/TextButton.h"
 
-#include "engine/Log.h"
 #include "game/lib/SFX.h"
 #include "game/lib/ombrelHelper.h"
 #include "game/shell/App.h"
@@ -48,7 +47,6 @@ TextButton::TextButton(std::string textId, std::string altText, std::function<bo
 
 void TextButton::refresh()
 {
-    engine::log(std::string("refresh: ") + (state_ ? "two states" : "one state"));
     if (!state_) return;
     label->setText(state_() ? textId_ : altText_);
     fitTextFildByWH(*label, width_ - 10 * sg_, height_, height_ - 2);

@@ -33,21 +33,6 @@ double* blinkedField(App& app, std::string_view kind, const char* operation)
     return field;
 }
 
-// The payment of login_remove_resource without its save.
-bool pay(App& app, std::string_view kind, double amount)
-{
-    double* field = blinkedField(app, kind, "login_remove_resource");
-    if (!field) return false;
-    LoginObj& p = app.login_obj;
-    // Regeneration counts from the moment energy drops below the cap.
-    if (p.energy >= p.energymax) p.energy_date = app.clockSeconds();
-    if (!(amount <= *field)) return false;
-    *field -= amount;
-    engine::log("rem: " + std::string(kind) + " " + formatNumber(*field) + " " + formatNumber(amount));
-    if (app.resourceHooks.showValue) app.resourceHooks.showValue(std::string(kind), std::floor(*field));
-    return true;
-}
-
 } // namespace
 
 long long login_obj_get_item_lvl(const LoginObj& profile, std::string_view name)
@@ -91,16 +76,30 @@ bool login_add_resource(App& app, std::string_view kind, double amount)
     return true;
 }
 
+bool login_pay_resource(App& app, std::string_view kind, double amount)
+{
+    double* field = blinkedField(app, kind, "login_remove_resource");
+    if (!field) return false;
+    LoginObj& p = app.login_obj;
+    // Regeneration counts from the moment energy drops below the cap.
+    if (p.energy >= p.energymax) p.energy_date = app.clockSeconds();
+    if (!(amount <= *field)) return false;
+    *field -= amount;
+    engine::log("rem: " + std::string(kind) + " " + formatNumber(*field) + " " + formatNumber(amount));
+    if (app.resourceHooks.showValue) app.resourceHooks.showValue(std::string(kind), std::floor(*field));
+    return true;
+}
+
 bool login_remove_resource(App& app, std::string_view kind, double amount)
 {
-    if (!pay(app, kind, amount)) return false;
+    if (!login_pay_resource(app, kind, amount)) return false;
     saveData(app);
     return true;
 }
 
 bool payAndSave(App& app, std::string_view kind, double amount, const std::function<void()>& grant)
 {
-    if (!pay(app, kind, amount)) return false;
+    if (!login_pay_resource(app, kind, amount)) return false;
     if (grant) grant();
     saveData(app);
     return true;

@@ -24,8 +24,11 @@ void login_obj_reset(App& app);
 // Resources: kind is "gold", "diamonds" or "energy". A gain raises the energy cap to 200 and
 // keeps energy within it; nothing is saved. An unknown kind changes nothing and gives false.
 bool login_add_resource(App& app, std::string_view kind, double amount);
-// Pays when the stock covers the amount, then saves the profile; false (nothing paid) otherwise.
-// Paying with energy at or above the cap starts the regeneration clock (`energy_date` = now).
+// Pays when the stock covers the amount; false (nothing paid) otherwise. Paying with energy at or
+// above the cap starts the regeneration clock (`energy_date` = now). Nothing is saved: for payments
+// whose effects a later save writes with them (a battle's casts, saved at its end).
+bool login_pay_resource(App& app, std::string_view kind, double amount);
+// login_pay_resource, then a save of the profile when paid.
 bool login_remove_resource(App& app, std::string_view kind, double amount);
 // A purchase: pays like login_remove_resource, then runs grant and saves once, so that neither the
 // payment nor what it bought is lost when the game quits. False (nothing run) when refused.

@@ -4,6 +4,7 @@
 #include "game/lib/NumberText.h"
 #include "game/shell/profile/ProfileJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <unistd.h>
@@ -52,6 +53,11 @@ bool parseHostPort(const std::string& text, std::string& host, std::uint16_t& po
 std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error)
 {
     LaunchOptions o;
+    if (std::find(args.begin(), args.end(), "--help") != args.end() ||
+        std::find(args.begin(), args.end(), "-h") != args.end()) {
+        o.help = true;
+        return o;
+    }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         auto value = [&]() -> const std::string* {
@@ -142,10 +148,24 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
 
 const char* usageText()
 {
-    return "usage: ombrel-domains [--headless] [--frames N] [--screenshot FILE] [--seed N] [--simulator]\n"
-           "                      [--build NAME] [--map NAME] [--autoplay] [--resources DIR]\n"
-           "                      [--documents DIR] [--log FILE] [--relay HOST:PORT]\n"
-           "                      [--asset-url URL] [--tint-cache-mb MB] [--community-url URL]\n";
+    return "usage: ombrel-domains [options]\n"
+           "  --resources DIR        the game's resources (default: resources/ beside the program)\n"
+           "  --documents DIR        profile, settings, edited maps and tinted copies\n"
+           "                         (default: $XDG_DATA_HOME/ombrel-domains)\n"
+           "  --headless             no window and no sound; every frame lasts 1/24 s\n"
+           "  --frames N             run N frames, then quit (0: until the window closes)\n"
+           "  --screenshot FILE      save a picture of the screen (PNG) when quitting\n"
+           "  --seed N               seed of the game's random numbers\n"
+           "  --simulator            report the run environment \"simulator\" (cheats on)\n"
+           "  --build NAME           the build name (default android)\n"
+           "  --map NAME             open the battle on that map after loading (map37 ...)\n"
+           "  --autoplay             the computer plays the player's side too\n"
+           "  --log FILE             also write the log to FILE\n"
+           "  --relay HOST:PORT      the online service (default 127.0.0.1:5058)\n"
+           "  --asset-url URL        where missing art is downloaded from (default: nowhere)\n"
+           "  --tint-cache-mb MB     room for recoloured copies (default 256)\n"
+           "  --community-url URL    the menu's community chat link\n"
+           "  --help, -h             print this and quit\n";
 }
 
 } // namespace game

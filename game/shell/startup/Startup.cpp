@@ -61,7 +61,6 @@ void startGame(App& app)
     app.particles->attach(rt);
     startLanguages(app);
     app.physics = std::make_unique<engine::PhysicsWorld>();
-    app.physics->attach(rt);
     app.profiling = newProfiling(app.options.options_debug, rt, rt.stage(),
                                  {app.textureBytes, [&app] { return countAppState(app); }});
     app.hints = std::make_unique<HintBar>(rt, app.mainGroup, overlaySettings(app));

@@ -83,6 +83,7 @@ TEST_P(HelpPauseTest, TheBattleStandsStillWhileOpenAndClosingPutsThePauseBackAsF
 {
     const bool pausedBefore = GetParam();
     auto battle = staged();
+    holdBothSides(*battle); // an ended battle's buttons take nothing
     Hive& home = hive(*battle, "1");
     own(home, 1);
     home.reload = 0;

@@ -10,6 +10,7 @@
 #include "game/battle/events/FallingSign.h"
 #include "game/battle/events/Octopus.h"
 #include "game/battle/hives/Hive.h"
+#include "game/battle/hud/BattleHud.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/props/BattleScenery.h"
 #include "game/lib/ombrelHelper.h"
@@ -144,6 +145,24 @@ TEST_F(MapEventsTest, TheFallenSignCrushesASquadThatWalksUnderItLater)
     EXPECT_EQ(walker.view->parent(), b->gfxmc.get()) << "it fades out in the top effect layer";
     EXPECT_EQ(b->stats.squads_lost, lost) << "no damage, no count";
     EXPECT_EQ(b->countUnitsByGid(1).first, live - 1) << "the player's live squads no longer count it";
+}
+
+TEST_F(MapEventsTest, TheFallingSignHangsInTheAirWhileTheBattleIsPaused)
+{
+    auto b = play("map19");
+    FallingSign* sign = eventOf<FallingSign>(*b);
+    ASSERT_TRUE(sign);
+    auto group = sign->sign.lock();
+    sign->tap();
+    ASSERT_TRUE(sign->fallen);
+    frames(6);
+    pause_set(*b, true);
+    const double pausedAt = group->y;
+    frames(48);
+    EXPECT_EQ(group->y, pausedAt) << "two paused seconds move nothing";
+    pause_set(*b, false);
+    frames(6);
+    EXPECT_GT(group->y, pausedAt + 5) << "it falls on once the battle runs again";
 }
 
 // ---- map36: the boss and the ship ----

@@ -1,7 +1,7 @@
 #pragma once
 
 // Battles on the shipped resources (the campaign maps, their pictures and sprite sheets) with the
-// engine's physics world and particle emitters running, as the game starts them. Fixture maps go
+// engine's physics world and particle emitters, as the game starts them. Fixture maps go
 // to the documents folder, where they take precedence over a shipped map of the same name.
 
 #include "BattleFixture.h"
@@ -26,11 +26,10 @@ protected:
         for (const char* id : {"stuff2", "stuff3", "stuff4"}) add_decor(app, id, "sprites1", 1);
         app.sprites.attach(rt);
         app.physics = std::make_unique<engine::PhysicsWorld>();
-        app.physics->attach(rt);
         app.particles = std::make_unique<engine::EmitterLoader>(app.resourcesDir, app.imageFiles, app.random);
         app.particles->attach(rt);
     }
-    // Both follow the runtime's frames, and the runtime goes before the App.
+    // The emitters follow the runtime's frames, and the runtime goes before the App.
     ~SceneryFixture() override
     {
         app.physics.reset();

@@ -136,6 +136,7 @@ protected:
 TEST_F(TouchTest, AHiveIsTouchedByItsRectangleAboveTheCentreNotBelowIt)
 {
     auto battle = arena();
+    holdBothSides(*battle);       // an ended battle takes no touch
     Hive& h = hive(*battle, "1"); // at (300, 500)
     own(h, 1);
     touch(*battle, engine::TouchPhase::began, 300, 500 - 100);
@@ -155,6 +156,7 @@ TEST_F(TouchTest, AHiveIsTouchedByItsRectangleAboveTheCentreNotBelowIt)
 TEST_F(TouchTest, ASecondTouchWithinHalfASecondTriesTheUpgradeInsteadOfSelecting)
 {
     auto battle = arena();
+    holdBothSides(*battle); // an ended battle takes no touch
     battle->upgradesAllowed = true;
     Hive& h = hive(*battle, "1");
     own(h, 1);

@@ -84,7 +84,7 @@ TEST_F(SquadsTest, SquadShotToZeroDiesWhenItsShootingAnimationEnds)
     EXPECT_TRUE(weak.dead);
     EXPECT_EQ(frames, 4) << "the shot's frame, then three 41.7 ms frames to cover 120 ms of shooting";
     EXPECT_TRUE(weak.act == "dying" || weak.act == "exploded");
-    EXPECT_EQ(log.count("undecided death!"), 1u);
+    EXPECT_EQ(log.count("undecided death!"), 0u) << "a death at zero in combat is no fault to log";
     EXPECT_EQ(battle->stats.squads_kills, 0) << "deaths at 0 count in no counter";
     EXPECT_DOUBLE_EQ(strong.nano, 100 - 2);
 }

@@ -234,5 +234,154 @@ TEST_F(LobbyTest, WithNoMapForEveryActorNumberTheRoomStaysCreatingAndSaysWhy)
     EXPECT_TRUE(a.lobby());
 }
 
+TEST_F(LobbyTest, ARoomWhoseBattleHasBegunTakesNoJoinerAndLeavesTheList)
+{
+    ASSERT_TRUE(relay.started());
+    test::OnlineGame& a = add("a");
+    test::OnlineGame& b = add("b");
+    openOnlineBattle(a, b, "toxic");
+    ASSERT_FALSE(HasFatalFailure());
+
+    test::OnlineGame& c = add("c");
+    enterLobby(c);
+    settle();
+    for (const engine::wire::RoomInfo& listed : c.app.client->roomList())
+        EXPECT_NE(listed.name, a.name()) << "the room of a running battle is still listed";
+    c.touch(*c.lobby()->join_btn);
+    ASSERT_TRUE(until([&] { return c.showsLine("1/4"); }));
+    EXPECT_EQ(c.app.client->myRoom().name, c.name()) << "with no open room, the join made one";
+    const auto rooms = relay.server().rooms();
+    ASSERT_EQ(rooms.size(), 2u);
+    EXPECT_EQ(rooms[0].actors, (std::vector<int>{1, 2})) << "nobody joined the running battle";
+    EXPECT_FALSE(rooms[0].open || rooms[0].visible);
+    EXPECT_TRUE(rooms[1].open && rooms[1].visible);
+}
+
+// x made the room and wrote a ready state into it without closing it, as a game of an older
+// version, or a forger, would. A passer used up actor number 2.
+TEST_F(LobbyTest, AJoinerReadsTheRoomBeforeWritingAndPlaysNoMapWithoutItsSide)
+{
+    ASSERT_TRUE(relay.started());
+    testsupport::TestClient& x = addClient("x");
+    testsupport::TestClient& passer = addClient("passer");
+    for (testsupport::TestClient* t : {&x, &passer}) (*t)->connectToRegion("EU");
+    ASSERT_TRUE(until([&] { return x->isInLobby() && passer->isInLobby(); }));
+    x->createRoom("x", {});
+    ASSERT_TRUE(until([&] { return x->isJoinedToRoom(); }));
+    passer->joinRandomRoom();
+    ASSERT_TRUE(until([&] { return passer->isJoinedToRoom(); }));
+    passer->leaveRoom();
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"domain", "toxic"}, {"map", "map5"}, {"state", "ready"}})
+        x->setRoomProperty(key, value);
+    x->raiseEvent(EVENT_PLAYER_STATE, {std::string("ready")}, true);
+    settle();
+    const std::size_t changesBefore = x.propertyChanges.size();
+
+    test::OnlineGame& c = add("c");
+    enterLobby(c);
+    c.touch(*c.lobby()->join_btn);
+    ASSERT_TRUE(until([&] { return c.showsLine("state: ready"); }));
+    EXPECT_EQ(c.app.client->myActor().number, 3);
+    settle();
+    EXPECT_EQ(relay.server().rooms()[0].properties.at("state"), engine::wire::Value(std::string("ready")))
+        << "the joiner wrote the state before it had read it";
+    for (std::size_t i = changesBefore; i < x.propertyChanges.size(); ++i)
+        EXPECT_FALSE(x.propertyChanges[i].count("state")) << "the owner heard a state from the joiner";
+
+    ASSERT_TRUE(c.touchLine("ready"));
+    settle();
+    EXPECT_FALSE(c.battle()) << "map5 has no side 3";
+    EXPECT_EQ(log.count("status ready, map map5 without a side for it): no battle is opened"), 1u);
+}
+
+// The relay stops answering while a join is under way, then answers once the game gave up.
+TEST_F(LobbyTest, AJoinWithoutAnswerIsGivenUpAfterTenSecondsAndItsLateRoomLeft)
+{
+    ASSERT_TRUE(relay.started());
+    testsupport::TestClient& x = addClient("x");
+    x->connectToRegion("EU");
+    ASSERT_TRUE(until([&] { return x->isInLobby(); }));
+    x->createRoom("x", {});
+    ASSERT_TRUE(until([&] { return x->isJoinedToRoom(); }));
+    test::OnlineGame& a = add("a");
+    enterLobby(a);
+
+    relayAnswers = false;
+    a.touch(*a.lobby()->join_btn);
+    EXPECT_FALSE(a.lobby()->join_btn->isVisible);
+    const double pressedAt = a.rt.systemTimer();
+    ASSERT_TRUE(until([&] { return a.lobby()->join_btn->isVisible; })) << "the game waits for good";
+    EXPECT_GE(a.rt.systemTimer() - pressedAt, 10000);
+    EXPECT_LT(a.rt.systemTimer() - pressedAt, 10500);
+    const auto lines = [&] {
+        std::vector<std::string> out;
+        for (const auto& child : a.lobby()->actorView->children())
+            if (auto* text = dynamic_cast<const engine::Text*>(child.get())) out.push_back(text->text());
+        return out;
+    };
+    EXPECT_THAT(lines(), Contains("no answer from the relay in 10 s: try again"));
+    EXPECT_TRUE(a.lobby()->create_btn->isVisible);
+
+    relayAnswers = true;
+    ASSERT_TRUE(until([&] { return x.joined.size() == 1 && x.left.size() == 1; }))
+        << "the relay put the game in x's room, and the game left it";
+    settle();
+    EXPECT_TRUE(a.inLobby());
+    EXPECT_TRUE(a.roomLines().empty());
+    EXPECT_EQ(relay.server().rooms()[0].actors, std::vector<int>{1});
+}
+
+class SmallRelayLobbyTest : public test::OnlineGames
+{
+protected:
+    static relay::RelayOptions small()
+    {
+        relay::RelayOptions o = relayOptions();
+        o.maxRooms = 1;
+        o.maxClients = 2;
+        return o;
+    }
+    SmallRelayLobbyTest() : OnlineGames(small()) {}
+    std::vector<std::string> actorLines(test::OnlineGame& g)
+    {
+        std::vector<std::string> out;
+        if (g.lobby())
+            for (const auto& child : g.lobby()->actorView->children())
+                if (auto* text = dynamic_cast<const engine::Text*>(child.get())) out.push_back(text->text());
+        return out;
+    }
+};
+
+TEST_F(SmallRelayLobbyTest, TheRelaysRefusalsAreLinesOfTheLobby)
+{
+    ASSERT_TRUE(relay.started());
+    test::OnlineGame& a = add("a");
+    test::OnlineGame& b = add("b");
+    enterLobby(a);
+    enterLobby(b);
+    a.touch(*a.lobby()->create_btn);
+    ASSERT_TRUE(until([&] { return a.inRoom(); }));
+    b.touch(*b.lobby()->create_btn);
+    ASSERT_TRUE(until([&] {
+        return b.inLobby() && !actorLines(b).empty() &&
+               actorLines(b).back() == "the relay has no place for another room";
+    }));
+    EXPECT_TRUE(b.lobby()->join_btn->isVisible);
+    b.touch(*b.lobby()->join_btn);
+    ASSERT_TRUE(until([&] { return b.showsLine("2/4"); }));
+    EXPECT_THAT(actorLines(b), Not(Contains("the relay has no place for another room")))
+        << "a room clears it";
+
+    test::OnlineGame& c = add("c");
+    ASSERT_TRUE(until([&] { return c.screen() && c.screen()->name == "menu"; }));
+    show_lobby(c.app);
+    ASSERT_TRUE(until([&] { return c.lobby() != nullptr; }));
+    c.touch(*c.lobby()->connect_btn);
+    ASSERT_TRUE(until(
+        [&] { return !actorLines(c).empty() && actorLines(c).back() == "the relay is full: trying again"; }));
+    EXPECT_FALSE(c.inLobby());
+}
+
 } // namespace
 } // namespace game

@@ -1,5 +1,6 @@
 #include "engine/display/Image.h"
 #include "engine/files/AtomicFile.h"
+#include "game/lib/MessageStack.h"
 #include "game/lib/ombrelLang.h"
 #include "game/screens/domain/MissionPanel.h"
 #include "game/screens/domain/MissionPoint.h"
@@ -164,6 +165,31 @@ TEST_F(DomainScreenTest, AttackWithFiveEnergyOpensNothing)
     EXPECT_EQ(current(), domain().get());
 }
 
+TEST_F(DomainScreenTest, AMissionWhoseMapCannotBeOpenedIsRefusedBeforePaying)
+{
+    record("src.screenStory");
+    record("src.screenGame");
+    // map98's only file does not decode; map99 has none.
+    ASSERT_TRUE(engine::writeFileAtomic(documents / "map98.json", "{ broken"));
+    for (const bool storySeen : {false, true}) {
+        for (const int n : {98, 99}) {
+            SCOPED_TRACE("map" + std::to_string(n) + (storySeen ? ", story seen" : ""));
+            const std::string map = "map" + std::to_string(n);
+            app.rules.domains.at("jungle").maps = {n};
+            login_obj_set_item_lvl(app.login_obj, "story_" + map, storySeen ? 1 : 0);
+            openDomain();
+            openPanelOn(1);
+            clickOn(*panel().btn1);
+            frames(30);
+            EXPECT_DOUBLE_EQ(app.login_obj.energy, 100);
+            EXPECT_TRUE(switches.empty());
+            EXPECT_EQ(current(), domain().get());
+            ASSERT_FALSE(app.messages->toasts().empty());
+            EXPECT_EQ(app.messages->toasts().back().txt, get_txt(app.language, "mission_map_missing"));
+        }
+    }
+}
+
 TEST_F(DomainScreenTest, AStoryNeedingTheHeavyCommanderIsRefusedBeforePaying)
 {
     record("src.screenStory");
@@ -174,6 +200,7 @@ TEST_F(DomainScreenTest, AStoryNeedingTheHeavyCommanderIsRefusedBeforePaying)
     test::TestFolder stories{"stories"};
     std::filesystem::create_directories(stories.path() / "maps/en");
     ASSERT_TRUE(engine::writeFileAtomic(stories.path() / "maps/en/map11.txt", "Go, HEAVYCOMMANDER!\tl2\n"));
+    std::filesystem::copy_file(app.resourcesDir / "maps/map11.json", stories.path() / "maps/map11.json");
     app.resourcesDir = stories.path();
     ASSERT_FALSE(app.login_obj.heavy);
     clickOn(*panel().btn1);

@@ -124,6 +124,7 @@ TEST_F(MenuTest, OptionsListAndBackSwitchInPlaceWhileThePanelKeepsItsRows)
     EXPECT_FALSE(screen->options);
     EXPECT_EQ(labels().size(), 4u);
     EXPECT_DOUBLE_EQ(screen->debug_btn->y, panelY);
+    EXPECT_FALSE(logs.contains("refresh")) << "building and refreshing buttons is no news for the log";
 }
 
 TEST_F(MenuTest, GuiSizePlusTwiceFromTwoSavesTwoPointTwoAndReopensTheOptions)

@@ -104,6 +104,20 @@ TEST_F(SceneTest, SkipOnTheFirstParagraphOpensTheBarrackAndTheSceneCountsAsSeen)
     EXPECT_EQ(builtCommander, "l3");
 }
 
+TEST_F(SceneTest, AnEndedSceneTakesNoMoreNextOrSkip)
+{
+    write("scenes/l3_1.txt", "One.\n\nTwo.\n\nThree.");
+    auto scene = openScene("scenes/l3_1", ".png", "l3", "1");
+    pressSkip();
+    frames(2);
+    pressNext();
+    pressSkip();
+    EXPECT_EQ(scene->text->text(), "One.") << "the ended scene shows no further paragraph";
+    EXPECT_EQ(scene->step_i, 1);
+    fadeIn();
+    EXPECT_EQ(built, std::vector<std::string>{"src.screenBarrack"});
+}
+
 TEST_F(SceneTest, EmptyFileShowsAnEmptyBandAndAMissingOneFallsBackToTheFirstScene)
 {
     write("scenes/l3_1.txt", "");

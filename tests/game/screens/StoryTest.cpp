@@ -97,6 +97,13 @@ TEST_F(StoryTest, MissionStoryNeedingAHeavyCommanderIsRefusedAndOpensTheHeadquar
     EXPECT_FALSE(ran);
     EXPECT_EQ(login_obj_get_item_lvl(app.login_obj, "story_map5"), 0);
 
+    // The headquarters' timer belongs to the refused screen: gone with it, it opens nothing.
+    built.clear();
+    openStory(mission("map5"));
+    app.director.changeScene(app, nullptr, "src.screenMap");
+    frames(20);
+    EXPECT_EQ(built, std::vector<std::string>{"src.screenMap"});
+
     app.login_obj.heavy = "h1";
 
     // With a heavy commander chosen the placeholders name the profile's two commanders.

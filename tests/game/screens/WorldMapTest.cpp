@@ -1,4 +1,6 @@
 #include "engine/display/Image.h"
+#include "game/lib/MessageStack.h"
+#include "game/lib/ombrelLang.h"
 #include "game/screens/DomainPicture.h"
 #include "game/screens/domain/screenDomain.h"
 #include "game/screens/map/DomainEntry.h"
@@ -15,10 +17,7 @@ namespace {
 class WorldMapTest : public test::ScreensFixture
 {
 protected:
-    WorldMapTest()
-    {
-        useShippedMissionLists();
-    }
+    WorldMapTest() { useShippedMissionLists(); }
 
     std::shared_ptr<ScreenMap> openMap()
     {
@@ -134,6 +133,31 @@ TEST_F(WorldMapTest, TheFirstBattleCostsTenEnergyAndNineIsNotEnough)
     EXPECT_EQ(switches.back().params.map_name, "map11");
 }
 
+TEST_F(WorldMapTest, AFirstMissionWhoseMapCannotBeOpenedTakesNothingAndItsIntroLeadsToTheDomain)
+{
+    record("src.screenStory");
+    record("src.screenGame");
+    record("src.screenDomain");
+    app.rules.domains.at("jungle").maps = {99, 1}; // no map99 in either folder
+    openMap();
+    clickOn(entry("jungle"));
+    ASSERT_TRUE(openOn("recorded src.screenStory"));
+    EXPECT_EQ(switches.back().params.domain, "jungle") << "the intro still plays";
+    switches.back().params.act();
+    ASSERT_TRUE(openOn("recorded src.screenDomain")) << "no mission story with no battle after it";
+
+    openMap();
+    switches.clear();
+    clickOn(entry("jungle"));
+    frames(30);
+    EXPECT_DOUBLE_EQ(app.login_obj.energy, 100);
+    EXPECT_EQ(login_obj_get_item_lvl(app.login_obj, "story_map99"), 0);
+    EXPECT_TRUE(switches.empty());
+    EXPECT_EQ(current()->name, "map") << "the player stays on the world map";
+    ASSERT_FALSE(app.messages->toasts().empty());
+    EXPECT_EQ(app.messages->toasts().back().txt, get_txt(app.language, "mission_map_missing"));
+}
+
 TEST_F(WorldMapTest, PayingClicksAreIgnoredWhileASwitchRuns)
 {
     record("src.screenStory");
@@ -168,6 +192,33 @@ TEST_F(WorldMapTest, ADomainWithAWinZoomsIntoItsScreenWithoutACurtain)
     EXPECT_DOUBLE_EQ(jungle.xScale, domain->f);
     EXPECT_DOUBLE_EQ(jungle.x, domain->pictureGroup->x);
     EXPECT_DOUBLE_EQ(jungle.y, domain->pictureGroup->y);
+}
+
+TEST_F(WorldMapTest, DuringTheZoomTheNavigationButtonsDoNothing)
+{
+    record("src.screenMenu");
+    win("map11", 3);
+    login_obj_set_item_lvl(app.login_obj, "domain_intro_jungle", 1);
+    openMap();
+    const double sg = app.scaleGraphics;
+    clickOn(entry("jungle"));
+    frames(2);
+    for (int k = 0; k < 3; ++k) click(app.W - 60 * sg, app.H - 30 * sg - k * 22 * sg); // menu, armory, hq
+    EXPECT_FALSE(app.changingscene) << "no switch starts under the zoom";
+    ASSERT_TRUE(openOn("domain"));
+    frames(60);
+    EXPECT_EQ(current()->name, "domain");
+    EXPECT_TRUE(switches.empty()) << "no menu built behind the domain screen";
+
+    // A switch that started before the zoom ended keeps its way: the zoom's end does not overtake it.
+    record("src.screenDomain");
+    openMap();
+    clickOn(entry("jungle"));
+    show_menu(app);
+    ASSERT_TRUE(openOn("recorded src.screenMenu"));
+    frames(30);
+    EXPECT_EQ(current()->name, "recorded src.screenMenu");
+    ASSERT_EQ(switches.size(), 1u) << "no domain screen built and thrown away";
 }
 
 TEST_F(WorldMapTest, ThePercentageLineCountsStarsOverThreePerMap)

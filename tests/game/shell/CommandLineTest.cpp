@@ -105,6 +105,19 @@ TEST(CommandLineTest, RefusesBadInput)
     EXPECT_EQ(error, "--frames takes a positive whole number (0: until the window closes), not -1");
 }
 
+TEST(CommandLineTest, HelpWinsOverEveryOtherFlag)
+{
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"--headless", "-h"}, {"--wat", "--help"}, {"--map", "map999", "--help"}}) {
+        std::string error;
+        const auto o = parseCommandLine(args, error);
+        ASSERT_TRUE(o) << args.back() << ": " << error;
+        EXPECT_TRUE(o->help);
+    }
+    std::string error;
+    EXPECT_FALSE(parseCommandLine({}, error)->help);
+}
+
 TEST(CommandLineTest, AMapThatCannotBeFoundIsRefused)
 {
     const test::TestFolder folder("cli");

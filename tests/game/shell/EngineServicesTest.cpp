@@ -28,7 +28,9 @@ TEST_F(EngineServicesTest, FlamesBurnWithTheFramesFromStartUpOn)
     EXPECT_FALSE(flame->particles().empty()) << "the loader advances its emitters every frame";
 }
 
-TEST_F(EngineServicesTest, BodiesFallWithTheFramesFromStartUpOn)
+// The world is the battle's: its frame loop steps it while the battle runs, so a paused battle
+// (or a menu) holds every body where it is.
+TEST_F(EngineServicesTest, ThePhysicsWorldStepsOnlyWhenItsBattleStepsIt)
 {
     startGame(app);
     ASSERT_TRUE(app.physics);
@@ -37,9 +39,11 @@ TEST_F(EngineServicesTest, BodiesFallWithTheFramesFromStartUpOn)
         app.physics->addBody(crate, {engine::BodyType::dynamicBody, engine::BodyShape::box(10, 10)});
     ASSERT_TRUE(body);
     frames(12);
-    EXPECT_GT(crate->y, 20) << "the world steps every frame and the crate follows its body";
+    EXPECT_EQ(crate->y, 0) << "the runtime's frames alone do not step it";
+    for (int i = 0; i < 12; ++i) app.physics->advance(1000.0 / 24);
+    EXPECT_GT(crate->y, 20) << "the crate follows its body";
     crate->removeSelf();
-    frames(1);
+    app.physics->advance(1000.0 / 24);
     EXPECT_FALSE(app.physics->hasBody(body));
 }
 

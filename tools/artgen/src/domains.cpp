@@ -11,6 +11,9 @@ namespace artgen {
 
 namespace {
 
+constexpr int kCardW = 720, kCardH = 360;
+constexpr int kBackdropW = 1600, kBackdropH = 1400;
+
 const char* kDomains[] = {"jungle",   "toxic",      "desert", "tech", "sea",
                           "oriental", "industrial", "space",  "doom", "alien"};
 
@@ -118,11 +121,14 @@ void drawLandscape(cairo_t* cr, int w, int h, const Biome& b, std::uint64_t seed
 
 void drawDomains(Output& out)
 {
+    // The world map shows the cards at sg/6 (at most): this size keeps neighbours apart at
+    // 1280x720 and 1920x1080. The story backdrop stands at H/2 + 100 sg at sg/2, so it must be
+    // tall enough to reach the top of every landscape window the scale ladder serves.
     for (const char* d : kDomains) {
-        domainCard(out, std::string("image/domains/") + d + ".png", d, 1200, 800, true);
-        domainCard(out, std::string("image/domains_big/") + d + ".png", d, 1600, 1000, false);
+        domainCard(out, std::string("image/domains/") + d + ".png", d, kCardW, kCardH, true);
+        domainCard(out, std::string("image/domains_big/") + d + ".png", d, kBackdropW, kBackdropH, false);
     }
-    domainCard(out, "image/domains/defaut.png", "default", 1200, 800, true);
+    domainCard(out, "image/domains/defaut.png", "default", kCardW, kCardH, true);
     {
         Canvas c(1400, 800);
         for (int y = 0; y < 800; y += 6) line(c.cr(), 0, y + 0.5, 1400, y + 0.5, {0.6, 0.8, 1, 0.06}, 1);

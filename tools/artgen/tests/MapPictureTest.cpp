@@ -192,7 +192,7 @@ TEST(Generator, PaintsTheSamePicturesFromEveryCompiler)
     artgen::drawDomains(landscapes);
     artgen::drawScenes(scenes);
     EXPECT_EQ(pixelDigest(grounds), 13042672374547553762ull) << "map grounds";
-    EXPECT_EQ(pixelDigest(landscapes), 6796572533078019782ull) << "domain landscapes";
+    EXPECT_EQ(pixelDigest(landscapes), 7225725702751399636ull) << "domain landscapes";
     EXPECT_EQ(pixelDigest(scenes), 10410800930453797183ull) << "commander scenes";
 }
 

@@ -25,6 +25,7 @@ std::vector<wire::Message> samples()
         wire::LeaveRoom{},
         wire::SetProperties{props},
         wire::RaiseEvent{2, true, {std::string("1x1x1VS17"), false, 1.5}},
+        wire::SetRoomFlags{false, true},
         wire::MasterAddress{"", 5058},
         wire::Welcome{},
         wire::Response{wire::Op::joinRandom, wire::kNoRoomFound, "no open room"},

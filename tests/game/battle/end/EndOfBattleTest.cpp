@@ -5,8 +5,11 @@
 #include "engine/display/Image.h"
 #include "engine/display/Rect.h"
 #include "game/battle/end/EndRewards.h"
+#include "game/battle/hives/Hive.h"
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/hud/OptionButton.h"
+#include "game/battle/spells/SpellButton.h"
+#include "game/battle/squads/Squad.h"
 #include "game/shell/profile/Saves.h"
 #include "game/shell/rules/Progression.h"
 
@@ -81,15 +84,89 @@ TEST_F(EndOfBattleTest, TheHudStepsAsideAndTheWorldTakesNoMoreTouches)
     endGame(*battle, false);
     EXPECT_FALSE(battle->spells.shown);
     EXPECT_EQ(hud.radiomc, nullptr);
-    rt.touch(engine::TouchPhase::began, own.x, own.y);
-    EXPECT_EQ(battle->input.mode, BattleInput::Mode::none);
 
     // Each leaves after as many milliseconds as its x: the leftmost is ahead.
     ASSERT_TRUE(framesUntil(24, [&] { return leaving[0]->y < startY[0] - 50; }));
     EXPECT_GT(leaving[4]->y, startY[4] - 50);
     for (int i = 0; i < 24; ++i) frame(); // the last one starts 324 ms late, then takes 500 ms
-    for (std::size_t i = 0; i < leaving.size(); ++i) EXPECT_DOUBLE_EQ(leaving[i]->y, startY[i] - 100) << i;
+    // The row stands below the screen caption and leaves by as much more than 100.
+    const double below = optionRowTop(app) - 26 * app.scaleGraphics;
+    for (std::size_t i = 0; i < leaving.size(); ++i)
+        EXPECT_DOUBLE_EQ(leaving[i]->y, startY[i] - 100 - below) << i;
     EXPECT_EQ(hud.option_restart_btn->y, restartY) << "restart stays";
+}
+
+// A second apart (no double touch): a drag from the player's hive to the enemy's, and a drag over
+// the empty world, change nothing behind the overlay.
+TEST_F(EndOfBattleTest, AnEndedBattleTakesNoDragOnTheWorld)
+{
+    play("map5", "toxic");
+    const auto screenOf = [&](double wx, double wy) { return battle->gamemc->localToContent(wx, wy); };
+    const auto drag = [&](engine::Point from, engine::Point to) {
+        for (int i = 0; i < 24; ++i) frame();
+        rt.touch(engine::TouchPhase::began, from.x, from.y);
+        rt.touch(engine::TouchPhase::moved, (from.x + to.x) / 2, (from.y + to.y) / 2);
+        rt.touch(engine::TouchPhase::moved, to.x, to.y);
+        rt.touch(engine::TouchPhase::ended, to.x, to.y);
+    };
+    const auto movingSquadsOfSide1 = [&] {
+        return std::count_if(battle->units.begin(), battle->units.end(),
+                             [](const auto& s) { return s->gid == 1 && !s->dead && s->tar; });
+    };
+
+    endGame(*battle, false);
+    drag(screenOf(300, 500), screenOf(1700, 500));
+    EXPECT_EQ(movingSquadsOfSide1(), 0) << "no squad is sent";
+    for (const auto& n : battle->nodes)
+        if (const Hive* hive = screenGame::asHive(n.get())) EXPECT_FALSE(hive->selected) << n->_id;
+
+    const double x = battle->gamemc->x, y = battle->gamemc->y;
+    drag(screenOf(1000, 200), screenOf(1000 - 400, 300));
+    EXPECT_EQ(battle->gamemc->x, x) << "the world does not scroll";
+    EXPECT_EQ(battle->gamemc->y, y);
+
+    // The same drag before the end sends: the check above can fail.
+    if (battle) battle->removeAll(), battle->removeSelf();
+    play("map5", "toxic");
+    drag(screenOf(300, 500), screenOf(1700, 500));
+    EXPECT_EQ(movingSquadsOfSide1(), 1);
+}
+
+// At GUI size 3 the option buttons that left upwards still reach into the screen: behind the
+// overlay a tap there pauses nothing, and neither it nor the spell bar brings a cast.
+TEST_F(EndOfBattleTest, AfterTheEndTheOptionButtonsAndTheSpellBarTakeNothing)
+{
+    app.scaleGraphics = 3;
+    login_obj_set_item_lvl(app.login_obj, "strike_charges", 3);
+    app.login_obj.energy = 50;
+    play("map5", "toxic");
+    for (int i = 0; i < 24; ++i) frame(); // the bar slides in
+    endGame(*battle, true);
+    for (int i = 0; i < 48; ++i) frame(); // the buttons have left
+    const double energy = app.login_obj.energy;
+    const auto tapAt = [&](double x, double y) {
+        rt.touch(engine::TouchPhase::began, x, y);
+        rt.touch(engine::TouchPhase::ended, x, y);
+        for (int i = 0; i < 24; ++i) frame();
+    };
+    const engine::Point menu = battle->hud.option_menu_btn->localToContent(0, 0);
+    ASSERT_LT(menu.y, 0) << "the menu button has left the screen";
+    for (int round = 0; round < 2; ++round) {
+        tapAt(menu.x, 10);
+        EXPECT_FALSE(battle->pause) << round;
+        EXPECT_FALSE(battle->hud.option_restart_btn->isVisible) << round;
+        EXPECT_FALSE(battle->spells.shown) << round;
+    }
+    tapAt(battle->hud.option_zoom_btn->localToContent(0, 0).x, 10);
+    EXPECT_FALSE(app.login_obj.option_zoom) << "the zoom does not toggle";
+
+    const engine::Point strike = battle->spells.button("strike")->localToContent(0, 0);
+    const engine::Point enemy = battle->gamemc->localToContent(1700, 470);
+    rt.touch(engine::TouchPhase::began, strike.x, strike.y);
+    rt.touch(engine::TouchPhase::moved, enemy.x, enemy.y);
+    rt.touch(engine::TouchPhase::ended, enemy.x, enemy.y);
+    EXPECT_EQ(login_obj_get_item_lvl(app.login_obj, "strike_charges"), 3) << "no charge is used";
+    EXPECT_EQ(app.login_obj.energy, energy) << "no cast is paid";
 }
 
 TEST_F(EndOfBattleTest, AWinsStarsCountLossesAndAReplayKeepsTheHigherStars)

@@ -1,0 +1,189 @@
+// What overlaps or is cut off on the campaign screens, measured on the real screens at the
+// window sizes players use, with the real fonts.
+
+#include "game/battle/hud/BattleHud.h"
+#include "game/battle/hud/OptionButton.h"
+#include "game/battle/screenGame.h"
+#include "game/screens/barrack/screenBarrack.h"
+#include "game/screens/map/DomainEntry.h"
+#include "game/screens/map/screenMap.h"
+#include "game/screens/story/screenStory.h"
+#include "tests/game/screens/ScreensFixture.h"
+#include "tests/game/support/LayoutBoxes.h"
+#include "tests/game/support/PictureFixture.h"
+
+#include <cstdlib>
+
+namespace game {
+
+namespace {
+
+using test::overlaps;
+
+class ScreenLayoutTest : public test::Pictures<test::ScreensFixture>
+{
+protected:
+    ScreenLayoutTest() { useShippedMissionLists(); }
+
+    // The window takes the size; the shell picks the scale from its ladder and rebuilds the menu.
+    void resizeTo(double w, double h)
+    {
+        runtime.resize(w, h);
+        frames(80);
+        ASSERT_EQ(app.W, w);
+    }
+    void keepShot(const std::string& name)
+    {
+        const char* dir = std::getenv("OD_SHOT_DIR");
+        if (!dir) return;
+        engine::sdl::SurfaceTarget target(static_cast<int>(app.W), static_cast<int>(app.H));
+        target.render(runtime.stage(), *text);
+        target.savePng(std::string(dir) + "/" + name + ".png");
+    }
+    static engine::Bounds screenBox(const App& a) { return {0, 0, a.W, a.H}; }
+
+    // The box of the screen caption (name, version, scale) on the current screen.
+    engine::Bounds captionBox() const
+    {
+        engine::Bounds box;
+        for (const auto& t : test::shownTexts(*current()))
+            if (t.text.rfind("v" + app.options.optionsVersion, 0) == 0)
+                for (const auto& line : t.object->parent()->children()) {
+                    const engine::Bounds b = line->contentBounds();
+                    box.add(engine::Point{b.xMin, b.yMin});
+                    box.add(engine::Point{b.xMax, b.yMax});
+                }
+        return box;
+    }
+    std::shared_ptr<screenGame> openBattle(const std::string& map)
+    {
+        show_game(app, map);
+        EXPECT_TRUE(openOn("game", 300));
+        const ScreenObj* screen = current();
+        return screen && !screen->children().empty()
+                   ? std::dynamic_pointer_cast<screenGame>(screen->children().front())
+                   : nullptr;
+    }
+};
+
+struct WindowSize
+{
+    double w, h;
+};
+
+} // namespace
+
+// Every domain's caption and percentage stand clear of the other domains' cards and texts, and
+// of the navigation column, in all four languages; the cards stay on the screen.
+TEST_F(ScreenLayoutTest, WorldMapCardsAndCaptionsStandApart)
+{
+    for (const char* map : {"map11", "map1"}) win(map, 2);
+    for (const WindowSize size : {WindowSize{1280, 720}, WindowSize{1920, 1080}}) {
+        resizeTo(size.w, size.h);
+        for (const char* lang : {"en", "ru", "ko", "jp"}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(size.w)) + "x" + lang);
+            app.language.setLanguage(lang);
+            show_map(app);
+            ASSERT_TRUE(openOn("map"));
+            keepShot(std::string("layout_map_") + std::to_string(static_cast<int>(size.w)) + "_" + lang);
+            const auto map = currentAs<ScreenMap>();
+            std::vector<engine::Bounds> navigation;
+            for (const auto& b : map->navLayer->children()) navigation.push_back(b->contentBounds());
+            for (const auto& [id, entry] : map->entries) {
+                std::vector<engine::Bounds> words{entry->caption->contentBounds()};
+                if (entry->line2 && !entry->line2->text.empty())
+                    words.push_back(entry->line2->contentBounds());
+                EXPECT_TRUE(test::inside(entry->contentBounds(), screenBox(app))) << id << " is cut off";
+                for (const auto& [other, next] : map->entries) {
+                    if (other == id) continue;
+                    for (const auto& w : words)
+                        EXPECT_FALSE(overlaps(w, next->contentBounds()))
+                            << id << "'s text " << test::describe(w) << " is covered by " << other << " "
+                            << test::describe(next->contentBounds());
+                }
+                for (const auto& nav : navigation)
+                    EXPECT_FALSE(overlaps(entry->contentBounds(), nav)) << id << " under the navigation";
+            }
+        }
+    }
+}
+
+// The story's domain backdrop reaches every edge of the window at the sizes of the scale
+// ladder (landscape windows), with no black band left at the top.
+TEST_F(ScreenLayoutTest, StoryBackdropCoversTheWindow)
+{
+    for (const WindowSize size :
+         {WindowSize{800, 600}, WindowSize{1024, 768}, WindowSize{1280, 720}, WindowSize{1280, 1024},
+          WindowSize{1366, 768}, WindowSize{1600, 900}, WindowSize{1920, 1080}, WindowSize{2560, 1440},
+          WindowSize{2560, 1600}, WindowSize{3840, 2160}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.w)) + "x" +
+                     std::to_string(static_cast<int>(size.h)));
+        resizeTo(size.w, size.h);
+        show_intro(app, "jungle");
+        ASSERT_TRUE(openOn("story"));
+        const auto story = currentAs<screenStory>();
+        ASSERT_FALSE(story->backdrop->children().empty());
+        const engine::Bounds picture = story->backdrop->children().front()->contentBounds();
+        EXPECT_TRUE(test::inside(screenBox(app), picture, 0))
+            << "backdrop " << test::describe(picture) << " at scale " << app.scaleGraphics;
+    }
+}
+
+// The screen caption keeps the top-left corner: the battle's option buttons stand below it, the
+// barrack's skills list too; the commander radio leaves the option row uncovered on a narrow window.
+TEST_F(ScreenLayoutTest, TheCaptionAndTheRadioLeaveTheOptionButtonsAndListsClear)
+{
+    app.options.options_cheats = true; // the longest option row, with the quake
+    for (const WindowSize size : {WindowSize{1280, 720}, WindowSize{800, 600}, WindowSize{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.w)));
+        resizeTo(size.w, size.h);
+        const auto battle = openBattle("map11");
+        ASSERT_TRUE(battle);
+        const engine::Bounds caption = captionBox();
+        ASSERT_FALSE(caption.isEmpty());
+        const BattleHud& hud = battle->hud;
+        auto radio = commanderRadioIn(*battle, "Hold the bridge.");
+        const std::vector<std::shared_ptr<OptionButton>> row{hud.option_menu_btn, hud.option_zoom_btn,
+                                                             hud.option_help_btn, hud.option_lock_btn,
+                                                             hud.option_sent_btn, hud.option_quake_btn};
+        for (const auto& button : row) {
+            ASSERT_TRUE(button);
+            EXPECT_FALSE(overlaps(button->contentBounds(), caption))
+                << "option " << button->icon << " " << test::describe(button->contentBounds())
+                << " under the caption " << test::describe(caption);
+            EXPECT_FALSE(overlaps(button->contentBounds(), radio->contentBounds()))
+                << "option " << button->icon << " under the radio " << test::describe(radio->contentBounds());
+        }
+        for (const auto& counter : {battle->squadstxt, battle->populationtxt, battle->hivestxt}) {
+            EXPECT_FALSE(overlaps(counter->contentBounds(), radio->contentBounds()))
+                << "a counter under the radio";
+            EXPECT_FALSE(overlaps(counter->contentBounds(), caption)) << "a counter under the caption";
+        }
+        keepShot("layout_battle_" + std::to_string(static_cast<int>(size.w)));
+    }
+    resizeTo(1280, 720);
+    // With the whole world shown (zoom 0.625), the counters leave the hives of the first maps clear.
+    for (const char* map : {"map11", "map1", "map2", "map4", "map7"}) {
+        SCOPED_TRACE(map);
+        const auto battle = openBattle(map);
+        ASSERT_TRUE(battle);
+        if (!app.login_obj.option_zoom) battle->hud.option_zoom_btn->act();
+        ASSERT_DOUBLE_EQ(app.gameScale, 0.625);
+        for (const auto& counter : {battle->squadsico, battle->squadstxt, battle->populationico,
+                                    battle->populationtxt, battle->hivesico, battle->hivestxt})
+            for (const auto& node : battle->nodes)
+                if (node->utype == "hive" && node->view)
+                    EXPECT_FALSE(overlaps(counter->contentBounds(), node->view->contentBounds()))
+                        << "a counter " << test::describe(counter->contentBounds()) << " over a hive "
+                        << test::describe(node->view->contentBounds());
+        keepShot(std::string("layout_zoomed_") + map);
+    }
+    show_barrack(app);
+    ASSERT_TRUE(openOn("barrack"));
+    const auto barrack = currentAs<screenBarrack>();
+    EXPECT_FALSE(overlaps(barrack->summary->contentBounds(), captionBox()))
+        << "skills " << test::describe(barrack->summary->contentBounds()) << " under the caption "
+        << test::describe(captionBox());
+}
+
+} // namespace game
