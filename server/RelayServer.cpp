@@ -20,8 +20,9 @@ double steadyMs()
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-// ENet keeps packets up to this size for us to judge; larger ones it refuses by itself.
-constexpr std::size_t kEnetPacketLimit = 64 * 1024;
+// What ENet may hold back for one peer before it stops taking the peer's packets (their sender
+// then sends them again later).
+constexpr std::size_t kWaitingBytesPerPeer = 16 * wire::kMaxPacketBytes;
 constexpr double kHousekeepingMs = 100;
 constexpr double kRoomListMs = 500;
 constexpr double kDropLogMs = 1000;
@@ -45,6 +46,7 @@ struct Session
     int actor = 0;
     TokenBucket operations;
     double connectedAt = 0;
+    double heardAt = 0; // the last message
     int dropped = 0;
     double dropLogAt = -1e18;
 };
@@ -148,11 +150,39 @@ struct RelayServer::Impl
 
     // --- connections ----------------------------------------------------------------------------
 
+    static bool holdsAPlace(const Session& s)
+    {
+        return s.stage != Stage::closing && s.stage != Stage::nameServer;
+    }
     std::size_t liveSessions() const
     {
-        return static_cast<std::size_t>(std::count_if(sessions.begin(), sessions.end(), [](const auto& e) {
-            return e.second.stage != Stage::closing && e.second.stage != Stage::nameServer;
+        return static_cast<std::size_t>(std::count_if(sessions.begin(), sessions.end(),
+                                                      [](const auto& e) { return holdsAPlace(e.second); }));
+    }
+    int sessionsFrom(enet_uint32 host) const
+    {
+        return static_cast<int>(std::count_if(sessions.begin(), sessions.end(), [&](const auto& e) {
+            return holdsAPlace(e.second) && e.second.peer->address.host == host;
         }));
+    }
+    // Rooms with a member from that address.
+    int roomsOf(enet_uint32 host) const
+    {
+        return static_cast<int>(std::count_if(rooms.begin(), rooms.end(), [&](const auto& e) {
+            return std::any_of(e.second.members.begin(), e.second.members.end(), [&](const Member& m) {
+                return sessions.at(m.session).peer->address.host == host;
+            });
+        }));
+    }
+    // ENet answers nobody once every peer slot is taken; a few are kept to refuse newcomers at
+    // once, so a burst of arrivals is told the relay is full instead of waiting for nothing.
+    bool slotsRunningOut() const
+    {
+        const std::size_t spare = std::max<std::size_t>(2, host->peerCount / 16);
+        std::size_t used = 0;
+        for (std::size_t i = 0; i < host->peerCount; ++i)
+            if (host->peers[i].state != ENET_PEER_STATE_DISCONNECTED) ++used;
+        return used + spare > host->peerCount;
     }
 
     void onConnect(ENetPeer* peer)
@@ -160,14 +190,19 @@ struct RelayServer::Impl
         Session s;
         s.id = ++lastSession;
         s.peer = peer;
-        s.connectedAt = steadyMs();
+        s.connectedAt = s.heardAt = steadyMs();
         s.operations = TokenBucket(options.operationsPerSecond, options.operationBurst, s.connectedAt);
         peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.id));
         const auto limit = static_cast<enet_uint32>(options.peerTimeoutMs);
         enet_peer_timeout(peer, 0, limit, limit);
-        const bool full = liveSessions() >= static_cast<std::size_t>(options.maxClients);
+        const bool full = liveSessions() >= static_cast<std::size_t>(options.maxClients) || slotsRunningOut();
+        const bool crowded =
+            options.maxPeersPerAddress > 0 && sessionsFrom(peer->address.host) >= options.maxPeersPerAddress;
         Session& stored = sessions.emplace(s.id, std::move(s)).first->second;
-        if (full) refuse(stored, wire::Op::hello, wire::kServerFull, "the relay is full");
+        if (full)
+            refuse(stored, wire::Op::hello, wire::kServerFull, "the relay is full");
+        else if (crowded)
+            refuse(stored, wire::Op::hello, wire::kAddressLimit, "too many connections from its address");
     }
 
     // Answers with the error, then closes the connection once the answer is out.
@@ -206,10 +241,7 @@ struct RelayServer::Impl
     {
         Session* s = sessionOf(peer);
         if (!s || s->stage == Stage::closing || s->stage == Stage::nameServer) return;
-        if (packet.dataLength > wire::kMaxPacketBytes) {
-            drop(*s, "oversized packet of " + std::to_string(packet.dataLength) + " bytes");
-            return;
-        }
+        s->heardAt = steadyMs();
         std::string why;
         auto message = wire::decode({packet.data, packet.dataLength}, &why);
         if (!message) {
@@ -281,6 +313,8 @@ struct RelayServer::Impl
             return respond(s, wire::Op::createRoom, wire::kNotAllowedNow, "not in the lobby");
         if (rooms.size() >= static_cast<std::size_t>(options.maxRooms))
             return respond(s, wire::Op::createRoom, wire::kTooManyRooms, "no more rooms");
+        if (options.maxRoomsPerAddress > 0 && roomsOf(s.peer->address.host) >= options.maxRoomsPerAddress)
+            return respond(s, wire::Op::createRoom, wire::kAddressLimit, "too many rooms from its address");
         Room& room = rooms[++lastRoom];
         room.name = m.name;
         room.maxPlayers = m.maxPlayers;
@@ -302,17 +336,25 @@ struct RelayServer::Impl
 
     void enter(Session& s, std::uint64_t id, Room& room, wire::Op op)
     {
-        const Member self{room.nextActor++, s.id, s.name};
+        const Member self{room.nextActor, s.id, s.name};
+        wire::RoomJoined joined{op,         room.name, room.maxPlayers, room.visible, room.open,
+                                self.actor, {},        room.properties};
+        for (const Member& m : room.members) joined.actors.push_back({m.actor, m.name});
+        joined.actors.push_back({self.actor, self.name});
+        // A join is whole or not at all: a member who never got its answer would wait for good.
+        const auto answer = wire::encode(joined);
+        if (answer.empty()) {
+            log(who(s) + " cannot enter room " + std::to_string(id) + ": its answer would not fit a packet");
+            if (room.members.empty()) rooms.erase(id);
+            return respond(s, op, wire::kTooLarge, "the room does not fit an answer");
+        }
+        ++room.nextActor;
         s.stage = Stage::room;
         s.room = id;
         s.actor = self.actor;
         sendPacket(packetOf(wire::ActorJoined{{self.actor, self.name}}), othersIn(room, s.id));
         room.members.push_back(self);
-
-        wire::RoomJoined joined{op,         room.name, room.maxPlayers, room.visible, room.open,
-                                self.actor, {},        room.properties};
-        for (const Member& m : room.members) joined.actors.push_back({m.actor, m.name});
-        send(s, joined);
+        sendBytes(s, answer);
         for (const CachedEvent& e : room.cache) sendBytes(s, e.packet);
         roomListDirty = true;
     }
@@ -364,8 +406,14 @@ struct RelayServer::Impl
         }
         if (merged.size() > wire::kMaxProperties)
             return respond(s, wire::Op::setProperties, wire::kTooManyProperties, "too many properties");
+        // Stored only when every member can be told and every later joiner answered.
+        const auto notice = wire::encode(wire::PropertiesChanged{s.actor, m.properties});
+        if (notice.empty() || wire::encodedSize(merged) > wire::kMaxRoomPropertiesBytes)
+            return respond(s, wire::Op::setProperties, wire::kTooLarge,
+                           "the room's properties would not fit");
         room->properties = std::move(merged);
-        sendPacket(packetOf(wire::PropertiesChanged{s.actor, m.properties}), othersIn(*room, s.id));
+        sendPacket(enet_packet_create(notice.data(), notice.size(), ENET_PACKET_FLAG_RELIABLE),
+                   othersIn(*room, s.id));
         respond(s, wire::Op::setProperties, wire::kOk);
     }
 
@@ -379,7 +427,10 @@ struct RelayServer::Impl
             return respond(s, wire::Op::raiseEvent, wire::kCacheFull, "too many cached events");
         // The sender is the relay's own record of who sent it, never anything the client said.
         const auto bytes = wire::encode(wire::Event{m.code, s.actor, m.content});
-        if (bytes.empty()) return;
+        if (bytes.empty()) {
+            log(who(s) + " raised an event too large to relay");
+            return respond(s, wire::Op::raiseEvent, wire::kTooLarge, "the event would not fit a packet");
+        }
         sendPacket(enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE),
                    othersIn(*room, s.id));
         if (m.cache) room->cache.push_back({s.actor, bytes});
@@ -405,9 +456,12 @@ struct RelayServer::Impl
     wire::RoomList roomList() const
     {
         wire::RoomList list;
+        std::size_t bytes = 2; // operation code and count
         for (const auto& [id, room] : rooms) {
             if (!room.visible) continue;
-            if (list.rooms.size() == wire::kMaxListedRooms) break;
+            // The oldest rooms that fit one packet: name, players, maximum and flags each.
+            bytes += 2 + room.name.size() + 3;
+            if (list.rooms.size() == wire::kMaxListedRooms || bytes > wire::kMaxPacketBytes) break;
             list.rooms.push_back(
                 {room.name, static_cast<int>(room.members.size()), room.maxPlayers, room.open});
         }
@@ -424,6 +478,12 @@ struct RelayServer::Impl
             if (s.stage == Stage::greeting && now - s.connectedAt > options.helloTimeoutMs)
                 silent.push_back(id);
         for (std::uint32_t id : silent) drop(sessions.at(id), "said no hello");
+        for (auto& [id, s] : sessions)
+            if (s.stage == Stage::lobby && now - s.heardAt > options.lobbyIdleTimeoutMs) {
+                log("let go " + who(s) + ": idle in the lobby");
+                s.stage = Stage::closing;
+                enet_peer_disconnect_later(s.peer, 0);
+            }
 
         if (roomListDirty && now - lastRoomList >= kRoomListMs) {
             roomListDirty = false;
@@ -490,8 +550,9 @@ bool RelayServer::start()
         d.log("cannot start: " + d.options.bind + ":" + std::to_string(d.options.port) + " cannot be bound");
         return false;
     }
-    d.host->maximumPacketSize = kEnetPacketLimit;
-    d.host->maximumWaitingData = 4 * kEnetPacketLimit;
+    // No message of the protocol is longer; ENet refuses longer packets before they take memory.
+    d.host->maximumPacketSize = wire::kMaxPacketBytes;
+    d.host->maximumWaitingData = kWaitingBytesPerPeer;
     ENetAddress bound{};
     enet_socket_get_address(d.host->socket, &bound);
     d.boundPort = bound.port;

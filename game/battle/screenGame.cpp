@@ -154,11 +154,11 @@ void screenGame::makeLayers()
     }
     fogLayer = gamemc->add<engine::Group>();
     markersLayer = gamemc->add<engine::Group>();
-    gfxLower = gfxGroup::make(gamemc.get());
+    gfxLower = gfxGroup::make(app_, gamemc.get());
     nodesLayer = gamemc->add<engine::Group>();
     previewLayer = gamemc->add<engine::Group>();
     squadsLayer = gamemc->add<engine::Group>();
-    gfxmc = gfxGroup::make(gamemc.get());
+    gfxmc = gfxGroup::make(app_, gamemc.get());
     ambientLayer = gamemc->add<engine::Group>();
 }
 

@@ -25,16 +25,19 @@ std::optional<std::string> loadFile(const App& app, std::string_view name, Folde
 
 void saveFile(const App& app, std::string_view name, std::string_view text)
 {
+    std::string why = "no documents folder";
     const bool ok =
-        !app.documentsDir.empty() && engine::writeFileAtomic(app.documentsDir / fs::path(name), text);
-    logSaving(name, ok ? engine::WriteOutcome::written : engine::WriteOutcome::failed);
+        !app.documentsDir.empty() && engine::writeFileAtomic(app.documentsDir / fs::path(name), text, &why);
+    logSaving(name, ok ? engine::WriteOutcome::written : engine::WriteOutcome::failed, why);
 }
 
-void logSaving(std::string_view name, engine::WriteOutcome outcome)
+void logSaving(std::string_view name, engine::WriteOutcome outcome, const std::string& why)
 {
     if (outcome == engine::WriteOutcome::unchanged) return;
-    engine::log("Saving(" + std::string(name) +
-                (outcome == engine::WriteOutcome::written ? "): ok!" : "): fail!"));
+    if (outcome == engine::WriteOutcome::written)
+        engine::log("Saving(" + std::string(name) + "): ok!");
+    else
+        engine::log("Saving(" + std::string(name) + "): fail!" + (why.empty() ? "" : " " + why));
 }
 
 std::string Ombrel::get_url_id(std::string_view path)
@@ -228,6 +231,19 @@ std::pair<engine::ListenerId, engine::ListenerId> attachMedia(App& app, engine::
         app.worker.poll();
     });
     return {sprites, downloads};
+}
+
+fs::path documentsCopyOf(const App& app, std::string_view path)
+{
+    return app.documentsDir / Ombrel::get_url_id(path);
+}
+
+void forgetImage(App& app, std::string_view path)
+{
+    // The record may be keyed by the url id or by the resource name.
+    app.ombrel.images.erase(Ombrel::get_url_id(path));
+    app.ombrel.images.erase(std::string(path));
+    app.imageFiles.forget(documentsCopyOf(app, path));
 }
 
 } // namespace game

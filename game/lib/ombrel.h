@@ -45,8 +45,8 @@ std::optional<std::string> loadFile(const App& app, std::string_view name, Folde
 // Writes into the documents folder through a temporary file and a rename; logs
 // "Saving(<name>): ok!" or "Saving(<name>): fail!" (the old content stays on failure).
 void saveFile(const App& app, std::string_view name, std::string_view text);
-// The "Saving(<name>): ok!" or "): fail!" line of a write; nothing for a file left unchanged.
-void logSaving(std::string_view name, engine::WriteOutcome outcome);
+// The "Saving(<name>): ok!" or "): fail! <why>" line of a write; nothing for a file left unchanged.
+void logSaving(std::string_view name, engine::WriteOutcome outcome, const std::string& why = "");
 
 struct asset_record
 {
@@ -86,6 +86,11 @@ void checkSprite(App& app, std::string_view sheetId);
 std::shared_ptr<engine::Group> newImage(App& app, engine::Group& group, std::string_view path);
 // Keeps the sprite playing (restarts it whenever it stops) until it is removed.
 engine::ListenerId spriteLoop(engine::Runtime& runtime, const std::shared_ptr<engine::Sprite>& sprite);
+// The documents copy of a resource that the resources folder lacks (named by its url id), as
+// newImage looks for it; the map editor writes the pictures of the maps it makes there.
+std::filesystem::path documentsCopyOf(const App& app, std::string_view path);
+// The documents copy of the resource was just written: the next newImage of it reads the file.
+void forgetImage(App& app, std::string_view path);
 
 // Brightness 0.1 on the target's fill (or on the fills of a group's direct children) while
 // hovered. `Button` is any gui_button with onOver / onOut callables.

@@ -118,11 +118,8 @@ TEST_F(RelayBadInputTest, APeerBreakingTheWireFormatIsDroppedAlone)
         const char* logged;
     };
     const Bytes raise = wire::encode(wire::RaiseEvent{2, false, {std::string("1x1x1VS17")}});
-    Bytes oversized(wire::kMaxPacketBytes + 900, 0);
-    oversized[0] = static_cast<std::uint8_t>(wire::Op::raiseEvent);
     const std::vector<Case> cases{
         {"Truncated", cut(raise, 3), true, "malformed packet (truncated"},
-        {"Oversized", oversized, true, "oversized packet"},
         {"Empty", Bytes{}, true, "malformed packet (empty"},
         {"UnknownOperation", Bytes{0x42, 1, 2}, true, "malformed packet (unknown operation code"},
         {"TrailingBytes", plus(wire::encode(wire::JoinRandom{}), {0}), true, "trailing bytes"},
@@ -144,6 +141,74 @@ TEST_F(RelayBadInputTest, APeerBreakingTheWireFormatIsDroppedAlone)
         expectHealthyRoomUnchanged();
     }
     EXPECT_EQ(relay.server().clientCount(), 2u);
+}
+
+// ENet itself refuses what no message of the protocol needs, before it is put together in memory.
+TEST_F(RelayBadInputTest, APacketLongerThanAnyMessageNeverReachesTheRelay)
+{
+    RawPeer& p = greetedPeer();
+    Bytes oversized(wire::kMaxPacketBytes + 900, 0);
+    oversized[0] = static_cast<std::uint8_t>(wire::Op::raiseEvent);
+    p.send(oversized);
+    pump.settle(0.5);
+    EXPECT_EQ(relay.logged("oversized packet"), 0u);
+    expectHealthyRoomUnchanged();
+}
+
+// A peer in C's room writes what would fit a packet coming in but not what the relay must build
+// from it; each is refused whole with 32707, and a later joiner still gets its answer.
+TEST_F(RelayBadInputTest, WhatTheRelayCouldNotSendOnIsRefusedWhole)
+{
+    TestClient& c = roomOfC();
+    RawPeer& p = greetedPeer();
+    p.send(wire::JoinRandom{});
+    ASSERT_TRUE(pump.until([&] { return p.count<wire::RoomJoined>() == 1 && c.joined.size() == 1; }));
+    auto refusals = [&](wire::Op op) {
+        return std::count_if(p.received.begin(), p.received.end(), [&](const wire::Message& m) {
+            const auto* r = std::get_if<wire::Response>(&m);
+            return r && r->op == op && r->error == wire::kTooLarge;
+        });
+    };
+    const std::string text(wire::kMaxTextBytes, 't');
+
+    // 2,046 bytes coming in; as the relay sends it on, with the sender, 2,049.
+    wire::Content content(7, text);
+    content.push_back(std::string(226, 't'));
+    ASSERT_EQ(wire::encode(wire::RaiseEvent{2, false, content}).size(), 2046u);
+    p.send(wire::RaiseEvent{2, false, content});
+    ASSERT_TRUE(pump.until([&] { return refusals(wire::Op::raiseEvent) == 1; }));
+
+    // 2,045 bytes of properties coming in; the notice to the others would be 2,049.
+    wire::Properties big;
+    for (int i = 0; i < 7; ++i) big["k" + std::to_string(i)] = text;
+    big["k7"] = std::string(195, 't');
+    ASSERT_EQ(wire::encode(wire::SetProperties{big}).size(), 2045u);
+    p.send(wire::SetProperties{big});
+    ASSERT_TRUE(pump.until([&] { return refusals(wire::Op::setProperties) == 1; }));
+
+    // Long texts one at a time: stored while a join answer could still carry them all.
+    for (int i = 0; i < 16; ++i) p.send(wire::SetProperties{{{"p" + std::to_string(i), text}}});
+    ASSERT_TRUE(
+        pump.until([&] { return refusals(wire::Op::setProperties) > 1 && c.propertyChanges.size() > 0; }));
+    pump.settle(0.3);
+    const wire::Properties stored = relay.server().rooms()[1].properties;
+    EXPECT_GT(stored.size(), 0u);
+    EXPECT_LE(wire::encodedSize(stored), wire::kMaxRoomPropertiesBytes);
+    EXPECT_EQ(static_cast<std::size_t>(refusals(wire::Op::setProperties)), 1 + 16 - stored.size());
+    EXPECT_EQ(c.propertyChanges.size(), stored.size()) << "a member was told of what was refused";
+    EXPECT_EQ(c->myRoom().properties, stored);
+    EXPECT_TRUE(c.events.empty());
+
+    TestClient& d = client("Player D", relay.options());
+    ASSERT_TRUE(pump.until([&] { return d->isInLobby(); }));
+    ASSERT_TRUE(d->joinRandomRoom());
+    ASSERT_TRUE(pump.until([&] { return d->isJoinedToRoom(); })) << "the joiner got no answer";
+    EXPECT_EQ(d->myRoom().properties, stored);
+
+    // The game's own client keeps to the same bound, so what it holds is what the relay holds.
+    EXPECT_FALSE(d->setRoomProperty("one more", text));
+    EXPECT_EQ(d->myRoom().properties, stored);
+    expectHealthyRoomUnchanged();
 }
 
 TEST_F(RelayBadInputTest, AnEventClaimingAnotherActorIsNeverRelayed)
@@ -253,6 +318,54 @@ TEST_F(RelayBadInputTest, ConnectionsOverTheLimitAreRefused)
     ASSERT_TRUE(p.until([&] { return second.hasError(wire::kServerFull); }));
     EXPECT_TRUE(first->isInLobby());
     EXPECT_EQ(one.server().clientCount(), 1u);
+}
+
+// One address may hold only so many places and rooms, and a peer idle in the lobby is let go,
+// so one address cannot lock the others out.
+TEST(RelayAddressLimitsTest, OneAddressHoldsOnlyItsShareAndIdlersAreLetGo)
+{
+    relay::RelayOptions o = testsupport::testRelayOptions();
+    o.maxPeersPerAddress = 4;
+    o.maxRoomsPerAddress = 2;
+    o.lobbyIdleTimeoutMs = 400;
+    TestRelay relay(o);
+    ASSERT_TRUE(relay.started());
+    Pump pump(relay);
+    std::vector<std::unique_ptr<TestClient>> clients;
+    auto connect = [&](const std::string& name) -> TestClient& {
+        TestClient& c = *clients.emplace_back(std::make_unique<TestClient>(relay.port(), name, o));
+        pump.add(c);
+        c->connectToRegion("EU");
+        return c;
+    };
+    TestClient& a = connect("A");
+    TestClient& b = connect("B");
+    TestClient& c = connect("C");
+    ASSERT_TRUE(pump.until([&] { return a->isInLobby() && b->isInLobby() && c->isInLobby(); }));
+    ASSERT_TRUE(a->createRoom("A", {}));
+    ASSERT_TRUE(b->createRoom("B", {}));
+    ASSERT_TRUE(pump.until([&] { return a->isJoinedToRoom() && b->isJoinedToRoom(); }));
+    ASSERT_TRUE(c->createRoom("C", {}));
+    ASSERT_TRUE(pump.until([&] { return c.answered(RealtimeOperation::createRoom, wire::kAddressLimit); }));
+    ASSERT_TRUE(c->joinRandomRoom());
+    ASSERT_TRUE(pump.until([&] { return c->isJoinedToRoom(); })) << "joining others' rooms is not limited";
+
+    RawPeer idler(relay.port());
+    pump.add(idler);
+    ASSERT_TRUE(pump.until([&] { return idler.connected; }));
+    wire::Hello hello;
+    hello.appId = o.appId;
+    hello.appVersion = o.appVersion;
+    idler.send(hello);
+    ASSERT_TRUE(pump.until([&] { return idler.count<wire::Welcome>() == 1; }));
+    TestClient& e = connect("E");
+    ASSERT_TRUE(pump.until([&] { return e.hasError(wire::kAddressLimit); })) << "a fifth place was given";
+
+    ASSERT_TRUE(pump.until([&] { return !idler.connected; })) << "the idler was kept";
+    EXPECT_EQ(relay.logged("idle in the lobby"), 1u);
+    EXPECT_TRUE(a->isJoinedToRoom() && b->isJoinedToRoom() && c->isJoinedToRoom()) << "members are not idle";
+    TestClient& f = connect("F");
+    ASSERT_TRUE(pump.until([&] { return f->isInLobby(); })) << "the idler's place is free again";
 }
 
 } // namespace

@@ -197,6 +197,18 @@ TEST_F(RelayRoomsTest, TheLobbyListsTheRooms)
     EXPECT_EQ((*b)->roomList()[0].players, 1);
     leave(*a);
     ASSERT_TRUE(pump.until([&] { return (*b)->roomList().empty(); }));
+
+    // Thirty rooms of the longest names: the list holds the oldest that fit one packet.
+    std::vector<std::unique_ptr<TestClient>> owners;
+    for (int i = 0; i < 30; ++i) {
+        owners.push_back(client(std::to_string(100 + i) + std::string(wire::kMaxNameBytes - 3, 'r')));
+        create(*owners.back());
+    }
+    ASSERT_TRUE(pump.until([&] { return (*b)->roomList().size() > 20; })) << "the lobby got no list";
+    pump.settle(0.6);
+    const auto& listed = (*b)->roomList();
+    EXPECT_LT(listed.size(), 30u);
+    for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(listed[i].name, (*owners[i])->myActor().name);
 }
 
 } // namespace

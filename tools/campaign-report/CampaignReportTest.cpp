@@ -1,4 +1,5 @@
-// The campaign report: the profiles its walk builds and its battles in child processes.
+// The campaign report: the profiles its walk builds, its battles in child processes, and the check
+// that every mission of the first domain is won in one of two seeds with the profile of its stage.
 #include "Battle.h"
 #include "Report.h"
 #include "Stages.h"
@@ -11,6 +12,7 @@ namespace {
 
 const std::filesystem::path kResources = OD_RESOURCES;
 constexpr std::size_t kFirstDomainMissions = 5;
+constexpr double kCheckCapSeconds = 10 * 60;
 
 nlohmann::json savedJson(const Stage& s)
 {
@@ -69,6 +71,28 @@ TEST(CampaignReport, ABattleInAChildProcessIsTheBattleOfThisProcess)
     EXPECT_NE(table.find("  1  map11  jungle"), std::string::npos) << table;
     EXPECT_NE(table.find("summary: "), std::string::npos) << table;
 }
+
+class FirstDomainMission : public testing::TestWithParam<std::size_t>
+{
+};
+
+// Lost in both seeds, a mission of the first domain would stop most new players.
+TEST_P(FirstDomainMission, IsWonInOneOfTwoSeedsWithTheProfileOfItsStage)
+{
+    const std::vector<Stage> stages = walkCampaign(kResources, GetParam() + 1);
+    ASSERT_EQ(stages.size(), GetParam() + 1);
+    const Stage& stage = stages.back();
+    ASSERT_EQ(stage.domain, "jungle");
+    std::string seen;
+    for (std::uint64_t seed : {1u, 2u}) {
+        const BattleResult r = playBattle(kResources, stage.save, stage.map, seed, kCheckCapSeconds);
+        seen += " seed " + std::to_string(seed) + ": " + resultLine(r) + ";";
+        if (r.result == "win") return;
+    }
+    ADD_FAILURE() << stage.map << " lost in both seeds:" << seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Jungle, FirstDomainMission, testing::Range<std::size_t>(0, kFirstDomainMissions));
 
 } // namespace
 } // namespace report

@@ -121,8 +121,8 @@ std::string reportTable(const std::vector<MissionReport>& missions, int seeds)
 {
     std::string out;
     char line[256];
-    std::snprintf(line, sizeof line, "%3s  %-6s %-11s %-12s %5s %9s %10s %5s  %s\n", "#", "map", "domain",
-                  "commanders", "wins", "median s", "hives end", "peak",
+    std::snprintf(line, sizeof line, "%3s  %-6s %-11s %-12s %5s %9s %6s %10s %5s  %s\n", "#", "map", "domain",
+                  "commanders", "wins", "median s", "min s", "hives end", "peak",
                   "seeds (W win, L loss, U undecided)");
     out += line;
     int won = 0, battles = 0, twoOrMore = 0, under30 = 0;
@@ -130,16 +130,18 @@ std::string reportTable(const std::vector<MissionReport>& missions, int seeds)
     for (const MissionReport& m : missions) {
         std::string marks;
         int mapHives = 0;
+        double fastest = 0;
         for (const BattleResult& b : m.battles) {
             marks += b.result == "win" ? 'W' : b.result == "loss" ? 'L' : b.result == "undecided" ? 'U' : 'F';
             mapHives = std::max(mapHives, b.mapHives);
             under30 += b.result != "undecided" && b.seconds < 30;
+            if (b.result != "undecided" && (fastest == 0 || b.seconds < fastest)) fastest = b.seconds;
         }
         char hives[32];
         std::snprintf(hives, sizeof hives, "%g/%d", m.medianHives(), mapHives);
-        std::snprintf(line, sizeof line, "%3d  %-6s %-11s %-12s %2d/%-2d %9.0f %10s %5g  %s\n",
+        std::snprintf(line, sizeof line, "%3d  %-6s %-11s %-12s %2d/%-2d %9.0f %6.0f %10s %5g  %s\n",
                       m.stage.number, m.stage.map.c_str(), m.stage.domain.c_str(), m.stage.commanders.c_str(),
-                      m.wins(), seeds, m.medianSeconds(), hives, m.medianPeakHives(), marks.c_str());
+                      m.wins(), seeds, m.medianSeconds(), fastest, hives, m.medianPeakHives(), marks.c_str());
         out += line;
         won += m.wins();
         battles += static_cast<int>(m.battles.size());

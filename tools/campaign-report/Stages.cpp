@@ -60,7 +60,8 @@ void winOnce(HeadlessGame& g, const std::string& map)
 
 } // namespace
 
-std::vector<Stage> walkCampaign(const std::filesystem::path& resources, std::size_t count)
+std::vector<Stage> walkCampaign(const std::filesystem::path& resources, std::size_t count,
+                                const std::set<std::string>& wanted)
 {
     ScratchFolder documents("campaign-report-walk");
     HeadlessGame g(resources, documents.path());
@@ -73,7 +74,8 @@ std::vector<Stage> walkCampaign(const std::filesystem::path& resources, std::siz
     if (!g.stepUntil(onMenu, kOpenWithin)) throw std::runtime_error("the game did not reach its menu");
 
     std::vector<Stage> stages;
-    std::set<std::string> walked;
+    std::set<std::string> walked, missing = wanted;
+    int number = 0;
     for (;;) {
         const game::Domain* next = nullptr;
         for (const auto& [id, domain] : app.rules.domains)
@@ -86,10 +88,10 @@ std::vector<Stage> walkCampaign(const std::filesystem::path& resources, std::siz
         app.login_obj.domain = next->id; // the world map's pick
         const std::vector<int> maps = next->maps;
         for (int n : maps) {
-            if (stages.size() >= count) return stages;
+            if (stages.size() >= count || (!wanted.empty() && missing.empty())) return stages;
             const std::string map = "map" + std::to_string(n);
-            stages.push_back({static_cast<int>(stages.size()) + 1, next->id, map, savedProfile(app),
-                              chosenCommanders(app)});
+            stages.push_back({++number, next->id, map, savedProfile(app), chosenCommanders(app)});
+            if (!wanted.empty() && !missing.erase(map)) stages.pop_back();
             winOnce(g, map);
             spendGold(app);
         }

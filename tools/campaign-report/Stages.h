@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,11 @@ struct Stage
     std::string commanders;
 };
 
-// The first `count` stages of the campaign from a new profile, on the resources folder given.
-// Throws std::runtime_error when a mission's battle does not open.
+// The stages of the campaign from a new profile, on the resources folder given: the first
+// `count`, or with `wanted` those of the maps named ("map11"), the walk ending at the last of
+// them. Throws std::runtime_error when a mission's battle does not open.
 std::vector<Stage> walkCampaign(const std::filesystem::path& resources,
-                                std::size_t count = std::numeric_limits<std::size_t>::max());
+                                std::size_t count = std::numeric_limits<std::size_t>::max(),
+                                const std::set<std::string>& wanted = {});
 
 } // namespace report

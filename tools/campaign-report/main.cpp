@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,8 +76,8 @@ int main(int argc, char** argv)
         }
         runner.program = std::filesystem::read_symlink("/proc/self/exe");
 
-        std::vector<report::Stage> stages = report::walkCampaign(runner.resources);
-        if (!only.empty()) std::erase_if(stages, [&](const report::Stage& s) { return !only.count(s.map); });
+        const auto stages =
+            report::walkCampaign(runner.resources, std::numeric_limits<std::size_t>::max(), only);
         const auto missions = report::playStages(stages, runner);
         std::fputs(report::reportTable(missions, runner.seeds).c_str(), stdout);
         return 0;

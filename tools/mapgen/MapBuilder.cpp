@@ -192,6 +192,12 @@ void MapBuilder::start(int gid, const std::string& node, int val)
     units_.push_back({"", gid, val, node});
 }
 
+void MapBuilder::startSize(int gid, int val)
+{
+    for (Unit& u : units_)
+        if (u.gid == gid) u.val = val;
+}
+
 void MapBuilder::mirrorX(const SideMap& sides)
 {
     mirror(mirroredX, sides);

@@ -83,6 +83,9 @@ public:
     void roomOn(const std::vector<std::string>& corners);
     void prop(const std::string& utype, Pt p, double scale = 1, std::optional<double> vr = {});
     void start(int gid, const std::string& node, int val = 20);
+    // Every starting squad of the side made so far takes the size: how a mirrored map gives one
+    // side the edge.
+    void startSize(int gid, int val);
 
     // Twins of everything made so far. Mirror in x: x -> 2048 - x; mirror in y: y -> 1160 - y
     // (the band in which hives stand maps onto itself); turn: both.

@@ -98,6 +98,7 @@ public:
         text(a.name, kMaxNameBytes);
     }
 
+    std::size_t size() const { return bytes_.size(); }
     std::vector<std::uint8_t> take()
     {
         if (!ok || bytes_.size() > kMaxPacketBytes) return {};
@@ -440,6 +441,13 @@ std::vector<std::uint8_t> encode(const Message& message)
     w.u8(static_cast<unsigned>(opOf(message)));
     std::visit([&](const auto& m) { write(w, m); }, message);
     return w.take();
+}
+
+std::size_t encodedSize(const Properties& properties)
+{
+    Writer w;
+    w.properties(properties);
+    return w.size();
 }
 
 std::optional<Message> decode(std::span<const std::uint8_t> bytes, std::string* why)

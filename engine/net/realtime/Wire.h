@@ -31,6 +31,9 @@ constexpr std::size_t kMaxProperties = 16; // per message and per room
 constexpr std::size_t kMaxContent = 8;     // values in one event
 constexpr std::size_t kMaxActors = 4;      // members of one room
 constexpr std::size_t kMaxListedRooms = 64;
+// What a room's properties may take, encoded: the answer to a join, with four actors of the
+// longest names, must still fit one packet.
+constexpr std::size_t kMaxRoomPropertiesBytes = 1536;
 
 // Error codes of a Response; 0 is success.
 enum ErrorCode : std::uint16_t
@@ -43,6 +46,8 @@ enum ErrorCode : std::uint16_t
     kTooManyProperties = 32704,
     kRateLimited = 32705,
     kCacheFull = 32706,
+    kTooLarge = 32707,     // what the relay would store or send for it does not fit
+    kAddressLimit = 32708, // too many connections, or rooms, from the client's address
     kNoRoomFound = 32760,
 };
 
@@ -199,6 +204,9 @@ using Message = std::variant<Hello, CreateRoom, JoinRandom, LeaveRoom, SetProper
 // The bytes of one message; empty when the message breaks a bound (a too long text, too many
 // properties, a number out of its range), so it is never sent.
 std::vector<std::uint8_t> encode(const Message& message);
+
+// The encoded size of the properties, however large.
+std::size_t encodedSize(const Properties& properties);
 
 // The message in the bytes, or nothing with the reason in `why` (for the log line).
 std::optional<Message> decode(std::span<const std::uint8_t> bytes, std::string* why = nullptr);

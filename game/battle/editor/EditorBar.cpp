@@ -118,16 +118,27 @@ void addZoom(screenGame& b, double W, double sg)
     auto zoom = b.map_editor.mc->add<engine::Group>();
     zoom->x = W / 2 + 100;
     zoom->y = 20 * sg;
+    std::weak_ptr<screenGame> self = std::static_pointer_cast<screenGame>(b.shared_from_this());
     for (const bool in : {false, true}) {
         auto circle = zoom->add<engine::Circle>(12 * sg);
         circle->setFillColor(0.5f, 0.5f, 0.5f);
         circle->x = (in ? 20 : -20) * sg;
         auto sign = zoom->add<engine::Text>(in ? "+" : "-", "", 20 * sg);
         sign->x = circle->x;
-        std::weak_ptr<screenGame> self = std::static_pointer_cast<screenGame>(b.shared_from_this());
-        tapButton(b, circle, 12 * sg, [self, in] {
+        // Each half of the control is one button: a tap left of its centre lowers the zoom. They
+        // meet a quarter unit left of the centre (hit boxes leave out their edges), so the
+        // centre itself raises.
+        const double from = in ? -0.25 : -32 * sg, to = in ? 32 * sg : -0.25, w = to - from;
+        auto half = zoom->add<engine::Rect>(w, 24 * sg);
+        half->fillColor.a = 0;
+        half->x = (from + to) / 2;
+        auto record = addButton(b.buttons, half);
+        record->w = w;
+        record->h = 24 * sg;
+        record->act = [self, in] {
             if (auto battle = self.lock(); battle && !battle->dead) editorZoom(*battle, in);
-        });
+        };
+        b.map_editor.buttons.push_back(record);
     }
     b.map_editor.zoomLabel = lineAt(*zoom, editorZoomLabel(b.app().gameScale), 0, -6 * sg, 8 * sg);
 }
@@ -154,6 +165,7 @@ void addDomainButtons(screenGame& b, double H, double sg)
             if (!battle || battle->dead) return;
             MapEditor& e = battle->map_editor;
             battle->doc.domain = id;
+            editorShowGround(*battle);
             const auto& mark = e.domain_mc[id];
             e.domain_sel->x = mark->x;
             e.domain_sel->y = mark->y;
@@ -169,25 +181,55 @@ void addDomainButtons(screenGame& b, double H, double sg)
     ed.mc->insert(sel);
 }
 
-void addMapList(screenGame& b, double W, double sg)
+} // namespace
+
+// Maps 0 to 50, the designer's own maps above them, then "new"; in zigzag columns from the top
+// right, as many columns as the screen's height needs.
+void refreshMapList(screenGame& b)
 {
     MapEditor& ed = b.map_editor;
+    if (!ed.mc) return;
+    for (const auto& circle : ed.mapButtons)
+        if (circle && circle->parent()) circle->parent()->removeSelf();
+    ed.mapButtons.clear();
+    ed.mapNumbers.clear();
+    for (int i = 0; i <= kMapNumberMax; ++i) {
+        std::error_code ec;
+        if (i <= 50 ||
+            std::filesystem::exists(b.app().documentsDir / ("map" + std::to_string(i) + ".json"), ec))
+            ed.mapNumbers.push_back(i);
+    }
+    const double sg = b.app().scaleGraphics;
+    const double W = b.runtime().width(), H = b.runtime().height();
+    const std::size_t perColumn =
+        std::max<std::size_t>(2, static_cast<std::size_t>((H - 16 * sg) / (7 * sg)));
     std::weak_ptr<screenGame> self = std::static_pointer_cast<screenGame>(b.shared_from_this());
-    for (int i = 0; i <= 50; ++i) {
+    for (std::size_t k = 0; k <= ed.mapNumbers.size(); ++k) {
+        const bool fresh = k == ed.mapNumbers.size();
+        const int i = fresh ? -1 : ed.mapNumbers[k];
+        const std::size_t row = k % perColumn, column = k / perColumn;
         auto button = ed.mc->add<engine::Group>();
-        button->x = W - 10 * sg - (i % 2) * 14 * sg;
-        button->y = (10 + 7 * i) * sg;
+        button->x =
+            W - 10 * sg - static_cast<double>(row % 2) * 14 * sg - static_cast<double>(column) * 30 * sg;
+        button->y = (10 + 7 * static_cast<double>(row)) * sg;
         auto circle = button->add<engine::Circle>(6 * sg);
         for (const auto& [id, domain] : b.app().rules.domains)
             if (std::find(domain.maps.begin(), domain.maps.end(), i) != domain.maps.end())
                 circle->fillColor = colourOf(domain.colour);
-        blackText(*button, std::to_string(i), 6 * sg);
+        blackText(*button, fresh ? "new" : std::to_string(i), 6 * sg);
         ed.mapButtons.push_back(circle);
-        tapButton(b, button, 6 * sg, [self, i] {
-            if (auto battle = self.lock(); battle && !battle->dead) editorLoadMap(*battle, i);
+        tapButton(b, button, 6 * sg, [self, i, fresh] {
+            auto battle = self.lock();
+            if (!battle || battle->dead) return;
+            if (fresh)
+                editorNewMap(*battle);
+            else
+                editorLoadMap(*battle, i);
         });
     }
 }
+
+namespace {
 
 void makeBar(screenGame& b)
 {
@@ -197,6 +239,17 @@ void makeBar(screenGame& b)
     ed.mc = b.facemc->add<engine::Group>();
     addZoom(b, W, sg);
     ed.statusText = lineAt(*ed.mc, b.editorStatus, W / 2 + 100, 40 * sg, 8 * sg);
+    {
+        std::weak_ptr<screenGame> self = std::static_pointer_cast<screenGame>(b.shared_from_this());
+        auto record = addButton(b.buttons, ed.statusText);
+        record->w = 160 * sg;
+        record->h = 10 * sg;
+        record->hint = "title";
+        record->act = [self] {
+            if (auto battle = self.lock(); battle && !battle->dead) editorEditTitle(*battle);
+        };
+        ed.buttons.push_back(record);
+    }
     ed.countsText = lineAt(*ed.mc, b.editorCounts, W / 2 + 100, 50 * sg, 8 * sg);
     addDomainButtons(b, H, sg);
     ed.messageText = lineAt(*ed.mc, ed.message, W / 2, H - 70 * sg, 8 * sg, 2);
@@ -221,7 +274,7 @@ void makeBar(screenGame& b)
                   editorOpenFolder(battle);
                   return true;
               }));
-    addMapList(b, W, sg);
+    refreshMapList(b);
 }
 
 // "win" and "lose" end the battle at once; developers only.
@@ -260,7 +313,7 @@ void installEditorHooks(screenGame& battle)
         if (b.app().options.options_cheats) addCheatButtons(b);
         if (!b.editor) return;
         b.map_editor.openFolder = [&app = b.app()](const std::filesystem::path& folder) {
-            if (!app.headless) engine::openInFileBrowser(folder);
+            return !app.headless && engine::openInFileBrowser(folder);
         };
         makeBar(b);
     };

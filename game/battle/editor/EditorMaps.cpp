@@ -4,8 +4,10 @@
 #include "engine/display/Image.h"
 #include "engine/media/PixelImage.h"
 #include "game/battle/editor/MapEditor.h"
+#include "game/battle/map/MapDocument.h"
 #include "game/battle/play/BattleInput.h"
 #include "game/battle/screenGame.h"
+#include "game/lib/ombrel.h"
 #include "game/shell/App.h"
 
 #include <filesystem>
@@ -68,48 +70,134 @@ void clearMap(screenGame& b)
         b.gamemc->removeAt(b.gamemc->numChildren() - 1);
 }
 
-} // namespace
-
-bool editorLoadMap(screenGame& b, int i)
+// The background the editor shows for map i: the designer's own "map<i>.png" of the documents
+// folder, else the shipped picture, else the one the editor painted for it.
+std::shared_ptr<engine::PixelImage> backgroundOf(App& app, const std::string& name)
 {
-    const std::string name = "map" + std::to_string(i);
-    const std::string file = name + ".png";
+    if (auto own = loadIfThere(app.documentsDir / (name + ".png"))) return own;
+    if (auto shipped = loadIfThere(app.resourcesDir / "maps" / (name + ".png"))) return shipped;
+    return loadIfThere(documentsCopyOf(app, "maps/" + name + ".png"));
+}
+
+std::shared_ptr<engine::PixelImage> frontOf(App& app, const std::string& name)
+{
+    const std::string file = "maps/" + name + "_front.png";
+    if (auto shipped = loadIfThere(app.resourcesDir / file)) return shipped;
+    return loadIfThere(documentsCopyOf(app, file));
+}
+
+// The battle moves to another map: the old one goes, the new one's document is read and built.
+void switchTo(screenGame& b, const std::string& name, std::shared_ptr<engine::PixelImage> background,
+              std::shared_ptr<engine::PixelImage> front)
+{
     App& app = b.app();
-    std::shared_ptr<engine::PixelImage> picture = loadIfThere(app.documentsDir / file);
-    if (!picture) picture = loadIfThere(app.resourcesDir / "maps" / file);
-    if (!picture) {
-        toast(b, "no background uploaded for " + file);
-        return false;
-    }
-    b.background = replacePicture(b, b.background, picture);
+    b.background = replacePicture(b, b.background, std::move(background));
     b.map_name = name;
-    b.front = replacePicture(b, b.front, loadIfThere(app.resourcesDir / "maps" / (name + "_front.png")));
+    b.front = replacePicture(b, b.front, std::move(front));
     clearMap(b);
     // The sides as a battle on the new map starts them, before its domain sets the computer's.
     b.game_players = makeGamePlayers(app, b.ai, b.player_gid);
     b.loadMapObj();
     b.loadMapData();
-    if (b.doc.domain) {
-        const auto it = app.rules.domains.find(*b.doc.domain);
-        if (it != app.rules.domains.end() && static_cast<std::size_t>(i) < b.map_editor.mapButtons.size()) {
-            const Colour& c = it->second.colour;
-            b.map_editor.mapButtons[static_cast<std::size_t>(i)]->setFillColor(
-                static_cast<float>(c.c1), static_cast<float>(c.c2), static_cast<float>(c.c3));
-        }
+}
+
+bool mapFileIn(const std::filesystem::path& folder, const std::string& name)
+{
+    std::error_code ec;
+    return std::filesystem::exists(folder / (name + ".json"), ec);
+}
+
+std::string mapName(int n)
+{
+    return "map" + std::to_string(n);
+}
+
+} // namespace
+
+bool editorLoadMap(screenGame& b, int i)
+{
+    const std::string name = mapName(i);
+    App& app = b.app();
+    std::shared_ptr<engine::PixelImage> picture = backgroundOf(app, name);
+    if (!picture) {
+        toast(b, "no background uploaded for " + name + ".png");
+        return false;
+    }
+    switchTo(b, name, std::move(picture), frontOf(app, name));
+    const MapEditor& ed = b.map_editor;
+    const auto at = std::find(ed.mapNumbers.begin(), ed.mapNumbers.end(), i);
+    const auto domain = b.doc.domain ? app.rules.domains.find(*b.doc.domain) : app.rules.domains.end();
+    if (domain != app.rules.domains.end() && at != ed.mapNumbers.end()) {
+        const Colour& c = domain->second.colour;
+        ed.mapButtons[static_cast<std::size_t>(at - ed.mapNumbers.begin())]->setFillColor(
+            static_cast<float>(c.c1), static_cast<float>(c.c2), static_cast<float>(c.c3));
     }
     return true;
 }
 
+std::optional<int> firstFreeMapNumber(const App& app)
+{
+    int shipped = 0;
+    for (int n = 1; n <= kMapNumberMax; ++n)
+        if (mapFileIn(app.resourcesDir / "maps", mapName(n))) shipped = n;
+    for (int n = shipped + 1; n <= kMapNumberMax; ++n)
+        if (!mapFileIn(app.documentsDir, mapName(n))) return n;
+    return std::nullopt;
+}
+
+bool editorNewMap(screenGame& b)
+{
+    const std::optional<int> n = firstFreeMapNumber(b.app());
+    if (!n) {
+        toast(b, "No free map number left: maps up to " + std::to_string(kMapNumberMax) + " are all taken.");
+        return false;
+    }
+    const std::string name = mapName(*n);
+    switchTo(b, name, paintGround(name, newEmptyMap()), nullptr);
+    toast(b, "New map " + name + ": pick its domain, build it and save.");
+    return true;
+}
+
+void editorShowGround(screenGame& b)
+{
+    if (!editorPaintsMap(b.app(), b.map_name)) return;
+    b.background = replacePicture(b, b.background, paintGround(b.map_name, b.doc));
+}
+
 bool editorSave(screenGame& b)
 {
-    const bool ok = b.saveMap();
-    toast(b, "Saving(" + b.map_name + ".json): " + (ok ? "ok!" : "fail!"));
-    return ok;
+    App& app = b.app();
+    const map_obj doc = b.buildMapDocument();
+    const std::string file = b.map_name + ".json";
+    if (!writeMapDocument(app, b.map_name, doc)) {
+        toast(b, "Saving(" + file + "): fail!");
+        return false;
+    }
+    const MapEditor& ed = b.map_editor;
+    if (std::find(ed.mapNumbers.begin(), ed.mapNumbers.end(), mapNumberOf(b.map_name)) == ed.mapNumbers.end())
+        refreshMapList(b);
+    std::string said = "Saved " + (app.documentsDir / file).string();
+    if (mapFileIn(app.resourcesDir / "maps", b.map_name))
+        said += ": it now stands in for the shipped " + b.map_name + " in this profile's campaign";
+    // A map of the designer's own gets its pictures painted with its roads, as the shipped ones.
+    if (editorPaintsMap(app, b.map_name)) {
+        if (const std::optional<PaintedMap> painted = paintMapPictures(app, b.map_name, doc)) {
+            b.background = replacePicture(b, b.background, painted->background);
+            b.front = replacePicture(b, b.front, painted->front);
+        } else {
+            said += " (its pictures could not be written)";
+        }
+    }
+    toast(b, said + ".");
+    return true;
 }
 
 void editorOpenFolder(screenGame& b)
 {
-    if (b.map_editor.openFolder) b.map_editor.openFolder(b.app().documentsDir);
+    const std::filesystem::path folder = b.app().documentsDir;
+    const bool opened = b.map_editor.openFolder && b.map_editor.openFolder(folder);
+    toast(b, opened ? "Maps are saved in " + folder.string()
+                    : "No file browser could open the folder; maps are saved in " + folder.string());
 }
 
 } // namespace game

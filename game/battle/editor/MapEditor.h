@@ -22,10 +22,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
+class PixelImage;
 class Text;
 struct KeyEvent;
 struct TouchEvent;
@@ -34,11 +36,15 @@ struct TouchEvent;
 namespace game {
 
 class screenGame;
+struct App;
 struct BattleNode;
 struct MapProp;
+struct map_obj;
 
 // The zoom's bounds: below 0.1 the world is too small to use, above 4 a node fills the screen.
 inline constexpr double kEditorZoomMin = 0.1, kEditorZoomMax = 4;
+// Map numbers run from 1 to this; the loader finds no map above it.
+inline constexpr int kMapNumberMax = 100;
 
 // The editor's handle on one stuff record, on top of the world layer: a yellow dot with the kind
 // written under it. Moving or sizing the marker moves or sizes the record and its prop.
@@ -79,7 +85,9 @@ struct MapEditor
 
     std::shared_ptr<engine::Group> messageText, statusText, countsText, zoomLabel;
     std::string message = "x";
-    // The map list's circles, by map number.
+    // The map list: the numbers it offers and their circles in that order, then the circle of
+    // "new".
+    std::vector<int> mapNumbers;
     std::vector<std::shared_ptr<engine::DisplayObject>> mapButtons;
     // The bar's tap buttons (also in the battle's list), so a tap on them starts no world gesture.
     ButtonList buttons;
@@ -92,9 +100,14 @@ struct MapEditor
     std::shared_ptr<StuffMarker> marker;            // moving: the prop marker
     // The touch in progress began on something of the editor's.
     bool touching = false;
+    // The title being typed into the status line; none while the title is not being edited.
+    std::optional<std::string> typedTitle;
+    std::string titleEndKey; // the key that ended the typing, until it is let go
+    // Something changed since the map was loaded or saved.
+    bool unsaved = false;
 
-    // Opens a folder in the system's file browser; tests replace it.
-    std::function<void(const std::filesystem::path&)> openFolder;
+    // Opens a folder in the system's file browser, false when it could not; tests replace it.
+    std::function<bool(const std::filesystem::path&)> openFolder;
 };
 
 void installEditorHooks(screenGame& battle);
@@ -107,6 +120,14 @@ void refreshEditorBar(screenGame& battle);
 void editorZoom(screenGame& battle, bool in);
 // The label under the zoom control, e.g. "zoom\n90%".
 std::string editorZoomLabel(double gameScale);
+
+// The map's title: a tap on the status line starts typing, Enter (or a touch elsewhere) keeps
+// it, Escape leaves the title as it was. While typing, every key goes to the title.
+void editorEditTitle(screenGame& battle);
+void editorEndTitle(screenGame& battle, bool keep);
+bool editorTitleKey(screenGame& battle, const engine::KeyEvent& event);
+// The title as the bar shows it (a campaign map's text key in the current language).
+std::string editorTitleOf(const screenGame& battle);
 
 // World gestures and keys; true when the editor took the touch.
 bool editorTouch(screenGame& battle, const engine::TouchEvent& event);
@@ -131,9 +152,30 @@ StuffMarker* getNearestStuff(const screenGame& battle, double x, double y, doubl
 void refreshStuffMarker(screenGame& battle, StuffMarker& marker);
 void removeStuffByEditorPoint(screenGame& battle, StuffMarker& marker);
 
-// Maps: the list's map i, "save", "folder".
+// Maps: the list's map i, its "new" entry, "save", "folder". "new" opens an empty map in the
+// first number above the shipped maps that the documents folder holds no map of.
 bool editorLoadMap(screenGame& battle, int i);
+std::optional<int> firstFreeMapNumber(const App& app);
+bool editorNewMap(screenGame& battle);
 bool editorSave(screenGame& battle);
 void editorOpenFolder(screenGame& battle);
+// Builds the map list again (a map of the designer's own saved for the first time joins it).
+void refreshMapList(screenGame& battle);
+// The map's plain ground under the world, for a map the editor paints (after its domain changed).
+void editorShowGround(screenGame& battle);
+
+// The pictures of the maps a designer makes, those the resources hold no picture for: the
+// domain's plain ground while the map is built, and on every save both pictures painted from the
+// document as the shipped maps' are (ground, roads, bridge gaps, room floors, scenery), written
+// to the documents folder where the battle and the domain screen find them.
+struct PaintedMap
+{
+    std::shared_ptr<engine::PixelImage> background, front;
+};
+// The N of "map<N>" (up to three digits), 0 for any other name.
+int mapNumberOf(const std::string& map_name);
+bool editorPaintsMap(const App& app, const std::string& map_name);
+std::shared_ptr<engine::PixelImage> paintGround(const std::string& map_name, const map_obj& doc);
+std::optional<PaintedMap> paintMapPictures(App& app, const std::string& map_name, const map_obj& doc);
 
 } // namespace game

@@ -26,6 +26,8 @@ namespace {
 void sendOptionButtonsAway(screenGame& b)
 {
     const BattleHud& hud = b.hud;
+    // The row stands lower than 26 sg (below the screen caption) and leaves by as much more.
+    const double below = optionRowTop(b.app()) - 26 * b.app().scaleGraphics;
     for (const auto& button : {hud.option_menu_btn, hud.option_zoom_btn, hud.option_help_btn,
                                hud.option_lock_btn, hud.option_sent_btn}) {
         if (!button) continue;
@@ -33,7 +35,7 @@ void sendOptionButtonsAway(screenGame& b)
         away.time = 500;
         away.delay = button->x;
         away.easing = engine::easing::inQuad;
-        b.runtime().transitions().to(button, {{"y", button->y - 100}}, away);
+        b.runtime().transitions().to(button, {{"y", button->y - 100 - below}}, away);
     }
 }
 

@@ -38,11 +38,7 @@ std::shared_ptr<engine::Sprite> addOneShotGfx(App& app, gfxGroup& layer, double 
                                               const std::string& sequence)
 {
     auto sprite = addGfxByID(app, layer, x, y, sequence, 1);
-    if (sprite)
-        layer.life(*sprite).playing = [weak = std::weak_ptr<engine::Sprite>(sprite)] {
-            auto s = weak.lock();
-            return s && s->isPlaying();
-        };
+    layer.insertOneShot(sprite);
     return sprite;
 }
 

@@ -11,18 +11,6 @@
 
 namespace game {
 
-namespace {
-
-std::function<bool()> whilePlaying(const std::shared_ptr<engine::Sprite>& sprite)
-{
-    return [weak = std::weak_ptr<engine::Sprite>(sprite)] {
-        auto s = weak.lock();
-        return s && s->isPlaying();
-    };
-}
-
-} // namespace
-
 void addLightningTrace(engine::Random& random, gfxGroup& layer, engine::Point from, engine::Point to)
 {
     static constexpr struct
@@ -96,8 +84,7 @@ void screenGame::add_laser_trace(engine::Point from, engine::Point to)
         auto top = layer.lock();
         if (!top || top->removed()) return;
         const long long n = app_.random.range(1, 3);
-        if (auto blast = addGfxByID(app_, *top, to.x, to.y, "blast_red_" + std::to_string(n), 1))
-            top->life(*blast).playing = whilePlaying(blast);
+        addOneShotGfx(app_, *top, to.x, to.y, "blast_red_" + std::to_string(n));
     });
     fade(red, 0.8, 60, 150, 50, 40, nullptr);
 }

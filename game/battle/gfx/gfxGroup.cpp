@@ -1,12 +1,16 @@
 #include "game/battle/gfx/gfxGroup.h"
 
+#include "game/lib/ombrel.h"
+#include "game/lib/ombrelArt.h"
+#include "game/shell/App.h"
+
 #include <vector>
 
 namespace game {
 
-std::shared_ptr<gfxGroup> gfxGroup::make(engine::Group* parent)
+std::shared_ptr<gfxGroup> gfxGroup::make(App& app, engine::Group* parent)
 {
-    auto layer = std::make_shared<gfxGroup>();
+    auto layer = std::make_shared<gfxGroup>(app);
     if (parent) parent->engine::Group::insert(layer);
     return layer;
 }
@@ -29,14 +33,35 @@ EffectLife& gfxGroup::life(const engine::DisplayObject& child)
     return it->second.life;
 }
 
+void gfxGroup::insertOneShot(const std::shared_ptr<engine::Sprite>& sprite)
+{
+    if (!sprite) return;
+    EffectLife life;
+    life.playing = [weak = std::weak_ptr<engine::Sprite>(sprite)] {
+        auto s = weak.lock();
+        return s && s->isPlaying();
+    };
+    if (sprite->parent() == this)
+        this->life(*sprite) = std::move(life);
+    else
+        insert(sprite, std::move(life));
+}
+
+std::shared_ptr<engine::Sprite> gfxGroup::addGfx(double x, double y, const std::string& sheetId, double scale)
+{
+    auto sprite = addGfxEx(app_, *this, x, y, sheetId, scale);
+    insertOneShot(sprite);
+    return sprite;
+}
+
 std::shared_ptr<engine::Group> gfxGroup::addGfxImage(const std::string& path, double x, double y, int ttl,
-                                                     double tty, double ttr, double ttscale, double scale)
+                                                     double tty, double ttr, double ttscale)
 {
     auto holder = std::make_shared<engine::Group>();
     holder->x = x;
     holder->y = y;
-    holder->xScale = holder->yScale = scale;
-    if (auto image = newImage ? newImage(path) : nullptr) holder->insert(image);
+    holder->xScale = holder->yScale = app_.scaleGraphics / 3;
+    newImage(app_, *holder, path);
     EffectLife life;
     life.isPlaying = true;
     life.tta = true;

@@ -4,14 +4,16 @@
 // squads, markers) that `turn` steps and removes once they are done. Whoever inserts a child
 // describes its life in an EffectLife; the layer knows nothing of the battle.
 //
-//   auto layer = gfxGroup::make(world.get());
+//   auto layer = gfxGroup::make(app, world.get());
 //   EffectLife life; life.tta = true; life.ttl = 24; life.tty = -0.6; life.isPlaying = true;
 //   layer->insert(text, life);
+//   layer->addGfx(x, y, "stuff3");          // a sprite of the sheet, gone when its sequence ends
 //   layer->turn(frame.dt);                  // once per frame
 //
 // Amounts are per step (per call of `turn`), never per millisecond.
 
 #include "engine/display/Group.h"
+#include "engine/display/Sprite.h"
 
 #include <functional>
 #include <memory>
@@ -20,6 +22,8 @@
 #include <unordered_map>
 
 namespace game {
+
+struct App;
 
 struct EffectLife
 {
@@ -40,19 +44,26 @@ struct EffectLife
 class gfxGroup : public engine::Group
 {
 public:
+    // The layer draws its sprites and images from the App's art.
+    explicit gfxGroup(App& app) : app_(app) {}
     // Makes the layer and inserts it into the parent when one is given.
-    static std::shared_ptr<gfxGroup> make(engine::Group* parent = nullptr);
+    static std::shared_ptr<gfxGroup> make(App& app, engine::Group* parent = nullptr);
 
     // Inserts on top with the life; a child inserted by plain `Group::insert` has an empty life.
     void insert(const std::shared_ptr<engine::DisplayObject>& child, EffectLife life);
     // The child's life record (made empty when it has none); valid until the child leaves.
     EffectLife& life(const engine::DisplayObject& child);
+    // Takes a sprite in (on top) that the layer removes once it stops playing (a blast, a marker
+    // handed over); a sprite that is already a child just gets that life.
+    void insertOneShot(const std::shared_ptr<engine::Sprite>& sprite);
 
-    // A child group at (x, y) scaled `scale` holding the image centred, ageing with the values
-    // given (the image comes from `newImage`, an empty group while the art is not wired).
+    // A playing sprite of the registered sheet at (x, y), scaled, removed once it stops playing
+    // (addGfxEx: null for an absent position, a stand-in that never plays for an unknown sheet).
+    std::shared_ptr<engine::Sprite> addGfx(double x, double y, const std::string& sheetId, double scale = 1);
+    // A child group at (x, y) scaled scaleGraphics/3 holding the image centred (newImage), ageing
+    // with the values given.
     std::shared_ptr<engine::Group> addGfxImage(const std::string& path, double x, double y, int ttl,
-                                               double tty, double ttr, double ttscale, double scale);
-    std::function<std::shared_ptr<engine::DisplayObject>(const std::string& path)> newImage;
+                                               double tty, double ttr, double ttscale);
 
     // One step of every child, last to first.
     void turn(double dt);
@@ -67,6 +78,7 @@ private:
     bool step(engine::DisplayObject& child, EffectLife& life, double dt);
     void forgetLeftChildren();
 
+    App& app_;
     std::unordered_map<const engine::DisplayObject*, Entry> lives_;
 };
 

@@ -53,12 +53,7 @@ void showPointerImage(App& app, engine::Group& pointer, const std::string& image
 void playAndDrop(TvPanel& panel, const std::shared_ptr<engine::Sprite>& marker, const std::string& sequence)
 {
     if (marker->setSequence(sequence)) marker->play();
-    EffectLife life;
-    life.playing = [weak = std::weak_ptr<engine::Sprite>(marker)] {
-        auto m = weak.lock();
-        return m && m->isPlaying();
-    };
-    panel.gfx->insert(marker, life);
+    panel.gfx->insertOneShot(marker);
 }
 
 struct Gesture

@@ -21,6 +21,7 @@
 
 namespace game {
 
+struct App;
 class OptionButton;
 class screenGame;
 struct BattleNode;
@@ -67,6 +68,12 @@ void refitView(screenGame& battle);
 
 // Option buttons.
 void addOptionButtons(screenGame& battle);
+// An option button's ring radius on the screen.
+double optionRadius(const App& app);
+// The height of the first option row (the centres of its buttons).
+double optionRowTop(const App& app);
+// The squads, population and hives counters in a row along the bottom edge, right of the spells.
+void lineUpHudCounters(screenGame& battle);
 // Takes 5 energy when the profile has them, then opens a single-player battle on the same map.
 void restartBattle(screenGame& battle);
 

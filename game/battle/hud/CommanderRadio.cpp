@@ -5,6 +5,7 @@
 #include "engine/display/Text.h"
 #include "engine/runtime/Runtime.h"
 #include "game/battle/hud/BattleHud.h"
+#include "game/battle/hud/OptionButton.h"
 #include "game/battle/screenGame.h"
 #include "game/lib/ombrel.h"
 #include "game/shell/App.h"
@@ -25,6 +26,22 @@ void addFace(App& app, engine::Group& box, const std::string& face)
     newImage(app, *masked, "image/faces/" + face + ".png");
 }
 
+// The box stands at 30 sg; on a window too narrow for it beside the option row, below the row.
+double radioY(const screenGame& b, double left, double halfHeight)
+{
+    const double sg = b.app().scaleGraphics;
+    double y = 30 * sg;
+    const BattleHud& hud = b.hud;
+    for (const auto* item :
+         {hud.option_menu_btn.get(), hud.option_zoom_btn.get(), hud.option_help_btn.get(),
+          hud.option_lock_btn.get(), hud.option_sent_btn.get(), hud.option_quake_btn.get()}) {
+        if (!item || !item->isVisible) continue;
+        const engine::Bounds ring = item->contentBounds();
+        if (ring.xMax > left && ring.yMin < y + halfHeight) y = std::max(y, ring.yMax + 2 * sg + halfHeight);
+    }
+    return y;
+}
+
 } // namespace
 
 std::shared_ptr<engine::Group> commanderRadioIn(screenGame& b, const std::string& text,
@@ -35,7 +52,7 @@ std::shared_ptr<engine::Group> commanderRadioIn(screenGame& b, const std::string
     radioOut(b);
     auto box = b.facemc->add<engine::Group>();
     box->x = b.runtime().width() - 115 * sg;
-    box->y = 30 * sg;
+    box->y = radioY(b, box->x - 115 * sg, 30 * sg);
     auto back = box->add<engine::Rect>(230 * sg, 60 * sg);
     back->setFillColor(0, 0, 0);
     back->alpha = 0.4;

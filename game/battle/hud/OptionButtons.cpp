@@ -7,13 +7,27 @@
 #include "game/battle/screenGame.h"
 #include "game/lib/ombrel.h"
 #include "game/shell/App.h"
+#include "game/shell/director/FadeCurtain.h"
 #include "game/shell/director/Navigation.h"
 #include "game/shell/gui/GuiButton.h"
 #include "game/shell/profile/Profile.h"
 
 #include <algorithm>
+#include <array>
 
 namespace game {
+
+double optionRadius(const App& app)
+{
+    return 22 * app.scaleGraphics * app.scaleGraphics / 3;
+}
+
+double optionRowTop(const App& app)
+{
+    // Just below the screen caption, which shares the top-left corner.
+    return std::max(26 * app.scaleGraphics,
+                    sceneCaptionBottom(app) + optionRadius(app) + 2 * app.scaleGraphics);
+}
 
 std::string OptionButton::iconPath() const
 {
@@ -54,6 +68,7 @@ std::shared_ptr<OptionButton> addOption(screenGame& b, double x, double y, const
     button->y = y;
     button->xScale = button->yScale = sg / 3;
     auto ring = button->add<engine::Circle>(22 * sg);
+    // The ring's radius on the screen is optionRadius: 22 sg inside the group scaled sg/3.
     ring->setFillColor(0, 0, 0, 0);
     ring->setStrokeColor(1, 1, 1);
     ring->strokeWidth = std::max(sg, 1.0);
@@ -65,7 +80,7 @@ std::shared_ptr<OptionButton> addOption(screenGame& b, double x, double y, const
     }
     // Acts on a release over it through the battle's pointer navigation; hidden, it is not picked.
     auto record = addButton(b.buttons, button);
-    record->r = 22 * sg * sg / 3;
+    record->r = optionRadius(app);
     std::weak_ptr<OptionButton> weak = button;
     // Once the battle has ended the buttons that left upwards may still reach into the screen.
     record->disabledWhen = [weak, &b] {
@@ -92,9 +107,10 @@ void addOptionButtons(screenGame& b)
     App& app = b.app();
     const double sg = app.scaleGraphics;
     BattleHud& hud = b.hud;
+    const double top = optionRowTop(app);
     const auto at = [&](int column, int row, const char* icon, const char* iconOff,
                         OptionButton::Option option, std::function<void()> action) {
-        return addOption(b, 26 * sg + column * 34 * sg, 26 * sg + row * 34 * sg, icon, iconOff, option,
+        return addOption(b, 26 * sg + column * 34 * sg, top + row * 34 * sg, icon, iconOff, option,
                          std::move(action));
     };
     hud.option_menu_btn = at(0, 0, "menu", "menu", nullptr, [&b] { pause_switch(b); });
@@ -110,6 +126,31 @@ void addOptionButtons(screenGame& b)
     hud.option_exit_btn = at(0, 2, "exit", "exit", nullptr, [&app] { show_domain(app); });
     // Shown only while paused.
     hud.option_restart_btn->isVisible = hud.option_exit_btn->isVisible = false;
+    lineUpHudCounters(b);
+}
+
+void lineUpHudCounters(screenGame& b)
+{
+    const double sg = b.app().scaleGraphics;
+    // Along the bottom edge, right of the five spell buttons: at the left edge's middle, where the
+    // counters stood first, many maps put the player's first hive, and with the whole world shown
+    // the bottom edge lies outside the world.
+    const double y = b.runtime().height() - 22 * sg;
+    double x = 20 * sg + 5 * 35 * sg;
+    const std::array<std::pair<engine::Group*, engine::Group*>, 3> counters = {
+        std::pair{b.squadsico.get(), b.squadstxt.get()},
+        std::pair{b.populationico.get(), b.populationtxt.get()},
+        std::pair{b.hivesico.get(), b.hivestxt.get()}};
+    for (const auto& [icon, text] : counters) {
+        if (!icon || !text) continue;
+        const double shift = text->x - icon->x;
+        icon->x = x;
+        icon->y = y;
+        text->x = x + shift;
+        text->y = y;
+        // Room for a counter of five characters ("12/20") in the 12 sg font.
+        x += shift + 44 * sg;
+    }
 }
 
 } // namespace game

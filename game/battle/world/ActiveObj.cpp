@@ -51,10 +51,7 @@ void ActiveObj::removeCon(Condition& cond)
             if (ice && battle_ && view && battle_->gfxmc) {
                 auto melt = addGfxByID(battle_->app(), *battle_->gfxmc, view->x, view->y + kIceY, "ice_off");
                 melt->alpha = ice->alpha;
-                battle_->gfxmc->life(*melt).playing = [weak = std::weak_ptr<engine::Sprite>(melt)] {
-                    auto s = weak.lock();
-                    return s && s->isPlaying();
-                };
+                battle_->gfxmc->insertOneShot(melt);
             }
             if (ice) ice->removeSelf();
             ice.reset();

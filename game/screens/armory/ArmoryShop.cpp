@@ -7,6 +7,9 @@
 #include "game/shell/profile/Profile.h"
 #include "game/shell/rules/Progression.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace game {
 
 double columnPitch(double screenWidth, double sg, std::size_t spells)
@@ -64,8 +67,14 @@ bool refillCharges(App& app, const std::string& spell)
         return get_spell_attr(app, spell, "charges") >= get_spell_attr(app, spell, "chargesmax");
     };
     if (full()) return false;
+    // The counter is set to what fills the gap at once: a stored count far below zero must not
+    // be walked up one charge at a time.
     return payAndSave(app, "energy", kRefillPrice, [&] {
-        while (!full()) login_obj_add_item_lvl(app.login_obj, spell + "_charges");
+        const std::string counter = spell + "_charges";
+        login_obj_set_item_lvl(app.login_obj, counter, 0);
+        const double gap = get_spell_attr(app, spell, "chargesmax") - get_spell_attr(app, spell, "charges");
+        login_obj_set_item_lvl(app.login_obj, counter,
+                               static_cast<long long>(std::min(std::ceil(gap), 9e18)));
     });
 }
 

@@ -6,6 +6,7 @@
 #include "game/lib/ombrelHelper.h"
 #include "game/lib/ombrelLang.h"
 #include "game/shell/App.h"
+#include "game/shell/director/FadeCurtain.h"
 #include "game/shell/gui/GuiImages.h"
 #include "game/shell/gui/Inject.h"
 #include "game/shell/gui/TopBar.h"
@@ -163,7 +164,9 @@ std::shared_ptr<ScreenObj> newScreenBarrack(App& app, const ScreenParams* params
 
     addNavigation(*screen);
     showTopBar(app, *screen->gui, screen->buttons, false);
-    screen->summary = addSkillsSummary(app, *screen->content, 12 * sg);
+    // Below the screen caption, which shares the top-left corner.
+    screen->summary =
+        addSkillsSummary(app, *screen->content, std::max(12 * sg, sceneCaptionBottom(app) + 4 * sg));
     screen->calcSkills();
     addBanner(app, *screen);
 

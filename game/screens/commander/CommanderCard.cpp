@@ -14,6 +14,7 @@
 #include "game/shell/director/Navigation.h"
 #include "game/shell/gui/Background.h"
 #include "game/shell/gui/GuiImages.h"
+#include "game/shell/rules/Scenes.h"
 
 #include <cmath>
 #include <filesystem>
@@ -103,17 +104,6 @@ void addStatLines(App& app, CommanderHost& host, CommanderCard& card, double fon
     }
 }
 
-// The first thumbnail file of scene n, and its extension.
-std::optional<std::pair<std::string, std::string>> sceneThumbnail(const App& app, const std::string& id,
-                                                                  int n)
-{
-    const std::string name = "scenes/" + id + "_" + std::to_string(n);
-    for (const char* ext : {".jpg", ".png", ".dat"})
-        if (std::filesystem::exists(app.resourcesDir / (name + ext)))
-            return std::pair{name, std::string(ext)};
-    return std::nullopt;
-}
-
 void addScenesStrip(App& app, CommanderHost& host, CommanderCard& card, double sg)
 {
     auto strip = card.add<engine::Group>();
@@ -127,7 +117,7 @@ void addScenesStrip(App& app, CommanderHost& host, CommanderCard& card, double s
         thumb->x = n * 68 * sg;
         thumb->y = 94 * sg;
         auto picture =
-            thumb->add<engine::Image>(app.imageFiles.load(app.resourcesDir / (found->first + found->second)));
+            thumb->add<engine::Image>(app.imageFiles.load(app.resourcesDir / (found->name + found->ext)));
         picture->xScale = picture->yScale = sg / 12;
         picture->setMask(app.imageFiles.load(app.resourcesDir / "scenes/4x3.png"));
         if (auto* mask = picture->mask()) mask->maskScaleX = mask->maskScaleY = 10;
@@ -145,7 +135,7 @@ void addScenesStrip(App& app, CommanderHost& host, CommanderCard& card, double s
                 get_txt(app.language, "locked") + ": " + formatNumber(std::floor(*progress * 100)) + "%";
         } else {
             button->hint = get_txt(app.language, "scene") + " #" + std::to_string(n);
-            button->act = [&app, name = found->first, ext = found->second, id = card.id, n] {
+            button->act = [&app, name = found->name, ext = found->ext, id = card.id, n] {
                 show_scene(app, name, ext, id, std::to_string(n));
             };
         }

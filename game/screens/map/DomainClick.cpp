@@ -64,7 +64,8 @@ void zoomIntoDomain(App& app, ScreenMap& screen, DomainEntry& entry)
     move.easing = engine::easing::inQuad;
     std::weak_ptr<ScreenMap> weakScreen = std::static_pointer_cast<ScreenMap>(screen.shared_from_this());
     move.onComplete = [&app, weakScreen, domain = entry.domain] {
-        if (auto map = weakScreen.lock(); map && !map->dead) show_domain(app, domain);
+        // A switch already under way (whoever started it) is not overtaken by this one.
+        if (auto map = weakScreen.lock(); map && !map->dead && !app.changingscene) show_domain(app, domain);
     };
     transitions.to(
         std::static_pointer_cast<engine::DisplayObject>(entry.shared_from_this()),

@@ -26,6 +26,13 @@ void addNavigation(App& app, ScreenMap& screen)
     addBtn(
         app, layer, x, row(2), "headquarters", [&app] { show_hq(app); }, &screen.buttons,
         commanders_ready_to_levelup(app));
+    // The zoom into a domain ends in its screen: nothing else may start meanwhile.
+    std::weak_ptr<ScreenMap> weakScreen = std::static_pointer_cast<ScreenMap>(screen.shared_from_this());
+    for (const auto& button : screen.buttons)
+        button->disabledWhen = [weakScreen] {
+            auto s = weakScreen.lock();
+            return !s || s->leaving;
+        };
 }
 
 void makeClickable(App& app, ScreenMap& screen, DomainEntry& entry)

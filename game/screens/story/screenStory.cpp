@@ -153,7 +153,8 @@ void screenStory::chooseLines(const ScreenParams& params)
             show_msg(app_, get_txt(app_.language, "heavy_infantry_commander_is_mandatory"));
             dead = true;
             App& app = app_;
-            app.runtime->timers().start(0, [&app] { show_hq(app); });
+            app.runtime->timers().start(
+                0, [&app] { show_hq(app); }, 1, shared_from_this());
         } else {
             lines = readStoryLines(replaceStoryPlaceholders(app_, *text));
             login_obj_add_item_lvl(profile, "story_" + *map);

@@ -129,6 +129,12 @@ void show_fade_gfx(App& app, std::function<void()> action, std::function<WaitSta
         });
 }
 
+double sceneCaptionBottom(const App& app)
+{
+    // The third line is centred at 26 sg; its line box in the 8 sg font and the outline reach 33 sg.
+    return 33 * app.scaleGraphics;
+}
+
 void addSceneCaption(App& app, ScreenObj& screen)
 {
     const double sg = app.scaleGraphics;

@@ -25,5 +25,7 @@ void show_fade_gfx(App& app, std::function<void()> action, std::function<WaitSta
 // The small caption with the screen's name, the version and the scale, added to a screen
 // after a faded switch.
 void addSceneCaption(App& app, ScreenObj& screen);
+// The caption's lowest edge; what stands in the top-left corner keeps below it.
+double sceneCaptionBottom(const App& app);
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/shell/App.h"
 #include "game/shell/profile/Profile.h"
+#include "game/shell/rules/Scenes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +70,10 @@ int commanders_ready_to_levelup(const App& app)
         const double level = commanderLevel(app.login_obj, id);
         const double xp = static_cast<double>(login_obj_get_item_lvl(app.login_obj, "commander_xp_" + id));
         if (xp >= xp_get_max(level)) ++count;
-        if (level >= 5 && login_obj_get_item_lvl(app.login_obj, "scene_" + id + "_1") == 0) ++count;
+        // Only a scene the player can open may ask for attention, else the badge never clears.
+        if (level >= 5 && sceneWatchable(app, id, 1) &&
+            login_obj_get_item_lvl(app.login_obj, "scene_" + id + "_1") == 0)
+            ++count;
     }
     return count;
 }

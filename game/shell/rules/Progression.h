@@ -20,7 +20,7 @@ double get_mish_loot(const App& app, std::string_view domain_id, std::string_vie
 // Experience per chosen commander for a won mission (the map name is not used).
 double get_mish_exp(const App& app, std::string_view domain_id, std::string_view map_name = {});
 // Commanders waiting for attention: enough experience for the next level, and level 5 or more
-// with the first scene unseen (each counts once).
+// with the first scene unseen while that scene can be watched (each reason counts once).
 int commanders_ready_to_levelup(const App& app);
 // Skill totals of the player (is_ai false) or of an AI side of the given level.
 Skills commanders_calc_skills(const App& app, bool is_ai, double level = 0);

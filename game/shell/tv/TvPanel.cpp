@@ -44,7 +44,7 @@ std::shared_ptr<TvPanel> addTV(App& app, engine::Group& parent, std::function<bo
     addGrid(*panel, sg);
     newImage(app, *panel, "maps/tutorial.png");
     panel->content_ = panel->add<engine::Group>();
-    panel->gfx = gfxGroup::make(panel.get());
+    panel->gfx = gfxGroup::make(app, panel.get());
 
     if (!app.runtime) return panel;
     engine::Runtime* rt = app.runtime;

@@ -34,6 +34,7 @@ protected:
         battle->hooks.show_msg = [this](const std::string& text) { toasts.push_back(text); };
         battle->map_editor.openFolder = [this](const std::filesystem::path& folder) {
             opened.push_back(folder);
+            return true;
         };
         return *battle;
     }

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "engine/display/Image.h"
 #include "engine/display/Line.h"
 #include "engine/media/PixelImage.h"
 #include "game/battle/play/FrameLoop.h"
@@ -305,16 +306,34 @@ TEST_F(EditorTest, PropMarkersMoveSizeAndDeleteTheirRecords)
     dropFromPalette("train", {1000, 800});
     ASSERT_EQ(markers().size(), 2u);
     EXPECT_TRUE(markers()[1]->guide) << "a train's lane is drawn";
+    dropFromPalette("plane", {1000, 600});
+    const auto trains = [this] {
+        return std::count_if(battle->scenery.movers.begin(), battle->scenery.movers.end(),
+                             [](const auto& m) { return m->utype == "train"; });
+    };
+    ASSERT_EQ(trains(), 1);
+    key("leftControl", true);
+    drag({{1000, 800}, {1000, 800}});
+    key("leftControl", false);
+    EXPECT_EQ(trains(), 0) << "a moving prop takes its mover along";
+    ASSERT_EQ(battle->stuff.back()->utype, "plane");
 
     key("leftControl", true);
     drag({{1402, 298}, {1402, 298}});
     key("leftControl", false);
     EXPECT_EQ(battle->stuff.size(), 1u);
-    EXPECT_EQ(battle->stuff[0]->utype, "train");
+    EXPECT_EQ(battle->stuff[0]->utype, "plane");
     EXPECT_TRUE(view->removed());
     EXPECT_FALSE(findProp(*battle, *cannon));
     ASSERT_EQ(markers().size(), 1u);
-    EXPECT_EQ(markers()[0]->obj->utype, "train");
+    EXPECT_EQ(markers()[0]->obj->utype, "plane");
+    EXPECT_EQ(battle->buildMapDocument().stuff, (std::vector<MapProp>{*battle->stuff[0]}));
+
+    battle->removeAll();
+    battle->removeSelf();
+    editor = false;
+    battle = openLoaded("map41");
+    EXPECT_TRUE(markers().empty()) << "no markers in play";
 }
 
 TEST_F(EditorTest, KeysSetTheirMessages)
@@ -377,6 +396,15 @@ TEST_F(EditorTest, ZoomStepsByTenthsWithinItsBounds)
     EXPECT_EQ(outlined(*battle->map_editor.zoomLabel), "zoom\n10%");
     for (int i = 0; i < 60; ++i) tap(true);
     EXPECT_DOUBLE_EQ(app.gameScale, kEditorZoomMax);
+
+    // Anywhere on the control: left of its centre lowers, elsewhere raises.
+    const std::pair<double, double> taps[] = {{-30, -0.1}, {-4, -0.1}, {0, 0.1}, {4, 0.1}, {30, 0.1}};
+    for (const auto& [dx, step] : taps) {
+        app.gameScale = 1;
+        rt.touch(TouchPhase::began, zoom->x + dx * sg, zoom->y + 8 * sg);
+        rt.touch(TouchPhase::ended, zoom->x + dx * sg, zoom->y + 8 * sg);
+        EXPECT_DOUBLE_EQ(app.gameScale, 1 + step) << "tap at " << dx;
+    }
     EXPECT_THAT(idsOf(*battle), ElementsAre("1", "2", "3", "4", "5", "6")) << "the taps made no gesture";
 }
 
@@ -424,7 +452,8 @@ TEST_F(EditorTest, SaveAndReloadGiveTheSameDocument)
     key("leftShift", false);
     dropFromPalette("oilpump", {1400, 700});
     tapBar("save");
-    EXPECT_THAT(toasts, ElementsAre("Saving(map41.json): ok!"));
+    EXPECT_THAT(toasts, ElementsAre("Saved " + (app.documentsDir / "map41.json").string() +
+                                    ": it now stands in for the shipped map41 in this profile's campaign."));
     const map_obj saved = battle->buildMapDocument();
     battle->removeAll();
     battle->removeSelf();
@@ -436,53 +465,71 @@ TEST_F(EditorTest, SaveAndReloadGiveTheSameDocument)
 
     tapBar("folder");
     EXPECT_THAT(opened, ElementsAre(app.documentsDir));
+    EXPECT_EQ(toasts.back(), "Maps are saved in " + app.documentsDir.string());
+    battle->map_editor.openFolder = [](const std::filesystem::path&) { return false; };
+    tapBar("folder");
+    EXPECT_EQ(toasts.back(),
+              "No file browser could open the folder; maps are saved in " + app.documentsDir.string());
 }
 
-TEST_F(EditorTest, AMapMadeInTheEditorIsFoundAndPlayedToADecidedEnd)
+TEST_F(EditorTest, ADeletedMagnetTakesItsParticlesAlong)
 {
-    app.login_obj.light = "l1";
-    openEditor("map44");
-    EXPECT_THAT(idsOf(*battle), IsEmpty()) << "a map nobody made yet";
-    dropFromPalette("hive", {700, 400});
-    dropFromPalette("point", {1000, 400});
-    dropFromPalette("hive", {1300, 400});
-    key("leftShift", true);
-    drag({nodeAt("1"), {850, 400}, nodeAt("2")});
-    drag({nodeAt("3"), {1150, 400}, nodeAt("2")});
-    key("leftShift", false);
-    key("1", true);
-    for (int i = 0; i < 3; ++i) drag({nodeAt("1"), nodeAt("1")});
-    key("1", false);
-    key("2", true);
-    drag({nodeAt("3"), nodeAt("3")});
-    key("2", false);
-    const std::string domain = app.rules.domains.begin()->first;
-    const auto& mark = battle->map_editor.domain_mc.at(domain);
-    rt.touch(TouchPhase::began, mark->x, mark->y);
-    rt.touch(TouchPhase::ended, mark->x, mark->y);
-    ASSERT_EQ(battle->doc.domain, domain);
+    openEditor("map41");
+    const auto particles = [this] {
+        std::size_t n = 0;
+        for (const auto& m : battle->scenery.movers) n += m->utype == "particle";
+        return n;
+    };
+    const std::size_t ambient = battle->ambientLayer->numChildren();
+    dropFromPalette("magnet", {600, 700});
+    dropFromPalette("magnet", {800, 700});
+    ASSERT_EQ(particles(), 20u);
+    key("leftControl", true);
+    drag({{600, 700}, {600, 700}});
+    key("leftControl", false);
+    EXPECT_EQ(particles(), 10u) << "the other magnet keeps its own";
+    EXPECT_EQ(battle->ambientLayer->numChildren(), ambient + 20) << "ten particles and their glows";
+}
+
+TEST_F(EditorTest, TheTitleIsTypedIntoTheStatusLine)
+{
+    openEditor("map41");
+    const auto status = [this] { return outlined(*battle->map_editor.statusText); };
+    const auto type = [this](const std::string& name, bool shift = false) {
+        engine::KeyEvent e;
+        e.keyName = name;
+        e.isShiftDown = shift;
+        rt.key(e);
+        e.phase = "up";
+        rt.key(e);
+    };
+    const engine::DisplayObject& line = *battle->map_editor.statusText;
+    const double worldX = battle->gamemc->x;
+    rt.touch(TouchPhase::began, line.x, line.y);
+    rt.touch(TouchPhase::ended, line.x, line.y);
+    EXPECT_EQ(status(), "Workshop_ / map41");
+    for (int i = 0; i < 8; ++i) type("deleteBack");
+    type("d", true);
+    for (const char* k : {"a", "w", "n", "space", "r", "u", "n", "x"}) type(k);
+    type("deleteBack");
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(status(), "Dawn run_ / map41");
+    EXPECT_EQ(battle->gamemc->x, worldX) << "the keys typed scroll nothing";
+    EXPECT_EQ(app.login_obj.option_sent, EditorFixture::app.login_obj.option_sent);
+    type("enter");
+    EXPECT_EQ(status(), "Dawn run / map41");
+    EXPECT_EQ(battle->doc.tag, "Dawn run");
+    EXPECT_EQ(message(), "Title: Dawn run");
+
+    rt.touch(TouchPhase::began, line.x, line.y);
+    rt.touch(TouchPhase::ended, line.x, line.y);
+    type("x");
+    type("escape");
+    EXPECT_EQ(battle->doc.tag, "Dawn run") << "escape leaves it";
+    type("z");
+    EXPECT_EQ(message(), "") << "typing has ended: keys act again";
     tapBar("save");
-    battle->removeAll();
-    battle->removeSelf();
-    battle.reset();
-
-    const std::vector<int> before = app.rules.domains.at(domain).maps;
-    ASSERT_THAT(before, testing::Not(testing::Contains(44)));
-    scanMapsIntoDomains(app);
-    std::vector<int> after = before;
-    after.push_back(44);
-    EXPECT_EQ(app.rules.domains.at(domain).maps, after) << "the scan finds the map in its domain";
-
-    // The domain's computer sides field the fixture's squad types.
-    app.rules.domains.at(domain).light = "l2";
-    app.rules.domains.at(domain).heavy = "h2";
-    editor = false;
-    app.autoplay = true;
-    battle = openLoaded("map44");
-    ASSERT_EQ(battle->nodes.size(), 3u);
-    for (int i = 0; i < 24 * 600 && !battle->stats.ended.value_or(false); ++i) frame();
-    ASSERT_TRUE(battle->stats.ended.value_or(false)) << "undecided after ten minutes";
-    EXPECT_TRUE(battle->stats.win.has_value());
+    EXPECT_EQ(findMapDocument(app, "map41").doc.tag, "Dawn run");
 }
 
 // The shipped map the editor opens on: no domain, a bridge 11-41 held by hive 10, and the
@@ -491,6 +538,8 @@ class EditorOnMap37 : public EditorTest
 {
 protected:
     EditorOnMap37() { app.resourcesDir = OD_RESOURCES; }
+    // The fixture's own resources, whose sheets squads play to their ends.
+    const std::filesystem::path fixtureResources = app.resourcesDir;
 
     void tapNode(const std::string& id) { drag({nodeAt(id), nodeAt(id)}); }
     void tapHolding(const std::string& keyName, const std::string& id)
@@ -574,6 +623,94 @@ TEST_F(EditorOnMap37, EveryEditOfTheRoadsReachesThePathSearch)
 
     tapHolding("leftControl", mid);
     EXPECT_THAT(battle->pathGraf.findPath("20", "22").ids, ElementsAre("20", "22")) << "deleted";
+}
+
+// The pixels of the world picture the battle shows (background or front), null when none shows.
+std::shared_ptr<const engine::PixelImage> shownPixels(const engine::DisplayObject& picture)
+{
+    if (const auto* image = dynamic_cast<const engine::Image*>(&picture)) return image->pixels();
+    if (const auto* group = dynamic_cast<const engine::Group*>(&picture))
+        for (const auto& child : group->children())
+            if (auto pixels = shownPixels(*child)) return pixels;
+    return nullptr;
+}
+
+int channelDistance(const engine::PixelImage& a, const engine::PixelImage& b, int x, int y)
+{
+    int d = 0;
+    for (int c = 0; c < 3; ++c) d += std::abs(a.pixel(x, y)[c] - b.pixel(x, y)[c]);
+    return d;
+}
+
+TEST_F(EditorOnMap37, ANewMapIsPaintedSavedFoundInItsDomainAndPlayed)
+{
+    openEditor("map37");
+    tapBar("new");
+    ASSERT_EQ(battle->map_name, "map51") << "the first number above the shipped maps";
+    EXPECT_THAT(idsOf(*battle), IsEmpty());
+    EXPECT_EQ(battle->doc.tag, "New Map");
+    const auto ground = shownPixels(*battle->background);
+    ASSERT_TRUE(ground) << "a plain ground is painted at once";
+    EXPECT_EQ(ground->width(), 2048);
+
+    dropFromPalette("hive", {500, 500});
+    dropFromPalette("point", {1000, 500});
+    dropFromPalette("hive", {1500, 500});
+    key("leftShift", true);
+    drag({nodeAt("1"), nodeAt("2")});
+    drag({nodeAt("3"), nodeAt("2")});
+    key("leftShift", false);
+    for (int i = 0; i < 3; ++i) tapHolding("1", "1"); // the player's side the stronger: a decided end
+    tapHolding("2", "3");
+    const auto& jungle = battle->map_editor.domain_mc.at("jungle");
+    rt.touch(TouchPhase::began, jungle->x, jungle->y);
+    rt.touch(TouchPhase::ended, jungle->x, jungle->y);
+    ASSERT_EQ(battle->doc.domain, "jungle");
+    const auto jungleGround = shownPixels(*battle->background);
+    ASSERT_TRUE(jungleGround);
+    EXPECT_GT(channelDistance(*ground, *jungleGround, 200, 200), 30) << "the domain's own ground";
+
+    tapBar("save");
+    ASSERT_FALSE(toasts.empty());
+    EXPECT_EQ(toasts.back(), "Saved " + (app.documentsDir / "map51.json").string() + ".");
+    const auto painted = engine::loadImageFile(app.documentsDir / "mapsmap51.png");
+    ASSERT_TRUE(painted) << "painted where the battle looks for the picture";
+    EXPECT_TRUE(std::filesystem::exists(app.documentsDir / "mapsmap51front.png"));
+    EXPECT_GT(channelDistance(*jungleGround, *painted, 750, 500), 60) << "the road is painted in";
+    EXPECT_GT(channelDistance(*jungleGround, *painted, 1500, 500), 60) << "a pad under the hive";
+    EXPECT_THAT(battle->map_editor.mapNumbers, testing::Contains(51)) << "the list offers it now";
+    battle->removeAll();
+    battle->removeSelf();
+    battle.reset();
+
+    // The next start's scan puts it on the jungle's domain screen.
+    scanMapsIntoDomains(app);
+    EXPECT_EQ(app.rules.domains.at("jungle").maps.back(), 51);
+
+    app.resourcesDir = fixtureResources;
+    editor = false;
+    app.autoplay = true;
+    battle = openLoaded("map51");
+    ASSERT_EQ(battle->nodes.size(), 3u);
+    const auto shown = shownPixels(*battle->background);
+    ASSERT_TRUE(shown) << "the battle shows the painted picture";
+    EXPECT_EQ(channelDistance(*shown, *painted, 750, 500), 0);
+    EXPECT_TRUE(shownPixels(*battle->front));
+    for (int i = 0; i < 24 * 600 && !battle->stats.ended.value_or(false); ++i) frame();
+    ASSERT_TRUE(battle->stats.ended.value_or(false)) << "undecided after ten minutes";
+}
+
+TEST_F(EditorOnMap37, NewTakesTheFirstNumberNoMapOfTheDocumentsHolds)
+{
+    storeText("map51", R"({"tag": "Mine", "nodes": []})");
+    storeText("map53", R"({"tag": "Mine too", "nodes": []})");
+    EXPECT_EQ(firstFreeMapNumber(app), 52);
+    for (int n = 52; n <= 100; ++n) storeText("map" + std::to_string(n), R"({"nodes": []})");
+    openEditor("map37");
+    tapBar("new");
+    EXPECT_EQ(battle->map_name, "map37") << "nothing free up to 100";
+    EXPECT_THAT(toasts, ElementsAre("No free map number left: maps up to 100 are all taken."));
+    EXPECT_THAT(battle->map_editor.mapNumbers, testing::Contains(100)) << "the designer's maps are listed";
 }
 
 } // namespace

@@ -41,9 +41,12 @@ TEST_F(HudPictureTest, SpellBarOptionRowAndRadioMessageAreDrawn)
         EXPECT_NEAR(badge.g, side.g * 255, 3) << "button " << i;
         EXPECT_NEAR(badge.b, side.b * 255, 3) << "button " << i;
     }
-    // The menu button's ring and icon around (52, 52); the radio box, face and text around
+    // The menu button's ring and icon around its place; the radio box, face and text around
     // (W - 115, 30) x 2.
-    EXPECT_GT(changedPixels(before, target, 20, 20, 84, 84), 200);
+    const engine::Point menu = b->hud.option_menu_btn->localToContent(0, 0);
+    EXPECT_GT(changedPixels(before, target, static_cast<int>(menu.x) - 32, static_cast<int>(menu.y) - 32,
+                            static_cast<int>(menu.x) + 32, static_cast<int>(menu.y) + 32),
+              200);
     EXPECT_GT(changedPixels(before, target, 1280 - 460, 0, 1280, 120), 460 * 100);
 
     if (const char* keep = std::getenv("OD_SHOT")) {

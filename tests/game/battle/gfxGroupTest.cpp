@@ -1,5 +1,9 @@
 #include "game/battle/gfx/gfxGroup.h"
 
+#include "engine/display/Image.h"
+#include "game/lib/ombrelArt.h"
+#include "game/shell/App.h"
+
 #include <gtest/gtest.h>
 
 namespace game {
@@ -47,12 +51,20 @@ EffectLife probed(bool playing)
 
 class EffectLifeTest : public testing::TestWithParam<LifeCase>
 {
+protected:
+    App app;
+};
+
+class EffectLayerTest : public testing::Test
+{
+protected:
+    App app;
 };
 
 TEST_P(EffectLifeTest, ChildIsRemovedOnItsStep)
 {
     const LifeCase& c = GetParam();
-    auto layer = gfxGroup::make();
+    auto layer = gfxGroup::make(app);
     auto child = std::make_shared<engine::Group>();
     layer->insert(child, c.life);
     int removedOn = 0;
@@ -79,10 +91,10 @@ INSTANTIATE_TEST_SUITE_P(Table, EffectLifeTest,
                                          LifeCase{"NoFieldsStays", EffectLife{}, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EffectLayerTest, MovesTurnsAndShrinksPerStep)
+TEST_F(EffectLayerTest, MovesTurnsAndShrinksPerStep)
 {
     auto parent = std::make_shared<engine::Group>();
-    auto layer = gfxGroup::make(parent.get());
+    auto layer = gfxGroup::make(app, parent.get());
     EXPECT_EQ(layer->parent(), parent.get());
     auto child = std::make_shared<engine::Group>();
     EffectLife life = ageing(24);
@@ -102,9 +114,9 @@ TEST(EffectLayerTest, MovesTurnsAndShrinksPerStep)
     EXPECT_EQ(dts, (std::vector<double>{10, 30}));
 }
 
-TEST(EffectLayerTest, ChildStepsMayAddAndRemoveChildren)
+TEST_F(EffectLayerTest, ChildStepsMayAddAndRemoveChildren)
 {
-    auto layer = gfxGroup::make();
+    auto layer = gfxGroup::make(app);
     auto victim = std::make_shared<engine::Group>();
     layer->insert(victim, timed(50));
     auto spawner = std::make_shared<engine::Group>();
@@ -122,23 +134,53 @@ TEST(EffectLayerTest, ChildStepsMayAddAndRemoveChildren)
     EXPECT_EQ(layer->numChildren(), 2u) << "last turn's child lived its one step, a new one came";
 }
 
-TEST(EffectLayerTest, ChildrenInsertedPlainlyHaveAnEmptyLifeAndImagesAge)
+TEST_F(EffectLayerTest, ChildrenInsertedPlainlyHaveAnEmptyLife)
 {
-    auto layer = gfxGroup::make();
+    auto layer = gfxGroup::make(app);
     auto plain = std::make_shared<engine::Group>();
     layer->engine::Group::insert(plain);
-    std::string asked;
-    layer->newImage = [&](const std::string& path) {
-        asked = path;
-        return std::make_shared<engine::Group>();
-    };
-    auto image = layer->addGfxImage("image/ico/gold.png", 100, 50, 24, -1, 0, 0, 2.0 / 3);
-    EXPECT_EQ(asked, "image/ico/gold.png");
-    EXPECT_EQ(image->numChildren(), 1u);
-    EXPECT_DOUBLE_EQ(image->xScale, 2.0 / 3);
     for (int i = 0; i < 200; ++i) layer->turn(41);
-    EXPECT_TRUE(image->removed()) << "24 steps, then 135 fading steps";
     EXPECT_FALSE(plain->removed());
+}
+
+// The two makers draw the shipped art: a sheet's sprite that goes when its sequence ends, and an
+// image at a third of the GUI size that rises, fades and goes.
+TEST_F(EffectLayerTest, SpritesAndImagesOfTheShippedArtPlayAgeAndGo)
+{
+    app.resourcesDir = OD_RESOURCES;
+    app.scaleGraphics = 2;
+    ASSERT_TRUE(add_decor(app, "stuff3", "sprites1", 1));
+    auto layer = gfxGroup::make(app);
+
+    auto sprite = layer->addGfx(100, 50, "stuff3", 0.5);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->parent(), layer.get());
+    EXPECT_TRUE(sprite->isPlaying());
+    ASSERT_TRUE(sprite->sheet()) << "drawn from the sheet's picture";
+    EXPECT_GT(sprite->sheet()->image()->width(), 0);
+    EXPECT_DOUBLE_EQ(sprite->xScale, 0.5);
+    EXPECT_FALSE(layer->addGfx(100, 50, "nosuchsheet")->isPlaying()) << "an unknown sheet: a stand-in";
+    layer->turn(41);
+    EXPECT_EQ(layer->numChildren(), 1u) << "the stand-in is gone at once, the playing sprite stays";
+
+    auto image = layer->addGfxImage("image/ico/gold.png", 100, 50, 24, -1, 0, 0);
+    EXPECT_DOUBLE_EQ(image->xScale, 2.0 / 3);
+    const auto* holder =
+        image->numChildren() == 1 ? dynamic_cast<engine::Group*>(image->child(0).get()) : nullptr;
+    ASSERT_TRUE(holder && holder->numChildren() == 1) << "newImage's group holding the picture";
+    const auto* picture = dynamic_cast<const engine::Image*>(holder->child(0).get());
+    ASSERT_TRUE(picture && picture->pixels());
+    EXPECT_GT(picture->pixels()->width(), 0);
+
+    int spriteSteps = 0;
+    for (int i = 0; i < 200; ++i) {
+        app.sprites.advance(41);
+        layer->turn(41);
+        if (!sprite->removed()) ++spriteSteps;
+    }
+    EXPECT_TRUE(sprite->removed()) << "its sequence ended";
+    EXPECT_LT(spriteSteps, 100);
+    EXPECT_TRUE(image->removed()) << "24 steps, then 135 fading steps";
     EXPECT_DOUBLE_EQ(image->y, 50 - 24 - 136) << "it rises one unit on each of its 160 steps";
 }
 

@@ -55,15 +55,15 @@ TEST_F(BattleScreenTest, WithoutParamsOpensMap37ForSideOneWithTheAiOn)
         EXPECT_TRUE(nonZero(computer.skills).empty()) << "side " << side;
         EXPECT_FALSE(computer.light);
     }
-    // HUD counters at the left edge around the middle of the screen, 20 x scaleGraphics apart.
+    // HUD counters in a row along the bottom edge, right of the spell bar, 44 sg apart and more.
     const std::vector<std::pair<engine::Group*, engine::Group*>> rows = {
         {battle->squadsico.get(), battle->squadstxt.get()},
         {battle->populationico.get(), battle->populationtxt.get()},
         {battle->hivesico.get(), battle->hivestxt.get()}};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].first->parent(), battle->facemc.get());
-        EXPECT_DOUBLE_EQ(rows[i].first->x, 24);
-        EXPECT_DOUBLE_EQ(rows[i].first->y, 320 + 40.0 * static_cast<double>(i));
+        EXPECT_DOUBLE_EQ(rows[i].first->y, 720 - 44);
+        if (i > 0) EXPECT_GE(rows[i].first->x, rows[i - 1].second->x + 88);
         EXPECT_GT(rows[i].second->x, rows[i].first->x);
         auto front = std::dynamic_pointer_cast<engine::Text>(rows[i].second->child(4));
         ASSERT_TRUE(front);

@@ -104,6 +104,20 @@ TEST_F(SceneTest, SkipOnTheFirstParagraphOpensTheBarrackAndTheSceneCountsAsSeen)
     EXPECT_EQ(builtCommander, "l3");
 }
 
+TEST_F(SceneTest, AnEndedSceneTakesNoMoreNextOrSkip)
+{
+    write("scenes/l3_1.txt", "One.\n\nTwo.\n\nThree.");
+    auto scene = openScene("scenes/l3_1", ".png", "l3", "1");
+    pressSkip();
+    frames(2);
+    pressNext();
+    pressSkip();
+    EXPECT_EQ(scene->text->text(), "One.") << "the ended scene shows no further paragraph";
+    EXPECT_EQ(scene->step_i, 1);
+    fadeIn();
+    EXPECT_EQ(built, std::vector<std::string>{"src.screenBarrack"});
+}
+
 TEST_F(SceneTest, EmptyFileShowsAnEmptyBandAndAMissingOneFallsBackToTheFirstScene)
 {
     write("scenes/l3_1.txt", "");
@@ -130,6 +144,15 @@ TEST_F(SceneTest, LongParagraphShrinksToTheBand)
     auto scene = openScene("scenes/l3_1", ".png", "l3", "1");
     EXPECT_LT(scene->text->size(), 16 * sg());
     EXPECT_TRUE(scene->text->height() <= 70 * sg() || scene->text->size() <= 5);
+}
+
+TEST_F(SceneTest, ASceneFileLargerThanTheBoundIsRefusedForTheFallbackScene)
+{
+    write("scenes/l3_1.txt", std::string(kMaxStoryFileBytes + 1, 'x'));
+    write("scenes/h1_1.txt", "NAME stands guard.");
+    auto scene = openScene("scenes/l3_1", ".png", "l3", "1");
+    EXPECT_EQ(scene->text->text(), "Skye stands guard.");
+    EXPECT_TRUE(logs.contains("story: scenes/l3_1.txt is not read (it is larger than 4194304 bytes)"));
 }
 
 } // namespace game

@@ -1,6 +1,10 @@
 // What overlaps or is cut off on the campaign screens, measured on the real screens at the
 // window sizes players use, with the real fonts.
 
+#include "game/battle/hud/BattleHud.h"
+#include "game/battle/hud/OptionButton.h"
+#include "game/battle/screenGame.h"
+#include "game/screens/barrack/screenBarrack.h"
 #include "game/screens/map/DomainEntry.h"
 #include "game/screens/map/screenMap.h"
 #include "game/screens/story/screenStory.h"
@@ -37,6 +41,29 @@ protected:
         target.savePng(std::string(dir) + "/" + name + ".png");
     }
     static engine::Bounds screenBox(const App& a) { return {0, 0, a.W, a.H}; }
+
+    // The box of the screen caption (name, version, scale) on the current screen.
+    engine::Bounds captionBox() const
+    {
+        engine::Bounds box;
+        for (const auto& t : test::shownTexts(*current()))
+            if (t.text.rfind("v" + app.options.optionsVersion, 0) == 0)
+                for (const auto& line : t.object->parent()->children()) {
+                    const engine::Bounds b = line->contentBounds();
+                    box.add(engine::Point{b.xMin, b.yMin});
+                    box.add(engine::Point{b.xMax, b.yMax});
+                }
+        return box;
+    }
+    std::shared_ptr<screenGame> openBattle(const std::string& map)
+    {
+        show_game(app, map);
+        EXPECT_TRUE(openOn("game", 300));
+        const ScreenObj* screen = current();
+        return screen && !screen->children().empty()
+                   ? std::dynamic_pointer_cast<screenGame>(screen->children().front())
+                   : nullptr;
+    }
 };
 
 struct WindowSize
@@ -100,6 +127,63 @@ TEST_F(ScreenLayoutTest, StoryBackdropCoversTheWindow)
         EXPECT_TRUE(test::inside(screenBox(app), picture, 0))
             << "backdrop " << test::describe(picture) << " at scale " << app.scaleGraphics;
     }
+}
+
+// The screen caption keeps the top-left corner: the battle's option buttons stand below it, the
+// barrack's skills list too; the commander radio leaves the option row uncovered on a narrow window.
+TEST_F(ScreenLayoutTest, TheCaptionAndTheRadioLeaveTheOptionButtonsAndListsClear)
+{
+    app.options.options_cheats = true; // the longest option row, with the quake
+    for (const WindowSize size : {WindowSize{1280, 720}, WindowSize{800, 600}, WindowSize{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.w)));
+        resizeTo(size.w, size.h);
+        const auto battle = openBattle("map11");
+        ASSERT_TRUE(battle);
+        const engine::Bounds caption = captionBox();
+        ASSERT_FALSE(caption.isEmpty());
+        const BattleHud& hud = battle->hud;
+        auto radio = commanderRadioIn(*battle, "Hold the bridge.");
+        const std::vector<std::shared_ptr<OptionButton>> row{hud.option_menu_btn, hud.option_zoom_btn,
+                                                             hud.option_help_btn, hud.option_lock_btn,
+                                                             hud.option_sent_btn, hud.option_quake_btn};
+        for (const auto& button : row) {
+            ASSERT_TRUE(button);
+            EXPECT_FALSE(overlaps(button->contentBounds(), caption))
+                << "option " << button->icon << " " << test::describe(button->contentBounds())
+                << " under the caption " << test::describe(caption);
+            EXPECT_FALSE(overlaps(button->contentBounds(), radio->contentBounds()))
+                << "option " << button->icon << " under the radio " << test::describe(radio->contentBounds());
+        }
+        for (const auto& counter : {battle->squadstxt, battle->populationtxt, battle->hivestxt}) {
+            EXPECT_FALSE(overlaps(counter->contentBounds(), radio->contentBounds()))
+                << "a counter under the radio";
+            EXPECT_FALSE(overlaps(counter->contentBounds(), caption)) << "a counter under the caption";
+        }
+        keepShot("layout_battle_" + std::to_string(static_cast<int>(size.w)));
+    }
+    resizeTo(1280, 720);
+    // With the whole world shown (zoom 0.625), the counters leave the hives of the first maps clear.
+    for (const char* map : {"map11", "map1", "map2", "map4", "map7"}) {
+        SCOPED_TRACE(map);
+        const auto battle = openBattle(map);
+        ASSERT_TRUE(battle);
+        if (!app.login_obj.option_zoom) battle->hud.option_zoom_btn->act();
+        ASSERT_DOUBLE_EQ(app.gameScale, 0.625);
+        for (const auto& counter : {battle->squadsico, battle->squadstxt, battle->populationico,
+                                    battle->populationtxt, battle->hivesico, battle->hivestxt})
+            for (const auto& node : battle->nodes)
+                if (node->utype == "hive" && node->view)
+                    EXPECT_FALSE(overlaps(counter->contentBounds(), node->view->contentBounds()))
+                        << "a counter " << test::describe(counter->contentBounds()) << " over a hive "
+                        << test::describe(node->view->contentBounds());
+        keepShot(std::string("layout_zoomed_") + map);
+    }
+    show_barrack(app);
+    ASSERT_TRUE(openOn("barrack"));
+    const auto barrack = currentAs<screenBarrack>();
+    EXPECT_FALSE(overlaps(barrack->summary->contentBounds(), captionBox()))
+        << "skills " << test::describe(barrack->summary->contentBounds()) << " under the caption "
+        << test::describe(captionBox());
 }
 
 } // namespace game

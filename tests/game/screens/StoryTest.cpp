@@ -97,6 +97,13 @@ TEST_F(StoryTest, MissionStoryNeedingAHeavyCommanderIsRefusedAndOpensTheHeadquar
     EXPECT_FALSE(ran);
     EXPECT_EQ(login_obj_get_item_lvl(app.login_obj, "story_map5"), 0);
 
+    // The headquarters' timer belongs to the refused screen: gone with it, it opens nothing.
+    built.clear();
+    openStory(mission("map5"));
+    app.director.changeScene(app, nullptr, "src.screenMap");
+    frames(20);
+    EXPECT_EQ(built, std::vector<std::string>{"src.screenMap"});
+
     app.login_obj.heavy = "h1";
 
     // With a heavy commander chosen the placeholders name the profile's two commanders.
@@ -341,6 +348,24 @@ TEST_F(StoryTest, UnknownEmotionAndUnknownSpeaker)
     EXPECT_FLOAT_EQ(story->plate->fillColor.r, 1);
     EXPECT_FLOAT_EQ(story->plate->fillColor.g, 1);
     EXPECT_FLOAT_EQ(story->plate->fillColor.b, 1);
+}
+
+TEST_F(StoryTest, FilesLargerThanTheBoundAreRefusedWithTheirFallbackLines)
+{
+    // Just over the bound, as a damaged or foreign file might be; one just under it still plays.
+    write("maps/en/intro_desert.txt", std::string(kMaxStoryFileBytes + 1, 'a'));
+    write("maps/en/map12.txt", "LIGHTCOMMANDER " + std::string(kMaxStoryFileBytes - 16, 'b'));
+    ScreenParams intro, map;
+    intro.domain = "desert";
+    map.map_name = "map12";
+    auto refused = openStory(intro);
+    ASSERT_EQ(refused->lines.size(), 1u);
+    EXPECT_EQ(app.language.get_txt(refused->lines[0].text), "error# missing intro for desert domain.");
+    EXPECT_TRUE(
+        logs.contains("story: maps/en/intro_desert.txt is not read (it is larger than 4194304 bytes)"));
+    auto played = openStory(map);
+    ASSERT_EQ(played->lines.size(), 1u);
+    EXPECT_EQ(played->lines[0].text.substr(0, app.login_obj.light.size() + 2), app.login_obj.light + " b");
 }
 
 } // namespace game

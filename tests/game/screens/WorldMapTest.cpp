@@ -194,6 +194,33 @@ TEST_F(WorldMapTest, ADomainWithAWinZoomsIntoItsScreenWithoutACurtain)
     EXPECT_DOUBLE_EQ(jungle.y, domain->pictureGroup->y);
 }
 
+TEST_F(WorldMapTest, DuringTheZoomTheNavigationButtonsDoNothing)
+{
+    record("src.screenMenu");
+    win("map11", 3);
+    login_obj_set_item_lvl(app.login_obj, "domain_intro_jungle", 1);
+    openMap();
+    const double sg = app.scaleGraphics;
+    clickOn(entry("jungle"));
+    frames(2);
+    for (int k = 0; k < 3; ++k) click(app.W - 60 * sg, app.H - 30 * sg - k * 22 * sg); // menu, armory, hq
+    EXPECT_FALSE(app.changingscene) << "no switch starts under the zoom";
+    ASSERT_TRUE(openOn("domain"));
+    frames(60);
+    EXPECT_EQ(current()->name, "domain");
+    EXPECT_TRUE(switches.empty()) << "no menu built behind the domain screen";
+
+    // A switch that started before the zoom ended keeps its way: the zoom's end does not overtake it.
+    record("src.screenDomain");
+    openMap();
+    clickOn(entry("jungle"));
+    show_menu(app);
+    ASSERT_TRUE(openOn("recorded src.screenMenu"));
+    frames(30);
+    EXPECT_EQ(current()->name, "recorded src.screenMenu");
+    ASSERT_EQ(switches.size(), 1u) << "no domain screen built and thrown away";
+}
+
 TEST_F(WorldMapTest, ThePercentageLineCountsStarsOverThreePerMap)
 {
     struct Case

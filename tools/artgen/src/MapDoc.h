@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Canvas.h"
+
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,5 +34,18 @@ struct MapDoc
 // "map<N>.json" with N made of 1 to 3 digits; 0 for any other name.
 int mapNumber(const std::string& fileName);
 MapDoc readMap(const std::filesystem::path& file, int number);
+MapDoc parseMap(const nlohmann::json& doc, int number);
+
+// A map's two pictures, 2048 x 1024, as every shipped map is painted: the background (the
+// domain's ground, its roads, the gaps its bridges cross, its rooms' floors and scenery clear of
+// all of them) and the transparent front (decorations overhanging the edges). The map's number
+// seeds the scenery, so one document always gives the same pictures.
+struct MapPictures
+{
+    Canvas background, front;
+};
+MapPictures paintMapPictures(const MapDoc& m);
+// Only the domain's ground of the background, with nothing on it.
+Canvas paintMapGround(const MapDoc& m);
 
 } // namespace artgen

@@ -222,7 +222,11 @@ int mapNumber(const std::string& name)
 MapDoc readMap(const std::filesystem::path& file, int number)
 {
     std::ifstream in(file);
-    const auto doc = nlohmann::json::parse(in);
+    return parseMap(nlohmann::json::parse(in), number);
+}
+
+MapDoc parseMap(const nlohmann::json& doc, int number)
+{
     MapDoc m;
     m.number = number;
     if (doc.contains("domain") && doc["domain"].is_string()) m.domain = doc["domain"];
@@ -270,19 +274,31 @@ MapDoc readMap(const std::filesystem::path& file, int number)
             m.rails.push_back(s["y"].get<double>());
     return m;
 }
+MapPictures paintMapPictures(const MapDoc& m)
+{
+    const Biome& b = biomeOf(m.domain);
+    engine::Random rnd(0x6d6170ULL * 1000 + static_cast<unsigned long long>(m.number));
+    MapPictures made{Canvas(kW, kH), Canvas(kW, kH)};
+    paintBackground(made.background.cr(), m, b, rnd);
+    paintFront(made.front.cr(), m, b, rnd);
+    return made;
+}
+
+Canvas paintMapGround(const MapDoc& m)
+{
+    engine::Random rnd(0x6d6170ULL * 1000 + static_cast<unsigned long long>(m.number));
+    Canvas ground(kW, kH);
+    paintField(ground.cr(), m, biomeOf(m.domain), rnd);
+    return ground;
+}
+
 bool drawMap(Output& out, const std::filesystem::path& file)
 {
     const int n = mapNumber(file.filename().string());
     if (n <= 0) return false;
-    const MapDoc m = readMap(file, n);
-    const Biome& b = biomeOf(m.domain);
-    engine::Random rnd(0x6d6170ULL * 1000 + n);
-    Canvas back(kW, kH);
-    paintBackground(back.cr(), m, b, rnd);
-    out.png("maps/map" + std::to_string(n) + ".png", back);
-    Canvas front(kW, kH);
-    paintFront(front.cr(), m, b, rnd);
-    out.png("maps/map" + std::to_string(n) + "_front.png", front);
+    const MapPictures pictures = paintMapPictures(readMap(file, n));
+    out.png("maps/map" + std::to_string(n) + ".png", pictures.background);
+    out.png("maps/map" + std::to_string(n) + "_front.png", pictures.front);
     return true;
 }
 

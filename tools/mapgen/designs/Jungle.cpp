@@ -8,28 +8,33 @@ namespace mapgen {
 
 namespace {
 
-// First Landing: one road out, two clearings on each side, the middle hive to fight over.
+// First Landing: one road out, two clearings on each side and a camp behind them, the middle
+// hive to fight over. The enemy lands with a smaller squad.
 void map11(MapBuilder& b)
 {
-    const auto home = b.hive({260, 600});
-    const auto fork = b.point({470, 600});
-    const auto north = b.hive({640, 420});
-    const auto south = b.hive({640, 780});
-    const auto join = b.point({830, 600});
+    const auto home = b.hive({220, 600});
+    const auto fork = b.point({420, 600});
+    const auto north = b.hive({600, 400});
+    const auto south = b.hive({600, 800});
+    const auto join = b.point({800, 600});
     const auto middle = b.hive({1024, 600});
+    const auto back = b.hive({340, 300});
     b.road(home, fork);
     b.road(fork, north);
     b.road(fork, south);
     b.road(north, join);
     b.road(south, join);
     b.road(join, middle);
+    b.road(north, back);
     b.start(1, home);
     b.prop("cloud", {0, 140});
-    b.mirrorX();
+    b.mirrorX({});
+    b.start(2, b.twin(home), 14);
 }
 
 // Riverbank: the river splits the map; the ford in the north is a road, the south crossing a
-// bridge that only the holder of the ford hive keeps up. Air and heavy hives appear.
+// bridge that only the holder of the ford hive keeps up. Air and heavy hives appear. The enemy's
+// squad is a little smaller.
 void map1(MapBuilder& b)
 {
     const auto home = b.hive({240, 560});
@@ -47,11 +52,13 @@ void map1(MapBuilder& b)
     b.road(camp, south);
     b.start(1, home);
     b.prop("cloud", {0, 120});
-    b.mirrorX();
+    b.mirrorX({});
+    b.start(2, b.twin(home), 17);
     b.bridge(ford, south, b.twin(south));
 }
 
-// Canopy Ring: three camps on a ring of clearings around a tesla in the glade.
+// Canopy Ring: three camps on a ring of clearings around a tesla in the glade; the two enemy camps
+// start smaller than the player's.
 void map2(MapBuilder& b)
 {
     const auto at = [](double deg, double rx, double ry) {
@@ -71,13 +78,13 @@ void map2(MapBuilder& b)
     b.road(ring[3], glade);
     b.road(ring[9], glade);
     b.start(1, ring[6]);
-    b.start(2, ring[10], 25);
-    b.start(3, ring[2]);
+    b.start(2, ring[10], 18);
+    b.start(3, ring[2], 14);
     b.prop("hely", {800, 760});
 }
 
 // Four Clearings: four camps in the corners; the control hive in the middle holds the two
-// bridges that join the heavy hives.
+// bridges that join the heavy hives. The three other camps start smaller.
 void map4(MapBuilder& b)
 {
     const auto home = b.hive({220, 260});
@@ -98,11 +105,13 @@ void map4(MapBuilder& b)
     b.mirrorY({{1, 3}, {2, 4}});
     b.bridge(middle, heavy, heavyEast);
     b.bridge(middle, b.twin(heavy), b.twin(heavyEast));
+    for (int side : {2, 3, 4}) b.startSize(side, 14);
     b.prop("cloud", {0, 110});
 }
 
 // Monsoon Crossroads: four camps turning around a walled glade whose tesla covers every road
-// through the middle.
+// through the middle. The player also holds the camp between its home and its neighbour's, with a
+// small squad.
 void map7(MapBuilder& b)
 {
     const auto one = b.hive({230, 260});
@@ -125,6 +134,7 @@ void map7(MapBuilder& b)
     const auto top = b.bare({1024, 440});
     b.turn();
     b.roomOn({gate, top, b.twin(gate), b.twin(top)});
+    b.start(1, camp, 6);
     b.prop("cloud", {0, 130});
 }
 

@@ -89,7 +89,10 @@ TEST_F(EndOfBattleTest, TheHudStepsAsideAndTheWorldTakesNoMoreTouches)
     ASSERT_TRUE(framesUntil(24, [&] { return leaving[0]->y < startY[0] - 50; }));
     EXPECT_GT(leaving[4]->y, startY[4] - 50);
     for (int i = 0; i < 24; ++i) frame(); // the last one starts 324 ms late, then takes 500 ms
-    for (std::size_t i = 0; i < leaving.size(); ++i) EXPECT_DOUBLE_EQ(leaving[i]->y, startY[i] - 100) << i;
+    // The row stands below the screen caption and leaves by as much more than 100.
+    const double below = optionRowTop(app) - 26 * app.scaleGraphics;
+    for (std::size_t i = 0; i < leaving.size(); ++i)
+        EXPECT_DOUBLE_EQ(leaving[i]->y, startY[i] - 100 - below) << i;
     EXPECT_EQ(hud.option_restart_btn->y, restartY) << "restart stays";
 }
 

@@ -184,6 +184,25 @@ TEST_F(ArmoryTest, OnePaymentOfTwentyEnergyFillsTheBarAndAFullBarTakesNothing)
     EXPECT_FALSE(freeze.bar.overlay) << "and shows nothing on hover";
 }
 
+TEST_F(ArmoryTest, ARefillFromAHugeNegativeStoredCountFillsTheGapAtOnce)
+{
+    // A save whose count lies far below zero, read back through the profile's loader.
+    app.login_obj.energy = 100;
+    ASSERT_TRUE(saveData(app));
+    nlohmann::json stored = saved();
+    stored["items"]["freeze_charges"] = -9'000'000'000'000'000'000LL;
+    ASSERT_TRUE(engine::writeFileAtomic(app.documentsDir / kSaveFile, stored.dump()));
+    loadData(app);
+    ASSERT_EQ(login_obj_get_item_lvl(app.login_obj, "freeze_charges"), -9'000'000'000'000'000'000LL);
+
+    auto armory = openArmory();
+    ArmoryColumn& freeze = column(*armory, "freeze");
+    clickOn(*freeze.bar.button);
+    EXPECT_DOUBLE_EQ(app.login_obj.energy, 80);
+    EXPECT_DOUBLE_EQ(get_spell_attr(app, "freeze", "charges"), get_spell_attr(app, "freeze", "chargesmax"));
+    EXPECT_FALSE(freeze.bar.overlay) << "the bar is full";
+}
+
 TEST_F(ArmoryTest, OnlyCooldownAmountsShowAPercentSign)
 {
     auto armory = openArmory();

@@ -2,6 +2,7 @@
 
 #include "game/shell/App.h"
 #include "game/shell/profile/Profile.h"
+#include "tests/game/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,8 @@ TEST(ProgressionTest, SpellAttributes)
 TEST(ProgressionTest, ReadyToLevelUpCountsExperienceAndUnseenScenes)
 {
     App app;
+    app.resourcesDir = OD_RESOURCES;
+    app.options.options_adult = true;
     EXPECT_EQ(commanders_ready_to_levelup(app), 0) << "l2 has 0 of 20 experience";
     login_obj_set_item_lvl(app.login_obj, "commander_xp_l2", 20);
     EXPECT_EQ(commanders_ready_to_levelup(app), 1);
@@ -175,6 +178,31 @@ TEST(ProgressionTest, ReadyToLevelUpCountsExperienceAndUnseenScenes)
     EXPECT_EQ(commanders_ready_to_levelup(app), 3) << "both reasons count";
     login_obj_add_item_lvl(app.login_obj, "scene_h2_1");
     EXPECT_EQ(commanders_ready_to_levelup(app), 2);
+}
+
+TEST(ProgressionTest, AnUnseenSceneCountsOnlyWhenItCanBeWatched)
+{
+    test::TestFolder empty{"resources"};
+    struct Case
+    {
+        const char* name;
+        bool adult;
+        std::filesystem::path resources;
+        int count;
+    };
+    const Case cases[] = {
+        {"the default build: no scene can be opened", false, OD_RESOURCES, 0},
+        {"the adult option with the shipped thumbnails", true, OD_RESOURCES, 1},
+        {"the adult option, but no thumbnail ships", true, empty.path(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app;
+        app.options.options_adult = c.adult;
+        app.resourcesDir = c.resources;
+        login_obj_set_item_lvl(app.login_obj, "commander_h2", 5);
+        EXPECT_EQ(commanders_ready_to_levelup(app), c.count);
+    }
 }
 
 } // namespace
