@@ -92,6 +92,8 @@ void BM_RelayRoomsOfFour(benchmark::State& state)
     options.port = 0;
     options.maxClients = clients + 64;
     options.maxRooms = clients / 4 + 16;
+    options.maxPeersPerAddress = 0; // every client is on loopback
+    options.maxRoomsPerAddress = 0;
     relay::RelayServer server(options, {});
     if (!server.start()) {
         state.SkipWithError("the relay could not bind a loopback port");

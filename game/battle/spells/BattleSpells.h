@@ -12,6 +12,7 @@
 // battle. Positions are world units; the bar's sizes are screen units times scaleGraphics.
 
 #include "engine/display/Group.h"
+#include "engine/runtime/Timers.h"
 
 #include <map>
 #include <memory>
@@ -56,6 +57,8 @@ struct BattleSpells
     std::weak_ptr<SpellButton> dragged;
     // Whether the bar was last slid in (showSpells) rather than out.
     bool shown = false;
+    // Takes down the hint line of the last refused release.
+    engine::TimerId hintTimer = 0;
 
     const EffectiveSpell* find(const std::string& id) const;
     SpellButton* button(const std::string& id) const;
@@ -65,6 +68,8 @@ struct BattleSpells
 inline constexpr double kSpellAimBelow = 30;
 inline constexpr double kSpellCooldownMs = 6000, kOtherSpellsCooldownMs = 2000;
 inline constexpr long long kSpellPreviewEveryFrames = 14;
+// How long the hint line of a refused release stays up.
+inline constexpr double kSpellHintMs = 2500;
 
 void installSpellHooks(screenGame& battle);
 

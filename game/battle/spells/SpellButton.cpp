@@ -88,6 +88,43 @@ void SpellButton::addCooldown(double ms)
     body->alpha = kDimmedIcon;
 }
 
+void SpellButton::dim()
+{
+    if (dimmed_) return;
+    dimmed_ = true;
+    body->alpha = kDimmedIcon;
+    engine::Color& c = disc->fillColor;
+    c = {c.r / 2, c.g / 2, c.b / 2, c.a};
+}
+
+void SpellButton::flashEmptyBadge()
+{
+    const double sg = battle_->app().scaleGraphics;
+    engine::Transitions& transitions = battle_->runtime().transitions();
+    // The flash replaces the badge's first fade: what that fade's end does happens now.
+    dim();
+    transitions.cancelAll(badge.get());
+    badge->alpha = 1;
+    badge->y = 16 * sg;
+    engine::TransitionOptions fade;
+    fade.time = 600;
+    fade.delay = 400;
+    fade.easing = engine::easing::inQuad;
+    transitions.to(badge, {{"y", 4 * sg}, {"alpha", 0}}, fade);
+}
+
+void SpellButton::pulseCooldownRing()
+{
+    engine::Transitions& transitions = battle_->runtime().transitions();
+    transitions.cancelAll(cooldownbg.get());
+    cooldownbg->isVisible = true;
+    cooldownbg->xScale = cooldownbg->yScale = 1.3;
+    engine::TransitionOptions settle;
+    settle.time = 400;
+    settle.easing = engine::easing::outQuad;
+    transitions.to(cooldownbg, {{"xScale", 1}, {"yScale", 1}}, settle);
+}
+
 double SpellButton::wipeProgress() const
 {
     const auto& params = cooldownbg->fillEffect->params;
@@ -116,10 +153,7 @@ void SpellButton::refresh()
     std::weak_ptr<SpellButton> self = std::static_pointer_cast<SpellButton>(shared_from_this());
     fade.onComplete = [self] {
         auto button = self.lock();
-        if (!button || button->removed()) return;
-        button->body->alpha = kDimmedIcon;
-        engine::Color& c = button->disc->fillColor;
-        c = {c.r / 2, c.g / 2, c.b / 2, c.a};
+        if (button && !button->removed()) button->dim();
     };
     battle_->runtime().transitions().to(badge, {{"y", 4 * sg}, {"alpha", 0}}, fade);
 }

@@ -42,13 +42,20 @@ public:
     // The badge shows the charges; at none it fades out and the button darkens.
     void refresh();
     long long charges() const;
+    // Why a release cast nothing: the empty badge comes back for a moment, or the cooldown ring
+    // swells and settles.
+    void flashEmptyBadge();
+    void pulseCooldownRing();
     // The wipe's progress: 0 as a cooldown starts, 1 when none runs.
     double wipeProgress() const;
     void setWipeProgress(double progress);
 
 private:
+    // The icon and the disc darkened, once the badge of an empty spell has faded out.
+    void dim();
+
     screenGame* battle_;
-    bool darkened_ = false;
+    bool darkened_ = false, dimmed_ = false;
 };
 
 std::shared_ptr<SpellButton> addSpellBtn(screenGame& battle, engine::Group& parent, double x, double y,

@@ -7,6 +7,8 @@
 #include "game/battle/screenGame.h"
 #include "game/battle/spells/BattleSpells.h"
 #include "game/battle/spells/SpellButton.h"
+#include "game/lib/HintBar.h"
+#include "game/lib/ombrelLang.h"
 #include "game/shell/App.h"
 #include "game/shell/rules/Progression.h"
 
@@ -54,6 +56,26 @@ void placeIcon(SpellButton& button, double screenX, double screenY)
     button.body->y = p.y;
 }
 
+// A release the spell refuses (no charge left, or cooling down) says why, on the button and in
+// the hint line; true when refused.
+bool tellRefusal(screenGame& b, SpellButton& button)
+{
+    App& app = b.app();
+    const bool empty = button.charges() <= 0;
+    if (!empty && !button.cooldown) return false;
+    if (empty)
+        button.flashEmptyBadge();
+    else
+        button.pulseCooldownRing();
+    if (!app.hints) return true;
+    app.hints->addHint(get_txt(app.language, empty ? "spell_no_charges" : "spell_cooling_down"), "spell");
+    engine::Timers& timers = b.runtime().timers();
+    timers.cancel(b.spells.hintTimer);
+    b.spells.hintTimer = timers.start(
+        kSpellHintMs, [&app] { app.hints->removeHint("spell"); }, 1, b.shared_from_this());
+    return true;
+}
+
 // Touch on a button: begin takes the icon up, moves carry it, the release casts where it lies.
 bool dragTouch(screenGame& b, SpellButton& button, const engine::TouchEvent& e)
 {
@@ -83,7 +105,7 @@ bool dragTouch(screenGame& b, SpellButton& button, const engine::TouchEvent& e)
         spells.dragged.reset();
         button.body->x = button.body->y = 0;
         const engine::Point at = worldPoint(b, e.x, e.y);
-        castCharge(b, at.x, at.y, b.player_gid, button.id);
+        if (!tellRefusal(b, button)) castCharge(b, at.x, at.y, b.player_gid, button.id);
         return true;
     }
     }

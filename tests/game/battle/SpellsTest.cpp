@@ -2,6 +2,8 @@
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/spells/BattleSpells.h"
 #include "game/battle/spells/SpellButton.h"
+#include "game/lib/HintBar.h"
+#include "game/lib/ombrelLang.h"
 #include "game/shell/profile/Profile.h"
 #include "game/shell/profile/Saves.h"
 #include "game/shell/rules/Progression.h"
@@ -401,6 +403,54 @@ TEST_F(SpellDragTest, ACastSavesNothingAndTheEndSavesItsEnergyWithItsCharge)
     const nlohmann::json after = saved();
     EXPECT_EQ(after["energy"], app.login_obj.energy);
     EXPECT_EQ(after["items"]["strike_charges"], 2);
+}
+
+TEST_F(SpellDragTest, AReleaseWithNoChargeOrInItsCooldownSaysWhy)
+{
+    app.hints = std::make_unique<HintBar>(
+        rt, nullptr,
+        OverlaySettings{
+            app.scaleGraphics, app.options_txt_offset, app.fontMain, app.options.options_console, {}});
+    charges("freeze", 0);
+    auto battle = calmArena();
+    holdBothSides(*battle);
+    for (int i = 0; i < 24; ++i) frame();
+    Squad& enemy = squadAtPoint(*battle, 600, 500, "l1", 50, 2);
+    const auto release = [&](const std::string& id) {
+        const engine::Point on = screenOf(*battle->spells.button(id));
+        const engine::Point over = screenOfWorld(*battle, 600, 470);
+        rt.touch(engine::TouchPhase::began, on.x, on.y);
+        rt.touch(engine::TouchPhase::moved, over.x, over.y);
+        rt.touch(engine::TouchPhase::ended, over.x, over.y);
+    };
+    const auto hint = [&]() -> std::string { return app.hints->shown() ? app.hints->tfHint->text() : ""; };
+
+    // No charge: the empty badge comes back for a moment and the line says so.
+    SpellButton& freeze = *battle->spells.button("freeze");
+    ASSERT_DOUBLE_EQ(freeze.badge->alpha, 0);
+    const double energy = app.login_obj.energy;
+    release("freeze");
+    EXPECT_TRUE(enemy.cons.empty()) << "nothing frozen";
+    EXPECT_EQ(app.login_obj.energy, energy) << "nothing cast";
+    EXPECT_DOUBLE_EQ(freeze.badge->alpha, 1);
+    EXPECT_EQ(freeze.badgeText->text(), "0");
+    EXPECT_EQ(hint(), get_txt(app.language, "spell_no_charges"));
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_DOUBLE_EQ(freeze.badge->alpha, 0) << "and fades out again";
+
+    // Cooling down: the ring swells and settles, and the line says so.
+    release("strike");
+    ASSERT_DOUBLE_EQ(enemy.nano, 30);
+    release("strike");
+    EXPECT_DOUBLE_EQ(enemy.nano, 30) << "nothing cast";
+    SpellButton& strike = *battle->spells.button("strike");
+    EXPECT_TRUE(strike.cooldownbg->isVisible);
+    EXPECT_GT(strike.cooldownbg->xScale, 1);
+    EXPECT_EQ(hint(), get_txt(app.language, "spell_cooling_down"));
+    for (int i = 0; i < 12; ++i) frame();
+    EXPECT_DOUBLE_EQ(strike.cooldownbg->xScale, 1);
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(hint(), "") << "the line goes after a while";
 }
 
 TEST_F(SpellDragTest, RemoveAllStopsTheDragStep)
