@@ -3,6 +3,8 @@
 #include "engine/display/Rect.h"
 #include "game/battle/editor/MapEditor.h"
 #include "game/battle/hives/Hive.h"
+#include "game/battle/props/BattleScenery.h"
+#include "game/battle/props/PropKinds.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/SideTypes.h"
 #include "game/battle/squads/Squad.h"
@@ -57,12 +59,7 @@ void editorAddObj(screenGame& b, double x, double y, const std::string& kind)
     } else if (kind == "hive") {
         b.addHive(x, y, b.getFreeId(), "normal", {});
     } else {
-        MapProp record;
-        record.utype = kind == "fan" && b.doc.domain == "alien" ? "spine" : kind;
-        record.x = x;
-        record.y = y;
-        record.scale = kind == "cannon" ? 1.5 : 1;
-        b.addStuff(record);
+        b.addStuff(newPropRecord(kind, x, y, b.doc.domain.value_or("")));
     }
     redraw(b);
 }
@@ -108,6 +105,7 @@ void editorRemoveNode(screenGame& b, BattleNode& n)
     for (const auto& hive : std::vector<std::shared_ptr<BattleNode>>(b.nodes))
         for (const BridgePair& pair : std::vector<BridgePair>(hive->bridges))
             if (hive.get() == &n || pair.first == id || pair.second == id) b.dropBridge(*hive, pair);
+    if (n.utype == "magnet") removeParticlesOf(b, id);
     n.dead = true;
     editorMessage(b, "Point " + id + " removed.");
     for (BattleRoom& room : b.rooms)

@@ -331,6 +331,7 @@ bool editorTouch(screenGame& b, const engine::TouchEvent& e)
     const engine::Point p = worldPoint(b, e.x, e.y);
     if (e.phase == engine::TouchPhase::began) {
         endGesture(ed);
+        editorEndTitle(b, true);
         ed.touching = false;
         // A palette ball in flight, or a tap on the bar: no gesture on the world.
         if (ed.touchTar || pickButton(ed.buttons, e.x, e.y)) return ed.touching = true;

@@ -100,6 +100,11 @@ struct MapEditor
     std::shared_ptr<StuffMarker> marker;            // moving: the prop marker
     // The touch in progress began on something of the editor's.
     bool touching = false;
+    // The title being typed into the status line; none while the title is not being edited.
+    std::optional<std::string> typedTitle;
+    std::string titleEndKey; // the key that ended the typing, until it is let go
+    // Something changed since the map was loaded or saved.
+    bool unsaved = false;
 
     // Opens a folder in the system's file browser, false when it could not; tests replace it.
     std::function<bool(const std::filesystem::path&)> openFolder;
@@ -115,6 +120,14 @@ void refreshEditorBar(screenGame& battle);
 void editorZoom(screenGame& battle, bool in);
 // The label under the zoom control, e.g. "zoom\n90%".
 std::string editorZoomLabel(double gameScale);
+
+// The map's title: a tap on the status line starts typing, Enter (or a touch elsewhere) keeps
+// it, Escape leaves the title as it was. While typing, every key goes to the title.
+void editorEditTitle(screenGame& battle);
+void editorEndTitle(screenGame& battle, bool keep);
+bool editorTitleKey(screenGame& battle, const engine::KeyEvent& event);
+// The title as the bar shows it (a campaign map's text key in the current language).
+std::string editorTitleOf(const screenGame& battle);
 
 // World gestures and keys; true when the editor took the touch.
 bool editorTouch(screenGame& battle, const engine::TouchEvent& event);

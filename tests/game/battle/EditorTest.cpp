@@ -306,16 +306,34 @@ TEST_F(EditorTest, PropMarkersMoveSizeAndDeleteTheirRecords)
     dropFromPalette("train", {1000, 800});
     ASSERT_EQ(markers().size(), 2u);
     EXPECT_TRUE(markers()[1]->guide) << "a train's lane is drawn";
+    dropFromPalette("plane", {1000, 600});
+    const auto trains = [this] {
+        return std::count_if(battle->scenery.movers.begin(), battle->scenery.movers.end(),
+                             [](const auto& m) { return m->utype == "train"; });
+    };
+    ASSERT_EQ(trains(), 1);
+    key("leftControl", true);
+    drag({{1000, 800}, {1000, 800}});
+    key("leftControl", false);
+    EXPECT_EQ(trains(), 0) << "a moving prop takes its mover along";
+    ASSERT_EQ(battle->stuff.back()->utype, "plane");
 
     key("leftControl", true);
     drag({{1402, 298}, {1402, 298}});
     key("leftControl", false);
     EXPECT_EQ(battle->stuff.size(), 1u);
-    EXPECT_EQ(battle->stuff[0]->utype, "train");
+    EXPECT_EQ(battle->stuff[0]->utype, "plane");
     EXPECT_TRUE(view->removed());
     EXPECT_FALSE(findProp(*battle, *cannon));
     ASSERT_EQ(markers().size(), 1u);
-    EXPECT_EQ(markers()[0]->obj->utype, "train");
+    EXPECT_EQ(markers()[0]->obj->utype, "plane");
+    EXPECT_EQ(battle->buildMapDocument().stuff, (std::vector<MapProp>{*battle->stuff[0]}));
+
+    battle->removeAll();
+    battle->removeSelf();
+    editor = false;
+    battle = openLoaded("map41");
+    EXPECT_TRUE(markers().empty()) << "no markers in play";
 }
 
 TEST_F(EditorTest, KeysSetTheirMessages)
@@ -378,6 +396,15 @@ TEST_F(EditorTest, ZoomStepsByTenthsWithinItsBounds)
     EXPECT_EQ(outlined(*battle->map_editor.zoomLabel), "zoom\n10%");
     for (int i = 0; i < 60; ++i) tap(true);
     EXPECT_DOUBLE_EQ(app.gameScale, kEditorZoomMax);
+
+    // Anywhere on the control: left of its centre lowers, elsewhere raises.
+    const std::pair<double, double> taps[] = {{-30, -0.1}, {-4, -0.1}, {0, 0.1}, {4, 0.1}, {30, 0.1}};
+    for (const auto& [dx, step] : taps) {
+        app.gameScale = 1;
+        rt.touch(TouchPhase::began, zoom->x + dx * sg, zoom->y + 8 * sg);
+        rt.touch(TouchPhase::ended, zoom->x + dx * sg, zoom->y + 8 * sg);
+        EXPECT_DOUBLE_EQ(app.gameScale, 1 + step) << "tap at " << dx;
+    }
     EXPECT_THAT(idsOf(*battle), ElementsAre("1", "2", "3", "4", "5", "6")) << "the taps made no gesture";
 }
 
@@ -443,6 +470,66 @@ TEST_F(EditorTest, SaveAndReloadGiveTheSameDocument)
     tapBar("folder");
     EXPECT_EQ(toasts.back(),
               "No file browser could open the folder; maps are saved in " + app.documentsDir.string());
+}
+
+TEST_F(EditorTest, ADeletedMagnetTakesItsParticlesAlong)
+{
+    openEditor("map41");
+    const auto particles = [this] {
+        std::size_t n = 0;
+        for (const auto& m : battle->scenery.movers) n += m->utype == "particle";
+        return n;
+    };
+    const std::size_t ambient = battle->ambientLayer->numChildren();
+    dropFromPalette("magnet", {600, 700});
+    dropFromPalette("magnet", {800, 700});
+    ASSERT_EQ(particles(), 20u);
+    key("leftControl", true);
+    drag({{600, 700}, {600, 700}});
+    key("leftControl", false);
+    EXPECT_EQ(particles(), 10u) << "the other magnet keeps its own";
+    EXPECT_EQ(battle->ambientLayer->numChildren(), ambient + 20) << "ten particles and their glows";
+}
+
+TEST_F(EditorTest, TheTitleIsTypedIntoTheStatusLine)
+{
+    openEditor("map41");
+    const auto status = [this] { return outlined(*battle->map_editor.statusText); };
+    const auto type = [this](const std::string& name, bool shift = false) {
+        engine::KeyEvent e;
+        e.keyName = name;
+        e.isShiftDown = shift;
+        rt.key(e);
+        e.phase = "up";
+        rt.key(e);
+    };
+    const engine::DisplayObject& line = *battle->map_editor.statusText;
+    const double worldX = battle->gamemc->x;
+    rt.touch(TouchPhase::began, line.x, line.y);
+    rt.touch(TouchPhase::ended, line.x, line.y);
+    EXPECT_EQ(status(), "Workshop_ / map41");
+    for (int i = 0; i < 8; ++i) type("deleteBack");
+    type("d", true);
+    for (const char* k : {"a", "w", "n", "space", "r", "u", "n", "x"}) type(k);
+    type("deleteBack");
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(status(), "Dawn run_ / map41");
+    EXPECT_EQ(battle->gamemc->x, worldX) << "the keys typed scroll nothing";
+    EXPECT_EQ(app.login_obj.option_sent, EditorFixture::app.login_obj.option_sent);
+    type("enter");
+    EXPECT_EQ(status(), "Dawn run / map41");
+    EXPECT_EQ(battle->doc.tag, "Dawn run");
+    EXPECT_EQ(message(), "Title: Dawn run");
+
+    rt.touch(TouchPhase::began, line.x, line.y);
+    rt.touch(TouchPhase::ended, line.x, line.y);
+    type("x");
+    type("escape");
+    EXPECT_EQ(battle->doc.tag, "Dawn run") << "escape leaves it";
+    type("z");
+    EXPECT_EQ(message(), "") << "typing has ended: keys act again";
+    tapBar("save");
+    EXPECT_EQ(findMapDocument(app, "map41").doc.tag, "Dawn run");
 }
 
 // The shipped map the editor opens on: no domain, a bridge 11-41 held by hive 10, and the

@@ -301,8 +301,8 @@ TEST_F(SavesTest, AFailedWriteIsLoggedAndKeepsTheProfile)
     app.login_obj.gold = 3;
     EXPECT_TRUE(saveData(app)) << "handed over";
     EXPECT_FALSE(waitForSaves(app));
-    EXPECT_TRUE(log.contains("Saving(save04.json): fail!"));
-    EXPECT_TRUE(log.contains("Saving(settings.json): fail!"));
+    EXPECT_TRUE(log.contains("Saving(save04.json): fail! cannot create a temporary file: Not a directory"));
+    EXPECT_TRUE(log.contains("Saving(settings.json): fail! cannot create a temporary file: Not a directory"));
     EXPECT_EQ(app.login_obj.gold, 3);
 
     log.clear();
