@@ -456,8 +456,9 @@ bool writeMapDocument(const App& app, std::string_view map_name, const map_obj& 
         engine::log("Saving(" + file + "): fail! not a map name");
         return false;
     }
-    const bool ok = engine::writeFileAtomic(app.documentsDir / file, encodeMapDocument(doc));
-    engine::log("Saving(" + file + (ok ? "): ok!" : "): fail!"));
+    std::string why;
+    const bool ok = engine::writeFileAtomic(app.documentsDir / file, encodeMapDocument(doc), &why);
+    engine::log("Saving(" + file + (ok ? "): ok!" : "): fail! " + why));
     return ok;
 }
 
