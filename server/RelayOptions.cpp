@@ -30,8 +30,16 @@ std::optional<RelayOptions> parseRelayOptions(const std::vector<std::string>& ar
     RelayOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
-        static const std::vector<std::string> known = {
-            "--port", "--bind", "--max-rooms", "--max-clients", "--app-id", "--app-version", "--master"};
+        static const std::vector<std::string> known = {"--port",
+                                                       "--bind",
+                                                       "--max-rooms",
+                                                       "--max-clients",
+                                                       "--max-peers-per-address",
+                                                       "--max-rooms-per-address",
+                                                       "--lobby-idle-seconds",
+                                                       "--app-id",
+                                                       "--app-version",
+                                                       "--master"};
         if (std::find(known.begin(), known.end(), flag) == known.end()) {
             error = "unknown option " + flag;
             return std::nullopt;
@@ -60,6 +68,15 @@ std::optional<RelayOptions> parseRelayOptions(const std::vector<std::string>& ar
             // ENet numbers at most 4095 peers; a few are kept to refuse the ones over the limit.
             if (!number(1, 4000)) return std::nullopt;
             o.maxClients = static_cast<int>(n);
+        } else if (flag == "--max-peers-per-address") {
+            if (!number(0, 4000)) return std::nullopt;
+            o.maxPeersPerAddress = static_cast<int>(n);
+        } else if (flag == "--max-rooms-per-address") {
+            if (!number(0, 100000)) return std::nullopt;
+            o.maxRoomsPerAddress = static_cast<int>(n);
+        } else if (flag == "--lobby-idle-seconds") {
+            if (!number(1, 86400)) return std::nullopt;
+            o.lobbyIdleTimeoutMs = static_cast<int>(n) * 1000;
         } else if (flag == "--app-id") {
             o.appId = v;
         } else if (flag == "--app-version") {
@@ -79,7 +96,9 @@ std::optional<RelayOptions> parseRelayOptions(const std::vector<std::string>& ar
 const char* relayUsage()
 {
     return "usage: ombrel-relay [--port N] [--bind ADDRESS] [--max-rooms N] [--max-clients N]\n"
-           "                    [--app-id ID] [--app-version V] [--master HOST:PORT]...\n"
+           "                    [--max-peers-per-address N] [--max-rooms-per-address N]\n"
+           "                    [--lobby-idle-seconds S] [--app-id ID] [--app-version V]\n"
+           "                    [--master HOST:PORT]...\n"
            "  One process is the name server and the master. Each --master is a master the name\n"
            "  server hands out in turn instead of itself.\n";
 }

@@ -35,6 +35,12 @@ struct RelayOptions
     int peerTimeoutMs = 10000;
     // A connection that has not said hello within this long is dropped.
     int helloTimeoutMs = 10000;
+    // Per address (the host, whatever the port): connections at once and rooms it is in. 0: no
+    // limit (tests, whose every client is on loopback).
+    int maxPeersPerAddress = 16;
+    int maxRoomsPerAddress = 4;
+    // A peer in the lobby (in no room) that has sent nothing for this long is let go.
+    int lobbyIdleTimeoutMs = 5 * 60 * 1000;
 };
 
 // The command line of ombrel-relay; nothing (and `error` set) on a bad or unknown flag.

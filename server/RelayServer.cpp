@@ -46,6 +46,7 @@ struct Session
     int actor = 0;
     TokenBucket operations;
     double connectedAt = 0;
+    double heardAt = 0; // the last message
     int dropped = 0;
     double dropLogAt = -1e18;
 };
@@ -149,11 +150,39 @@ struct RelayServer::Impl
 
     // --- connections ----------------------------------------------------------------------------
 
+    static bool holdsAPlace(const Session& s)
+    {
+        return s.stage != Stage::closing && s.stage != Stage::nameServer;
+    }
     std::size_t liveSessions() const
     {
-        return static_cast<std::size_t>(std::count_if(sessions.begin(), sessions.end(), [](const auto& e) {
-            return e.second.stage != Stage::closing && e.second.stage != Stage::nameServer;
+        return static_cast<std::size_t>(std::count_if(sessions.begin(), sessions.end(),
+                                                      [](const auto& e) { return holdsAPlace(e.second); }));
+    }
+    int sessionsFrom(enet_uint32 host) const
+    {
+        return static_cast<int>(std::count_if(sessions.begin(), sessions.end(), [&](const auto& e) {
+            return holdsAPlace(e.second) && e.second.peer->address.host == host;
         }));
+    }
+    // Rooms with a member from that address.
+    int roomsOf(enet_uint32 host) const
+    {
+        return static_cast<int>(std::count_if(rooms.begin(), rooms.end(), [&](const auto& e) {
+            return std::any_of(e.second.members.begin(), e.second.members.end(), [&](const Member& m) {
+                return sessions.at(m.session).peer->address.host == host;
+            });
+        }));
+    }
+    // ENet answers nobody once every peer slot is taken; a few are kept to refuse newcomers at
+    // once, so a burst of arrivals is told the relay is full instead of waiting for nothing.
+    bool slotsRunningOut() const
+    {
+        const std::size_t spare = std::max<std::size_t>(2, host->peerCount / 16);
+        std::size_t used = 0;
+        for (std::size_t i = 0; i < host->peerCount; ++i)
+            if (host->peers[i].state != ENET_PEER_STATE_DISCONNECTED) ++used;
+        return used + spare > host->peerCount;
     }
 
     void onConnect(ENetPeer* peer)
@@ -161,14 +190,19 @@ struct RelayServer::Impl
         Session s;
         s.id = ++lastSession;
         s.peer = peer;
-        s.connectedAt = steadyMs();
+        s.connectedAt = s.heardAt = steadyMs();
         s.operations = TokenBucket(options.operationsPerSecond, options.operationBurst, s.connectedAt);
         peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.id));
         const auto limit = static_cast<enet_uint32>(options.peerTimeoutMs);
         enet_peer_timeout(peer, 0, limit, limit);
-        const bool full = liveSessions() >= static_cast<std::size_t>(options.maxClients);
+        const bool full = liveSessions() >= static_cast<std::size_t>(options.maxClients) || slotsRunningOut();
+        const bool crowded =
+            options.maxPeersPerAddress > 0 && sessionsFrom(peer->address.host) >= options.maxPeersPerAddress;
         Session& stored = sessions.emplace(s.id, std::move(s)).first->second;
-        if (full) refuse(stored, wire::Op::hello, wire::kServerFull, "the relay is full");
+        if (full)
+            refuse(stored, wire::Op::hello, wire::kServerFull, "the relay is full");
+        else if (crowded)
+            refuse(stored, wire::Op::hello, wire::kAddressLimit, "too many connections from its address");
     }
 
     // Answers with the error, then closes the connection once the answer is out.
@@ -207,6 +241,7 @@ struct RelayServer::Impl
     {
         Session* s = sessionOf(peer);
         if (!s || s->stage == Stage::closing || s->stage == Stage::nameServer) return;
+        s->heardAt = steadyMs();
         std::string why;
         auto message = wire::decode({packet.data, packet.dataLength}, &why);
         if (!message) {
@@ -278,6 +313,8 @@ struct RelayServer::Impl
             return respond(s, wire::Op::createRoom, wire::kNotAllowedNow, "not in the lobby");
         if (rooms.size() >= static_cast<std::size_t>(options.maxRooms))
             return respond(s, wire::Op::createRoom, wire::kTooManyRooms, "no more rooms");
+        if (options.maxRoomsPerAddress > 0 && roomsOf(s.peer->address.host) >= options.maxRoomsPerAddress)
+            return respond(s, wire::Op::createRoom, wire::kAddressLimit, "too many rooms from its address");
         Room& room = rooms[++lastRoom];
         room.name = m.name;
         room.maxPlayers = m.maxPlayers;
@@ -441,6 +478,12 @@ struct RelayServer::Impl
             if (s.stage == Stage::greeting && now - s.connectedAt > options.helloTimeoutMs)
                 silent.push_back(id);
         for (std::uint32_t id : silent) drop(sessions.at(id), "said no hello");
+        for (auto& [id, s] : sessions)
+            if (s.stage == Stage::lobby && now - s.heardAt > options.lobbyIdleTimeoutMs) {
+                log("let go " + who(s) + ": idle in the lobby");
+                s.stage = Stage::closing;
+                enet_peer_disconnect_later(s.peer, 0);
+            }
 
         if (roomListDirty && now - lastRoomList >= kRoomListMs) {
             roomListDirty = false;

@@ -111,8 +111,6 @@ struct BattleHooks
     std::function<void()> showTopBar, hideTopBar;
     std::function<void()> iniSpells;
     std::function<void(const std::string& domain)> markEditorDomain;
-    // Editor mode: the marker (and lane guide) of a prop just made for the record.
-    std::function<void(const std::shared_ptr<MapProp>& record)> markEditorStuff;
 };
 
 } // namespace game

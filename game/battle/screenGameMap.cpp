@@ -37,7 +37,8 @@ void screenGame::loadMapData()
 {
     clearGameStage();
     if (hooks.clearScenery) hooks.clearScenery();
-    editorStatus = doc.tag.value_or("") + " / " + map_name;
+    const std::string tag = doc.tag.value_or("");
+    editorStatus = (hooks.get_txt ? hooks.get_txt(tag) : tag) + " / " + map_name;
     buildNodes();
     for (const MapRoom& room : doc.rooms) rooms.push_back({room, nullptr, {}});
     for (const MapProp& prop : doc.stuff) addStuff(prop);
@@ -52,7 +53,6 @@ void screenGame::addStuff(const MapProp& record)
 {
     stuff.push_back(std::make_shared<MapProp>(record));
     if (hooks.addStuff) hooks.addStuff(stuff.back());
-    if (editor && hooks.markEditorStuff) hooks.markEditorStuff(stuff.back());
 }
 
 void screenGame::buildNodes()
@@ -127,6 +127,8 @@ map_obj screenGame::buildMapDocument()
     }
     for (const BattleRoom& room : rooms) out.rooms.push_back(room.record);
     out.units = doc.units;
+    for (const MapPlatform& p : doc.platforms)
+        if (node(p.a) && node(p.b)) out.platforms.push_back(p);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "game/online/OnlineSession.h"
 
 #include "engine/Log.h"
+#include "engine/runtime/Runtime.h"
 #include "game/battle/map/MapDocument.h"
 #include "game/online/ClientService.h"
 #include "game/shell/App.h"
@@ -101,7 +102,11 @@ engine::RealtimeCallbacks lobbyCallbacks(App& app)
     c.onOperationResponse = [&app](engine::RealtimeOperation op, int error, const std::string&) {
         // The client has logged the failure already.
         if (op == engine::RealtimeOperation::joinRandom && error == wire::kNoRoomFound) createRandomGame(app);
+        if (error != wire::kOk) app.online.notice = relayNotice(op, error);
         refreshViews(app);
+    };
+    c.onError = [&app](int error, const std::string&) {
+        app.online.notice = relayNotice(engine::RealtimeOperation::connect, error);
     };
     c.onEvent = [&app](int code, const wire::Content& content, int sender) {
         if (code == EVENT_PLAYER_STATE) onPlayerState(app, content, sender);
@@ -111,6 +116,8 @@ engine::RealtimeCallbacks lobbyCallbacks(App& app)
         // Every change enters or leaves a room, or happens outside one: no room value survives it.
         app.online.room = {};
         app.online.statuses.clear();
+        if (state == engine::RealtimeState::joinedLobby || state == engine::RealtimeState::joinedRoom)
+            app.online.notice.clear();
         // A joiner reads the room it entered before its views may write anything into it.
         if (state == engine::RealtimeState::joinedRoom && app.client)
             copyRoomProperties(app.online.room, app.client->myRoom().properties, app.rules);
@@ -133,6 +140,35 @@ engine::RealtimeCallbacks lobbyCallbacks(App& app)
 }
 
 } // namespace
+
+std::string relayNotice(engine::RealtimeOperation op, int error)
+{
+    switch (error) {
+    case engine::kNoAnswer:
+        return "no answer from the relay in " +
+               std::to_string(static_cast<int>(engine::RealtimeClient::kAnswerSeconds)) + " s: try again";
+    case 0:
+        return "no connection to the relay: trying again";
+    case wire::kServerFull:
+        return "the relay is full: trying again";
+    case wire::kWrongApplication:
+        return "the relay serves another version of the game";
+    case wire::kTooManyRooms:
+        return "the relay has no place for another room";
+    case wire::kNoRoomFound:
+        return "no open room: making one";
+    case wire::kAddressLimit:
+        return "too many players or rooms from this address";
+    case wire::kTooLarge:
+        return "the relay refused: too large";
+    case wire::kRateLimited:
+        return "too many requests: the relay dropped some";
+    default:
+        return std::string(op == engine::RealtimeOperation::connect ? "the relay refused the connection"
+                                                                    : "the relay refused") +
+               " (error " + std::to_string(error) + ")";
+    }
+}
 
 void copyRoomProperties(RoomFields& room, const wire::Properties& changed, const Rules& rules)
 {
@@ -178,8 +214,12 @@ void makeLobbyClient(App& app, LobbyViews views)
     app.client.reset();
     app.online.room = {};
     app.online.statuses.clear();
+    app.online.notice.clear();
     app.online.views = std::move(views);
-    app.client = std::make_unique<engine::RealtimeClient>(app.relay, lobbyCallbacks(app));
+    // The client's time is the game's system timer, as every other time of the game.
+    std::function<double()> clock;
+    if (engine::Runtime* rt = app.runtime) clock = [rt] { return rt->systemTimer() / 1000; };
+    app.client = std::make_unique<engine::RealtimeClient>(app.relay, lobbyCallbacks(app), std::move(clock));
     app.client->setActorName(app.online.playerName);
 }
 

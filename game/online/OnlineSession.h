@@ -13,6 +13,7 @@
 // statuses are emptied whenever the client enters or leaves a room, so nothing of an earlier room
 // carries over.
 
+#include "engine/net/realtime/RealtimeClient.h"
 #include "engine/net/realtime/Wire.h"
 
 #include <functional>
@@ -61,7 +62,13 @@ struct OnlineSession
     // Actor number to status ("ready", "loading"); an actor without one has not marked ready.
     std::map<int, std::string> statuses;
     LobbyViews views;
+    // What the relay last refused or failed to answer, for the lobby's line; emptied when the
+    // client enters the lobby or a room.
+    std::string notice;
 };
+
+// The lobby's line for an operation's error (or kNoAnswer) or a failed connection (code 0).
+std::string relayNotice(engine::RealtimeOperation op, int error);
 
 // Stores the changed properties that are copied and of the right type into the fields; a wrong
 // value is logged and leaves its field as it was, null removes it. A map is taken only as one of

@@ -320,4 +320,52 @@ TEST_F(RelayBadInputTest, ConnectionsOverTheLimitAreRefused)
     EXPECT_EQ(one.server().clientCount(), 1u);
 }
 
+// One address may hold only so many places and rooms, and a peer idle in the lobby is let go,
+// so one address cannot lock the others out.
+TEST(RelayAddressLimitsTest, OneAddressHoldsOnlyItsShareAndIdlersAreLetGo)
+{
+    relay::RelayOptions o = testsupport::testRelayOptions();
+    o.maxPeersPerAddress = 4;
+    o.maxRoomsPerAddress = 2;
+    o.lobbyIdleTimeoutMs = 400;
+    TestRelay relay(o);
+    ASSERT_TRUE(relay.started());
+    Pump pump(relay);
+    std::vector<std::unique_ptr<TestClient>> clients;
+    auto connect = [&](const std::string& name) -> TestClient& {
+        TestClient& c = *clients.emplace_back(std::make_unique<TestClient>(relay.port(), name, o));
+        pump.add(c);
+        c->connectToRegion("EU");
+        return c;
+    };
+    TestClient& a = connect("A");
+    TestClient& b = connect("B");
+    TestClient& c = connect("C");
+    ASSERT_TRUE(pump.until([&] { return a->isInLobby() && b->isInLobby() && c->isInLobby(); }));
+    ASSERT_TRUE(a->createRoom("A", {}));
+    ASSERT_TRUE(b->createRoom("B", {}));
+    ASSERT_TRUE(pump.until([&] { return a->isJoinedToRoom() && b->isJoinedToRoom(); }));
+    ASSERT_TRUE(c->createRoom("C", {}));
+    ASSERT_TRUE(pump.until([&] { return c.answered(RealtimeOperation::createRoom, wire::kAddressLimit); }));
+    ASSERT_TRUE(c->joinRandomRoom());
+    ASSERT_TRUE(pump.until([&] { return c->isJoinedToRoom(); })) << "joining others' rooms is not limited";
+
+    RawPeer idler(relay.port());
+    pump.add(idler);
+    ASSERT_TRUE(pump.until([&] { return idler.connected; }));
+    wire::Hello hello;
+    hello.appId = o.appId;
+    hello.appVersion = o.appVersion;
+    idler.send(hello);
+    ASSERT_TRUE(pump.until([&] { return idler.count<wire::Welcome>() == 1; }));
+    TestClient& e = connect("E");
+    ASSERT_TRUE(pump.until([&] { return e.hasError(wire::kAddressLimit); })) << "a fifth place was given";
+
+    ASSERT_TRUE(pump.until([&] { return !idler.connected; })) << "the idler was kept";
+    EXPECT_EQ(relay.logged("idle in the lobby"), 1u);
+    EXPECT_TRUE(a->isJoinedToRoom() && b->isJoinedToRoom() && c->isJoinedToRoom()) << "members are not idle";
+    TestClient& f = connect("F");
+    ASSERT_TRUE(pump.until([&] { return f->isInLobby(); })) << "the idler's place is free again";
+}
+
 } // namespace

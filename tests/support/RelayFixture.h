@@ -24,6 +24,9 @@ inline relay::RelayOptions testRelayOptions()
     o.port = 0;
     o.peerTimeoutMs = 800;
     o.helloTimeoutMs = 800;
+    // Every client of a test is on loopback.
+    o.maxPeersPerAddress = 0;
+    o.maxRoomsPerAddress = 0;
     return o;
 }
 

@@ -179,7 +179,7 @@ void RealtimeClient::fail(const std::string& why, int errorCode)
     enet_->drop();
     clearRoom();
     toMaster_ = false;
-    nextAttemptAt_ = now() + backoff_;
+    nextAttemptAt_ = now() + backoff_ * std::uniform_real_distribution<double>(0.5, 1.5)(jitter_);
     backoff_ = std::min(backoff_ * 2, kLongestBackoff);
     if (callbacks_.onError) callbacks_.onError(errorCode, why);
     setState(RealtimeState::error);
@@ -238,6 +238,23 @@ void RealtimeClient::service()
             break;
         }
     }
+    giveUpJoining();
+}
+
+void RealtimeClient::startJoining(RealtimeOperation op)
+{
+    joiningOp_ = op;
+    joiningSince_ = now();
+    setState(RealtimeState::joining);
+}
+
+void RealtimeClient::giveUpJoining()
+{
+    if (state_ != RealtimeState::joining || now() - joiningSince_ < kAnswerSeconds) return;
+    say(std::string(joiningOp_ == RealtimeOperation::createRoom ? "create room" : "join random room") +
+        ": no answer from the service; given up");
+    setState(RealtimeState::joinedLobby);
+    if (callbacks_.onOperationResponse) callbacks_.onOperationResponse(joiningOp_, kNoAnswer, "no answer");
 }
 
 bool RealtimeClient::sendMessage(const wire::Message& message)
@@ -303,9 +320,11 @@ void RealtimeClient::handle(const wire::Response& m)
         fail("the service refused the connection", m.error);
         return;
     }
-    if ((op == RealtimeOperation::createRoom || op == RealtimeOperation::joinRandom) &&
-        state_ == RealtimeState::joining)
+    if (op == RealtimeOperation::createRoom || op == RealtimeOperation::joinRandom) {
+        // The answer to a create or join given up on: nothing more to do.
+        if (state_ != RealtimeState::joining) return;
         setState(RealtimeState::joinedLobby);
+    }
     if (op == RealtimeOperation::leaveRoom && state_ == RealtimeState::leaving && m.error == wire::kOk)
         setState(RealtimeState::joinedLobby);
     if (op == RealtimeOperation::setRoomFlags && !pendingFlags_.empty()) {
@@ -321,7 +340,14 @@ void RealtimeClient::handle(const wire::Response& m)
 
 void RealtimeClient::handle(const wire::RoomJoined& m)
 {
-    if (state_ != RealtimeState::joining) return;
+    if (state_ != RealtimeState::joining) {
+        // A join given up on went through after all: the relay counts us in that room.
+        if (isInLobby()) {
+            say("a room answered after its join was given up; leaving it");
+            sendMessage(wire::LeaveRoom{});
+        }
+        return;
+    }
     room_ = RealtimeRoom{};
     room_.name = m.name;
     room_.maxPlayers = m.maxPlayers;
@@ -404,7 +430,7 @@ bool RealtimeClient::createRoom(const std::string& name, const RealtimeRoomOptio
     }
     const int most = std::clamp(options.maxPlayers, 1, static_cast<int>(wire::kMaxActors));
     if (!sendMessage(wire::CreateRoom{name, most, options.visible, options.open})) return false;
-    setState(RealtimeState::joining);
+    startJoining(RealtimeOperation::createRoom);
     return true;
 }
 
@@ -415,7 +441,7 @@ bool RealtimeClient::joinRandomRoom()
         return false;
     }
     if (!sendMessage(wire::JoinRandom{})) return false;
-    setState(RealtimeState::joining);
+    startJoining(RealtimeOperation::joinRandom);
     return true;
 }
 

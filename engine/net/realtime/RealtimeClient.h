@@ -10,8 +10,10 @@
 //   client.raiseEvent(1, {"ready"}, true);        // cached for later joiners
 //
 // Connection failures put the client in the error state; reset() then reconnects at a later
-// service call, waiting 1 s after the first failure, doubling up to 30 s, and back to 1 s once
-// the lobby was reached. The service address and application id are never logged.
+// service call, after a wait of 1 s after the first failure, doubling up to 30 s, and back to 1 s
+// once the lobby was reached. Each wait is drawn from half to one and a half times that, so
+// clients that failed together (a relay restarted) do not all come back at once. The service
+// address and application id are never logged.
 
 #include "engine/net/realtime/Application.h"
 #include "engine/net/realtime/Wire.h"
@@ -20,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,13 +36,16 @@ struct RealtimeSettings
     std::string appVersion;
 };
 
+// The error an operation reports when the relay gave no answer in time (the client's own).
+inline constexpr int kNoAnswer = -1;
+
 enum class RealtimeState
 {
     disconnected,
     connectingToNameServer,
     connectingToMaster, // connected to the master once it welcomed us
     joinedLobby,
-    joining, // a create or a random join is under way
+    joining, // a create or a random join is under way; given up after kAnswerSeconds
     joinedRoom,
     leaving,
     error,
@@ -133,6 +139,9 @@ public:
     bool isJoinedToRoom() const { return state_ == RealtimeState::joinedRoom; }
     RealtimeState state() const { return state_; }
 
+    // A create or join unanswered for this long is given up: back in the lobby, with kNoAnswer.
+    static constexpr double kAnswerSeconds = 10;
+
     // Each returns false (and logs) when the client is not where the operation needs it.
     bool createRoom(const std::string& name, const RealtimeRoomOptions& options);
     bool joinRandomRoom();
@@ -157,10 +166,12 @@ public:
     void reset();
     // Seconds since the client was made.
     double now() const;
-    // When the next connection attempt may start (time source seconds), and the wait after the
-    // next failure.
+    // When the next connection attempt may start (time source seconds), and the middle of the
+    // wait after the next failure.
     double nextAttemptAt() const { return nextAttemptAt_; }
     double backoffSeconds() const { return backoff_; }
+    // The random source of the waits (tests seed it).
+    void seedJitter(std::uint32_t seed) { jitter_.seed(seed); }
 
 private:
     struct Enet;
@@ -184,6 +195,8 @@ private:
     template <class ClientOperation> void handle(const ClientOperation& m);
     RealtimeActor makeActor(int number, const std::string& name, bool local);
     void clearRoom();
+    void startJoining(RealtimeOperation op);
+    void giveUpJoining();
 
     RealtimeSettings settings_;
     RealtimeCallbacks callbacks_;
@@ -198,6 +211,9 @@ private:
     std::string masterHost_;
     std::uint16_t masterPort_ = 0;
     double backoff_ = 1, nextAttemptAt_ = 0;
+    std::minstd_rand jitter_{std::random_device{}()};
+    RealtimeOperation joiningOp_ = RealtimeOperation::joinRandom;
+    double joiningSince_ = 0;
 
     RealtimeActor self_;
     RealtimeRoom room_;

@@ -46,7 +46,8 @@ enum ErrorCode : std::uint16_t
     kTooManyProperties = 32704,
     kRateLimited = 32705,
     kCacheFull = 32706,
-    kTooLarge = 32707, // what the relay would store or send for it does not fit
+    kTooLarge = 32707,     // what the relay would store or send for it does not fit
+    kAddressLimit = 32708, // too many connections, or rooms, from the client's address
     kNoRoomFound = 32760,
 };
 

@@ -25,6 +25,10 @@ SDL_Color toSdl(Color c)
 {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
+Color premultiplied(Color c)
+{
+    return {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+}
 
 // Multiplies what is drawn over by the source's alpha: a layer's pixels by its mask.
 SDL_BlendMode multiplyByAlpha()
@@ -51,7 +55,9 @@ SDL_BlendMode toSdlBlend(BlendMode mode)
     case BlendMode::multiply:
         return SDL_BLENDMODE_MUL;
     case BlendMode::screen:
-        // SDL has no screen mode built in: 1 - (1 - src)(1 - dst) = src + dst(1 - src).
+        // SDL has no screen mode built in: 1 - (1 - src)(1 - dst) = src + dst(1 - src). The
+        // factors see no alpha, so the source comes premultiplied (drawImage, drawMesh): with
+        // src = a s that is dst + a (screen - dst), the picture's opacity as the CPU blends it.
         return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
                                           SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                           SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
@@ -121,6 +127,7 @@ SdlPainter::~SdlPainter()
 {
     for (auto& [serial, cached] : textures_) SDL_DestroyTexture(cached.texture);
     for (auto& [id, cached] : imageTextures_) SDL_DestroyTexture(cached.texture);
+    for (auto& [id, cached] : premultipliedTextures_) SDL_DestroyTexture(cached.texture);
     for (auto& [key, cached] : scaledTextures_) SDL_DestroyTexture(cached.texture);
     for (auto& [key, cached] : coverage_) SDL_DestroyTexture(cached.texture);
     for (auto& [owner, kept] : kept_)
@@ -154,7 +161,9 @@ void SdlPainter::drawMesh(const Mesh& mesh, BlendMode blend)
         batchBlend_ = blend;
     }
     const int base = static_cast<int>(vertices_.size());
-    for (const Vertex& v : mesh.vertices) vertices_.push_back({{v.x, v.y}, toSdl(v.color), {0, 0}});
+    const bool screen = blend == BlendMode::screen;
+    for (const Vertex& v : mesh.vertices)
+        vertices_.push_back({{v.x, v.y}, toSdl(screen ? premultiplied(v.color) : v.color), {0, 0}});
     for (int i : mesh.indices) indices_.push_back(base + i);
 }
 
@@ -186,7 +195,8 @@ void SdlPainter::drawText(const Text& text, const Affine& toContent, double alph
     if (!rendered.surface) return;
     const ImageQuad quad = textQuad(text, rendered.surface->w, rendered.surface->h, toContent);
     const Color colour = withAlpha(effectColour(text.fillColor, text.fillEffect.get()), alpha);
-    if (!nativeBlend(blend, true)) {
+    // Screen-blended glyphs take the image path, which premultiplies them.
+    if (!nativeBlend(blend, true) || blend == BlendMode::screen) {
         if (const auto glyphs = imageFromSurface(rendered.surface)) {
             flush();
             drawImage(glyphs, {0, 0, glyphs->width(), glyphs->height()}, quad, colour, blend);
@@ -213,9 +223,11 @@ void SdlPainter::drawQuad(SDL_Texture* texture, const ImageQuad& quad, const SDL
     SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
 }
 
-SdlPainter::ImageTexture* SdlPainter::imageTexture(const std::shared_ptr<const PixelImage>& image)
+SdlPainter::ImageTexture* SdlPainter::imageTexture(const std::shared_ptr<const PixelImage>& image,
+                                                   bool premultiply)
 {
-    if (const auto it = imageTextures_.find(image->id()); it != imageTextures_.end()) {
+    auto& cache = premultiply ? premultipliedTextures_ : imageTextures_;
+    if (const auto it = cache.find(image->id()); it != cache.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
@@ -223,12 +235,20 @@ SdlPainter::ImageTexture* SdlPainter::imageTexture(const std::shared_ptr<const P
                                              image->width(), image->height());
     if (!texture) return nullptr;
     const std::vector<std::uint8_t>& pixels = image->data();
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), image->width() * 4);
+    if (premultiply) {
+        std::vector<std::uint8_t> scaled(pixels);
+        for (std::size_t i = 0; i + 3 < scaled.size(); i += 4)
+            for (std::size_t k = 0; k < 3; ++k)
+                scaled[i + k] = static_cast<std::uint8_t>((scaled[i + k] * scaled[i + 3] + 127) / 255);
+        SDL_UpdateTexture(texture, nullptr, scaled.data(), image->width() * 4);
+    } else {
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), image->width() * 4);
+    }
     bool opaque = true;
     for (std::size_t i = 3; opaque && i < pixels.size(); i += 4) opaque = pixels[i] == 255;
     imageTextureBytes_ += image->bytes();
     uploadedThisFrame_ += image->bytes();
-    return &(imageTextures_[image->id()] = {texture, image, frame_, image->bytes(), opaque, image->id()});
+    return &(cache[image->id()] = {texture, image, frame_, image->bytes(), opaque, image->id()});
 }
 
 SDL_Texture* SdlPainter::scaledTexture(const PixelImage& image, const ScaledKey& key)
@@ -333,13 +353,14 @@ void SdlPainter::drawImage(const std::shared_ptr<const PixelImage>& image, const
         drawOnCpu(box, [&](PixelPainter& cpu) { cpu.drawImage(image, region, quad, tint, blend); });
         return;
     }
-    ImageTexture* texture = imageTexture(image);
+    const bool screen = blend == BlendMode::screen;
+    ImageTexture* texture = imageTexture(image, screen);
     if (!texture) return;
     flush();
-    if (fastPaths && software_ && drawUpright(*image, *texture, region, quad, tint, blend)) return;
+    if (!screen && fastPaths && software_ && drawUpright(*image, *texture, region, quad, tint, blend)) return;
     const float w = static_cast<float>(image->width()), h = static_cast<float>(image->height());
-    drawQuad(texture->texture, quad, {region.x / w, region.y / h, region.width / w, region.height / h}, tint,
-             blend);
+    drawQuad(texture->texture, quad, {region.x / w, region.y / h, region.width / w, region.height / h},
+             screen ? premultiplied(tint) : tint, blend);
 }
 
 SDL_Rect SdlPainter::layerBox(const LayerMask& mask) const
@@ -589,10 +610,11 @@ void SdlPainter::endFrame()
     spareTargets_.swap(usedTargets_);
     usedTargets_.clear();
     const auto old = [this](long long lastUsed) { return frame_ - lastUsed > keepFrames_; };
-    std::erase_if(imageTextures_, [&](const auto& e) {
-        return (e.second.image.expired() || old(e.second.lastUsed)) &&
-               dropTexture(e.second.texture, e.second.bytes);
-    });
+    for (auto* cache : {&imageTextures_, &premultipliedTextures_})
+        std::erase_if(*cache, [&](const auto& e) {
+            return (e.second.image.expired() || old(e.second.lastUsed)) &&
+                   dropTexture(e.second.texture, e.second.bytes);
+        });
     std::erase_if(scaledTextures_, [&](const auto& e) {
         return (!imageTextures_.count(e.first.image) || old(e.second.lastUsed)) &&
                dropTexture(e.second.texture, e.second.bytes);

@@ -105,8 +105,9 @@ private:
         bool opaque; // every pixel's alpha is 255
         std::uint64_t id;
     };
-    ImageTexture* imageTexture(const std::shared_ptr<const PixelImage>& image);
-    std::map<std::uint64_t, ImageTexture> imageTextures_;
+    // The image's texture; `premultiply`: its colours times their alpha (for screen blending).
+    ImageTexture* imageTexture(const std::shared_ptr<const PixelImage>& image, bool premultiply = false);
+    std::map<std::uint64_t, ImageTexture> imageTextures_, premultipliedTextures_;
     // A region of an image scaled to a whole-pixel size.
     struct ScaledKey
     {

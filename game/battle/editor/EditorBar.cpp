@@ -118,16 +118,27 @@ void addZoom(screenGame& b, double W, double sg)
     auto zoom = b.map_editor.mc->add<engine::Group>();
     zoom->x = W / 2 + 100;
     zoom->y = 20 * sg;
+    std::weak_ptr<screenGame> self = std::static_pointer_cast<screenGame>(b.shared_from_this());
     for (const bool in : {false, true}) {
         auto circle = zoom->add<engine::Circle>(12 * sg);
         circle->setFillColor(0.5f, 0.5f, 0.5f);
         circle->x = (in ? 20 : -20) * sg;
         auto sign = zoom->add<engine::Text>(in ? "+" : "-", "", 20 * sg);
         sign->x = circle->x;
-        std::weak_ptr<screenGame> self = std::static_pointer_cast<screenGame>(b.shared_from_this());
-        tapButton(b, circle, 12 * sg, [self, in] {
+        // Each half of the control is one button: a tap left of its centre lowers the zoom. They
+        // meet a quarter unit left of the centre (hit boxes leave out their edges), so the
+        // centre itself raises.
+        const double from = in ? -0.25 : -32 * sg, to = in ? 32 * sg : -0.25, w = to - from;
+        auto half = zoom->add<engine::Rect>(w, 24 * sg);
+        half->fillColor.a = 0;
+        half->x = (from + to) / 2;
+        auto record = addButton(b.buttons, half);
+        record->w = w;
+        record->h = 24 * sg;
+        record->act = [self, in] {
             if (auto battle = self.lock(); battle && !battle->dead) editorZoom(*battle, in);
-        });
+        };
+        b.map_editor.buttons.push_back(record);
     }
     b.map_editor.zoomLabel = lineAt(*zoom, editorZoomLabel(b.app().gameScale), 0, -6 * sg, 8 * sg);
 }
@@ -138,10 +149,12 @@ void addDomainButtons(screenGame& b, double H, double sg)
     int n = 0;
     std::weak_ptr<screenGame> self = std::static_pointer_cast<screenGame>(b.shared_from_this());
     for (const auto& [id, domain] : b.app().rules.domains) {
+        // Two columns of five from the bottom up, below the HUD's counters at mid height.
+        const int row = n % 5 + 1, column = n / 5;
         ++n;
         auto button = ed.mc->add<engine::Group>();
-        button->x = 30 * sg;
-        button->y = H - 14 * n * sg - 28 * sg;
+        button->x = 30 * sg + column * 104;
+        button->y = H - 14 * row * sg - 28 * sg;
         auto box = button->add<engine::RoundedRect>(100, 24, 10);
         box->fillColor = colourOf(domain.colour);
         button->insert(makeOutlinedText(id, 16));
@@ -154,6 +167,7 @@ void addDomainButtons(screenGame& b, double H, double sg)
             if (!battle || battle->dead) return;
             MapEditor& e = battle->map_editor;
             battle->doc.domain = id;
+            e.unsaved = true;
             editorShowGround(*battle);
             const auto& mark = e.domain_mc[id];
             e.domain_sel->x = mark->x;
@@ -228,6 +242,16 @@ void makeBar(screenGame& b)
     ed.mc = b.facemc->add<engine::Group>();
     addZoom(b, W, sg);
     ed.statusText = lineAt(*ed.mc, b.editorStatus, W / 2 + 100, 40 * sg, 8 * sg);
+    {
+        std::weak_ptr<screenGame> self = std::static_pointer_cast<screenGame>(b.shared_from_this());
+        auto record = addButton(b.buttons, ed.statusText);
+        record->w = 160 * sg;
+        record->h = 10 * sg;
+        record->act = [self] {
+            if (auto battle = self.lock(); battle && !battle->dead) editorEditTitle(*battle);
+        };
+        ed.buttons.push_back(record);
+    }
     ed.countsText = lineAt(*ed.mc, b.editorCounts, W / 2 + 100, 50 * sg, 8 * sg);
     addDomainButtons(b, H, sg);
     ed.messageText = lineAt(*ed.mc, ed.message, W / 2, H - 70 * sg, 8 * sg, 2);

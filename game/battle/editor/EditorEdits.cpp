@@ -3,6 +3,8 @@
 #include "engine/display/Rect.h"
 #include "game/battle/editor/MapEditor.h"
 #include "game/battle/hives/Hive.h"
+#include "game/battle/props/BattleScenery.h"
+#include "game/battle/props/PropKinds.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/SideTypes.h"
 #include "game/battle/squads/Squad.h"
@@ -57,13 +59,9 @@ void editorAddObj(screenGame& b, double x, double y, const std::string& kind)
     } else if (kind == "hive") {
         b.addHive(x, y, b.getFreeId(), "normal", {});
     } else {
-        MapProp record;
-        record.utype = kind == "fan" && b.doc.domain == "alien" ? "spine" : kind;
-        record.x = x;
-        record.y = y;
-        record.scale = kind == "cannon" ? 1.5 : 1;
-        b.addStuff(record);
+        b.addStuff(newPropRecord(kind, x, y, b.doc.domain.value_or("")));
     }
+    b.map_editor.unsaved = true;
     redraw(b);
 }
 
@@ -108,6 +106,7 @@ void editorRemoveNode(screenGame& b, BattleNode& n)
     for (const auto& hive : std::vector<std::shared_ptr<BattleNode>>(b.nodes))
         for (const BridgePair& pair : std::vector<BridgePair>(hive->bridges))
             if (hive.get() == &n || pair.first == id || pair.second == id) b.dropBridge(*hive, pair);
+    if (n.utype == "magnet") removeParticlesOf(b, id);
     n.dead = true;
     editorMessage(b, "Point " + id + " removed.");
     for (BattleRoom& room : b.rooms)
@@ -115,6 +114,7 @@ void editorRemoveNode(screenGame& b, BattleNode& n)
     for (const auto& squad : b.units)
         if (squad->hive.get() == &n) squad->dead = true;
     std::erase_if(b.doc.units, [&](const MapUnit& u) { return u.point_id == id; });
+    std::erase_if(b.doc.platforms, [&](const MapPlatform& p) { return p.a == id || p.b == id; });
     redraw(b);
 }
 
@@ -128,13 +128,34 @@ bool editorAddStartingSquad(screenGame& b, BattleNode& n, int side)
     return true;
 }
 
-void editorAddPlatform(screenGame& b, engine::Point a, engine::Point c, double thickness)
+void editorAddPlatform(screenGame& b, BattleNode& a, BattleNode& c, const std::string& kind)
 {
-    if (a.x == c.x && a.y == c.y) return;
-    addBar(b, a, c, thickness);
+    b.doc.platforms.push_back({a._id, c._id, kind});
+    b.map_editor.unsaved = true;
+    redraw(b);
 }
 
-void editorAddStairs(screenGame& b, engine::Point a, engine::Point c)
+namespace {
+void addStairs(screenGame& b, engine::Point a, engine::Point c);
+} // namespace
+
+void drawEditorPlatforms(screenGame& b)
+{
+    for (const MapPlatform& p : b.doc.platforms) {
+        const BattleNode* from = b.node(p.a);
+        const BattleNode* to = b.node(p.b);
+        if (!from || !to) continue;
+        const engine::Point a{from->x, from->y}, c{to->x, to->y};
+        if (p.kind == "stairs")
+            addStairs(b, a, c);
+        else if (a.x != c.x || a.y != c.y)
+            addBar(b, a, c, p.kind == "big" ? 18 : 10);
+    }
+}
+
+namespace {
+
+void addStairs(screenGame& b, engine::Point a, engine::Point c)
 {
     addBar(b, a, c, 8);
     const int n = static_cast<int>(std::floor(std::hypot(c.x - a.x, c.y - a.y) / 9));
@@ -145,5 +166,7 @@ void editorAddStairs(screenGame& b, engine::Point a, engine::Point c)
         step->y = a.y + (c.y - a.y) * i / n - 6;
     }
 }
+
+} // namespace
 
 } // namespace game

@@ -334,6 +334,7 @@ namespace {
 
 void onKey(screenGame& b, const engine::KeyEvent& e)
 {
+    if (b.editor && editorTitleKey(b, e)) return;
     const bool wasDown = b.keys.count(e.keyName) && b.keys[e.keyName];
     const bool isDown = e.phase == "down";
     if ((isDown && !wasDown) || (wasDown && !isDown)) {

@@ -57,7 +57,7 @@ void addRain(screenGame& b)
     }
 }
 
-void addParticles(screenGame& b)
+void addParticles(screenGame& b, const std::string& magnetId)
 {
     engine::Random& random = b.app().random;
     for (int i = 0; i < kMagnetParticles; ++i) {
@@ -73,7 +73,18 @@ void addParticles(screenGame& b)
         mover->vy = -1;
         mover->vr = 1;
         mover->light = glow;
+        mover->magnet = magnetId;
     }
+}
+
+void removeParticlesOf(screenGame& b, const std::string& magnetId)
+{
+    std::erase_if(b.scenery.movers, [&](const std::shared_ptr<Mover>& m) {
+        if (m->utype != "particle" || m->magnet != magnetId) return false;
+        if (m->obj) m->obj->removeSelf();
+        if (m->light) m->light->removeSelf();
+        return true;
+    });
 }
 
 } // namespace game

@@ -18,7 +18,7 @@ void installSceneryHooks(screenGame& b)
 {
     BattleHooks& hooks = b.hooks;
     hooks.addStuff = [&b](const std::shared_ptr<MapProp>& record) { addStuff(b, record); };
-    hooks.addParticles = [&b](BattleNode&) { addParticles(b); };
+    hooks.addParticles = [&b](BattleNode& magnet) { addParticles(b, magnet._id); };
     hooks.startAmbient = [&b](const std::string& domain) {
         if (domain == "industrial") addIndustrialSteam(b);
         if (domain == "jungle") addRain(b);

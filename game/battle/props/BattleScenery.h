@@ -45,6 +45,7 @@ struct Mover
     double w = 0;          // train: how far past the edge it runs before it re-enters
     std::array<std::shared_ptr<engine::DisplayObject>, 4> wagons; // train: body1..body4
     double halfWidth = 0; // plane, cloud: half the picture's width, where it leaves and re-enters
+    std::string magnet;   // particle: the id of the magnet that brought it
 };
 
 // The display object made for one stuff record.
@@ -80,16 +81,13 @@ std::shared_ptr<Mover> addCloud(screenGame& battle, double y);
 PropObject* findProp(screenGame& battle, const MapProp& record);
 // Writes the size into the record and applies it; false for kinds that keep their size.
 bool setScale(PropObject& prop, double s);
-// Writes the place into the record and moves the prop there (a plane or cloud keeps its lane).
-void moveProp(PropObject& prop, double x, double y);
-// Takes the record out of the stuff list and removes its prop; its mover leaves the list at the
-// next step.
-void removeStuff(screenGame& battle, const MapProp& record);
 
 // Ambience.
 void addIndustrialSteam(screenGame& battle);
 void addRain(screenGame& battle);
-void addParticles(screenGame& battle);
+// The ten green particles a magnet brings; they go with it (the editor deletes magnets).
+void addParticles(screenGame& battle, const std::string& magnetId);
+void removeParticlesOf(screenGame& battle, const std::string& magnetId);
 
 // Appends a mover for the object to the movers list.
 std::shared_ptr<Mover> addMover(screenGame& battle, std::shared_ptr<engine::DisplayObject> obj,

@@ -3,7 +3,7 @@
 // What a scenery prop is in the map document, for the battle that builds it and the editor that
 // places it: the kinds a stuff record may name and the record a dropped prop gets.
 //
-//   battle.addStuff(newPropRecord("cannon", x, y, domain));   // the editor's drop
+//   battle.addStuff(newPropRecord("cannon", x, y, domain));   // the editor's palette drop
 //
 // A record of any other kind is kept and saved back but shows nothing.
 

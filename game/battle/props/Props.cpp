@@ -127,27 +127,4 @@ bool setScale(PropObject& prop, double s)
     return true;
 }
 
-void moveProp(PropObject& prop, double x, double y)
-{
-    prop.obj->x = prop.view->x = x;
-    prop.obj->y = prop.view->y = y;
-}
-
-void removeStuff(screenGame& b, const MapProp& record)
-{
-    // Held here: erasing the last entry that holds it would free the record.
-    std::shared_ptr<MapProp> held;
-    auto& stuff = b.stuff;
-    for (std::size_t i = stuff.size(); i-- > 0;) {
-        if (stuff[i].get() != &record) continue;
-        held = stuff[i];
-        stuff.erase(stuff.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    std::erase_if(b.scenery.props, [&](const PropObject& prop) {
-        if (prop.obj.get() != &record) return false;
-        prop.view->removeSelf();
-        return true;
-    });
-}
-
 } // namespace game

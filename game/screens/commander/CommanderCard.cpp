@@ -283,8 +283,9 @@ void CommanderHost::show_commander_card(const std::string& id)
     addStatLines(app, *this, *c, fontSize, sg);
 
     if (variant == HostVariant::barrack) {
-        nameText = addText(app, *c, "name", 80 * sg, 40 * sg, 14 * sg);
-        descText = addText(app, *c, "desc", 80 * sg, 56 * sg, 12 * sg);
+        // Empty until an ability cell is hovered.
+        nameText = addText(app, *c, "", 80 * sg, 40 * sg, 14 * sg);
+        descText = addText(app, *c, "", 80 * sg, 56 * sg, 12 * sg);
         const double n = row ? static_cast<double>(row->active.size() + row->passive.size()) : 0;
         c->cells = addAbilityCells(*this, *c, id, c->level, [sg, n](std::size_t i) {
             return engine::Point{80 * sg + (static_cast<double>(i) - (n - 1) / 2) * 48 * sg, 0};

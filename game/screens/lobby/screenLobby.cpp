@@ -80,6 +80,7 @@ void screenLobby::updateActor()
     addLine(*actorView, "online: " + shown(client->isConnectedToMaster()));
     addLine(*actorView, "lobby: " + shown(client->isInLobby()));
     addLine(*actorView, "room: " + shown(client->isJoinedToRoom()));
+    if (!app_.online.notice.empty()) addLine(*actorView, app_.online.notice);
     create_btn->isVisible = join_btn->isVisible = client->isInLobby();
 }
 

@@ -6,7 +6,6 @@
 #include "game/battle/hives/Hive.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/props/BattleScenery.h"
-#include "game/battle/props/PropKinds.h"
 #include "game/battle/props/Train.h"
 #include "game/battle/props/gameObjCannon.h"
 #include "game/shell/App.h"
@@ -400,59 +399,6 @@ TEST_F(PropsTest, LoadingTheMapAgainLeavesNothingOfTheFirstLoadBehind)
     EXPECT_EQ(b->propsLayer->numChildren(), props);
     EXPECT_EQ(b->ambientLayer->numChildren(), ambient);
     EXPECT_EQ(b->stuff.size(), b->doc.stuff.size());
-}
-
-TEST_F(PropsTest, TheEditorDropsMovesAndRemovesProps)
-{
-    // The record a drop makes: cannons larger, and no fans on alien maps.
-    const struct
-    {
-        const char *kind, *domain, *utype;
-        double scale;
-    } drops[] = {{"cannon", "jungle", "cannon", 1.5},
-                 {"fan", "jungle", "fan", 1},
-                 {"fan", "alien", "spine", 1},
-                 {"train", "alien", "train", 1}};
-    for (const auto& d : drops)
-        EXPECT_EQ(newPropRecord(d.kind, 10, 20, d.domain), (MapProp{d.utype, 10, 20, d.scale, std::nullopt}))
-            << d.kind << " on " << d.domain;
-
-    // Made in the editor, every record gets its marker; in play none does.
-    std::vector<std::string> marked;
-    const auto openIn = [&](bool inEditor) {
-        editor = inEditor;
-        auto battle = this->open("map90");
-        battle->hooks.tintSideUnits = nullptr;
-        battle->hooks.tintSideHives = nullptr;
-        battle->hooks.markEditorStuff = [&](const std::shared_ptr<MapProp>& r) {
-            marked.push_back(r->utype);
-        };
-        load(*battle);
-        battle->pause = true;
-        return battle;
-    };
-    openIn(false);
-    EXPECT_TRUE(marked.empty());
-    auto b = openIn(true);
-    EXPECT_EQ(marked.size(), 10u) << "the balloon too: its record can be moved and removed";
-
-    PropObject& cannon = *findProp(*b, *b->stuff[0]);
-    moveProp(cannon, 50, 60);
-    EXPECT_EQ(cannon.view->x, 50);
-    EXPECT_EQ(b->buildMapDocument().stuff[0], (MapProp{"cannon", 50, 60, 1.5, std::nullopt}));
-
-    // The train goes with its record; its mover leaves at the next step.
-    const std::shared_ptr<MapProp> train = b->stuff[6];
-    const auto view = findProp(*b, *train)->view;
-    const std::size_t movers = b->scenery.movers.size();
-    removeStuff(*b, *train);
-    EXPECT_EQ(b->stuff.size(), 9u);
-    EXPECT_FALSE(findProp(*b, *train));
-    EXPECT_TRUE(view->removed());
-    turnMovers(*b, 20);
-    EXPECT_EQ(b->scenery.movers.size(), movers - 1);
-    EXPECT_TRUE(moversOf(*b, "train").empty());
-    EXPECT_EQ(b->buildMapDocument().stuff.size(), 9u);
 }
 
 } // namespace

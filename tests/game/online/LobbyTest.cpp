@@ -295,5 +295,93 @@ TEST_F(LobbyTest, AJoinerReadsTheRoomBeforeWritingAndPlaysNoMapWithoutItsSide)
     EXPECT_EQ(log.count("status ready, map map5 without a side for it): no battle is opened"), 1u);
 }
 
+// The relay stops answering while a join is under way, then answers once the game gave up.
+TEST_F(LobbyTest, AJoinWithoutAnswerIsGivenUpAfterTenSecondsAndItsLateRoomLeft)
+{
+    ASSERT_TRUE(relay.started());
+    testsupport::TestClient& x = addClient("x");
+    x->connectToRegion("EU");
+    ASSERT_TRUE(until([&] { return x->isInLobby(); }));
+    x->createRoom("x", {});
+    ASSERT_TRUE(until([&] { return x->isJoinedToRoom(); }));
+    test::OnlineGame& a = add("a");
+    enterLobby(a);
+
+    relayAnswers = false;
+    a.touch(*a.lobby()->join_btn);
+    EXPECT_FALSE(a.lobby()->join_btn->isVisible);
+    const double pressedAt = a.rt.systemTimer();
+    ASSERT_TRUE(until([&] { return a.lobby()->join_btn->isVisible; })) << "the game waits for good";
+    EXPECT_GE(a.rt.systemTimer() - pressedAt, 10000);
+    EXPECT_LT(a.rt.systemTimer() - pressedAt, 10500);
+    const auto lines = [&] {
+        std::vector<std::string> out;
+        for (const auto& child : a.lobby()->actorView->children())
+            if (auto* text = dynamic_cast<const engine::Text*>(child.get())) out.push_back(text->text());
+        return out;
+    };
+    EXPECT_THAT(lines(), Contains("no answer from the relay in 10 s: try again"));
+    EXPECT_TRUE(a.lobby()->create_btn->isVisible);
+
+    relayAnswers = true;
+    ASSERT_TRUE(until([&] { return x.joined.size() == 1 && x.left.size() == 1; }))
+        << "the relay put the game in x's room, and the game left it";
+    settle();
+    EXPECT_TRUE(a.inLobby());
+    EXPECT_TRUE(a.roomLines().empty());
+    EXPECT_EQ(relay.server().rooms()[0].actors, std::vector<int>{1});
+}
+
+class SmallRelayLobbyTest : public test::OnlineGames
+{
+protected:
+    static relay::RelayOptions small()
+    {
+        relay::RelayOptions o = relayOptions();
+        o.maxRooms = 1;
+        o.maxClients = 2;
+        return o;
+    }
+    SmallRelayLobbyTest() : OnlineGames(small()) {}
+    std::vector<std::string> actorLines(test::OnlineGame& g)
+    {
+        std::vector<std::string> out;
+        if (g.lobby())
+            for (const auto& child : g.lobby()->actorView->children())
+                if (auto* text = dynamic_cast<const engine::Text*>(child.get())) out.push_back(text->text());
+        return out;
+    }
+};
+
+TEST_F(SmallRelayLobbyTest, TheRelaysRefusalsAreLinesOfTheLobby)
+{
+    ASSERT_TRUE(relay.started());
+    test::OnlineGame& a = add("a");
+    test::OnlineGame& b = add("b");
+    enterLobby(a);
+    enterLobby(b);
+    a.touch(*a.lobby()->create_btn);
+    ASSERT_TRUE(until([&] { return a.inRoom(); }));
+    b.touch(*b.lobby()->create_btn);
+    ASSERT_TRUE(until([&] {
+        return b.inLobby() && !actorLines(b).empty() &&
+               actorLines(b).back() == "the relay has no place for another room";
+    }));
+    EXPECT_TRUE(b.lobby()->join_btn->isVisible);
+    b.touch(*b.lobby()->join_btn);
+    ASSERT_TRUE(until([&] { return b.showsLine("2/4"); }));
+    EXPECT_THAT(actorLines(b), Not(Contains("the relay has no place for another room")))
+        << "a room clears it";
+
+    test::OnlineGame& c = add("c");
+    ASSERT_TRUE(until([&] { return c.screen() && c.screen()->name == "menu"; }));
+    show_lobby(c.app);
+    ASSERT_TRUE(until([&] { return c.lobby() != nullptr; }));
+    c.touch(*c.lobby()->connect_btn);
+    ASSERT_TRUE(until(
+        [&] { return !actorLines(c).empty() && actorLines(c).back() == "the relay is full: trying again"; }));
+    EXPECT_FALSE(c.inLobby());
+}
+
 } // namespace
 } // namespace game

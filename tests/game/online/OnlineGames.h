@@ -104,6 +104,8 @@ public:
 class OnlineGames : public ::testing::Test
 {
 protected:
+    explicit OnlineGames(relay::RelayOptions options = relayOptions()) : relay{options} {}
+
     OnlineGame& add(const std::string& id, const std::string& playerName = {})
     {
         games_.push_back(std::make_unique<OnlineGame>(id, relay.port(), playerName));
@@ -112,7 +114,7 @@ protected:
     void once()
     {
         for (auto& g : games_) g->rt.step();
-        relay.server().service(0);
+        if (relayAnswers) relay.server().service(0);
         for (auto& c : clients_) c->client->service();
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
@@ -173,12 +175,15 @@ protected:
     {
         relay::RelayOptions o;
         o.port = 0;
+        o.maxPeersPerAddress = 0;
+        o.maxRoomsPerAddress = 0;
         return o;
     }
 
     engine::QuietLog quiet;
     engine::LogCapture log;
-    testsupport::TestRelay relay{relayOptions()};
+    testsupport::TestRelay relay;
+    bool relayAnswers = true; // false: the relay is not serviced, as if it hung
     std::vector<std::unique_ptr<OnlineGame>> games_;
     std::vector<std::unique_ptr<testsupport::TestClient>> clients_;
 };

@@ -6,7 +6,8 @@ namespace mapgen {
 
 namespace {
 
-// Dune Sea: long roads between scattered camps; the middle hive sits where every road meets.
+// Dune Sea: long roads between scattered camps; the middle hive sits where every road meets. The
+// player starts in the southern camp too.
 void map10(MapBuilder& b)
 {
     const auto home = b.hive({250, 600});
@@ -21,6 +22,7 @@ void map10(MapBuilder& b)
     b.path({air, dune, centre});
     b.path({camp, heavy, centre});
     b.start(1, home);
+    b.start(1, camp);
     b.prop("train", {0, 140});
     b.prop("cannon", {640, 140}, 1.5);
     b.mirrorX({});
@@ -28,7 +30,8 @@ void map10(MapBuilder& b)
 }
 
 // Oasis: the fogged oasis in the middle holds three hives behind two gates; the camps face each
-// other across it, corner to corner.
+// other across it, corner to corner. The player starts on its heavy hive too; the enemy with a
+// smaller squad.
 void map12(MapBuilder& b)
 {
     const auto home = b.hive({240, 860});
@@ -44,16 +47,18 @@ void map12(MapBuilder& b)
     b.path({gate, palm, spring});
     b.path({west, north});
     b.start(1, home);
+    b.start(1, heavy);
     const auto nw = b.bare({880, 330});
     const auto sw = b.bare({880, 830});
     b.turn({});
     b.roomOn({gate, nw, b.twin(sw), b.twin(gate), b.twin(nw), sw});
     b.prop("train", {0, 120});
-    b.start(2, b.twin(home), 25);
+    b.start(2, b.twin(home), 16);
 }
 
 // Canyon Pass: two roads through a canyon; the ravines on either side are crossed only by
-// the bridges their guard hives raise.
+// the bridges their guard hives raise. The player holds the rim and the southern guard; the
+// enemy starts small.
 void map13(MapBuilder& b)
 {
     const auto home = b.hive({220, 580});
@@ -74,13 +79,15 @@ void map13(MapBuilder& b)
     b.bridge(guardUp, guardUp, farUp);
     b.bridge(guardDown, guardDown, farDown);
     b.start(1, home);
+    b.start(1, rim);
+    b.start(1, guardDown);
     b.prop("cannon", {240, 900}, 1.5);
     b.mirrorX({});
-    b.start(2, b.twin(home), 25);
+    b.start(2, b.twin(home), 8);
 }
 
 // Sandstorm Keep: the enemy holds a walled keep in the east with teslas at both gates; the
-// west is open sand full of hives to take first.
+// west is open sand, most of it the player's from the start.
 void map15(MapBuilder& b)
 {
     const auto home = b.hive({220, 560});
@@ -104,16 +111,17 @@ void map15(MapBuilder& b)
     b.path({north, gateN, towerN, keep, towerS, gateS, south});
     b.path({gateN, heavy, gateS});
     b.path({towerN, hall, keep, store, towerS});
-    b.start(1, home, 25);
-    b.start(2, keep, 30);
-    b.start(2, hall, 20);
+    b.start(1, home, 50);
+    for (const auto& hive : {air, camp, oasis, heavy}) b.start(1, hive);
+    b.start(2, keep, 10);
+    b.start(2, hall, 10);
     b.roomOn(
         {gateN, b.bare({1280, 150}), b.bare({2000, 150}), b.bare({2000, 1000}), b.bare({1280, 1000}), gateS});
     b.prop("train", {0, 110});
 }
 
 // Sun Temple: the camps face each other north and south; the temple in the middle raises the
-// bridges that join the flanks.
+// bridges that join the flanks. The player starts with its whole northern row.
 void map18(MapBuilder& b)
 {
     const auto home = b.hive({1024, 230});
@@ -130,12 +138,13 @@ void map18(MapBuilder& b)
     b.path({west, stairsW, temple, stairsE, east});
     b.road(farWest, flankW);
     b.road(farEast, flankE);
-    b.start(1, home);
+    b.start(1, home, 40);
+    for (const auto& hive : {east, west, farEast, farWest}) b.start(1, hive);
     b.mirrorY({});
     b.bridge(temple, farWest, b.twin(farWest));
     b.bridge(temple, farEast, b.twin(farEast));
-    b.start(2, b.twin(home), 30);
-    b.start(2, b.twin(farEast), 20);
+    b.start(2, b.twin(home), 14);
+    b.start(2, b.twin(farEast), 14);
     b.prop("train", {0, 110});
 }
 

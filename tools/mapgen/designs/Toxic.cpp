@@ -6,7 +6,8 @@ namespace mapgen {
 
 namespace {
 
-// Sludge Fields: a fogged spill in the south hides the control hive; the north is open.
+// Sludge Fields: a fogged spill in the south hides the control hive; the north is open. The
+// player starts on the heavy hive too.
 void map6(MapBuilder& b)
 {
     const auto home = b.hive({250, 420});
@@ -24,6 +25,7 @@ void map6(MapBuilder& b)
     b.road(camp, gate);
     b.road(north, ridge);
     b.start(1, home);
+    b.start(1, heavy);
     b.prop("oilpump", {440, 470});
     const auto top = b.bare({1024, 660});
     b.mirrorX({});
@@ -32,7 +34,7 @@ void map6(MapBuilder& b)
 }
 
 // Drain Channels: three lanes split by channels; the lane hives in the middle raise bridges
-// across them.
+// across them. A small squad of the player's holds the top lane's hive.
 void map14(MapBuilder& b)
 {
     const auto home = b.hive({210, 580});
@@ -51,6 +53,7 @@ void map14(MapBuilder& b)
     b.path({top, topLane, north});
     b.path({bottom, bottomLane, south});
     b.start(1, home);
+    b.start(1, top, 5);
     b.prop("oilpump", {300, 370});
     b.mirrorX({});
     b.bridge(north, topLane, landing);
@@ -60,7 +63,8 @@ void map14(MapBuilder& b)
     b.start(2, b.twin(home), 25);
 }
 
-// Acid Quarters: four quarters around a fogged tesla plaza.
+// Acid Quarters: four quarters around a fogged tesla plaza. The player starts with its whole
+// quarter; the other sides with a smaller squad at home.
 void map22(MapBuilder& b)
 {
     const auto home = b.hive({240, 250});
@@ -78,10 +82,15 @@ void map22(MapBuilder& b)
     b.mirrorX({{1, 2}});
     b.mirrorY({{1, 3}, {2, 4}});
     b.road(heavy, b.twin(heavy));
+    b.start(1, air);
+    b.start(1, heavy);
+    for (int side : {2, 3, 4}) b.startSize(side, 14);
     b.room({{1024, 420}, {1200, 580}, {1024, 740}, {848, 580}});
 }
 
-// The Spill: a slick squad that hops between four hives; the middle is a long open field.
+// The Spill: a slick squad that hops between four hives; the middle is a long open field. The
+// player holds its half of the field and the control hive from the start, for the slick squad
+// takes back what it lands on.
 void map5(MapBuilder& b)
 {
     b.reserve({"4", "7", "10", "11"});
@@ -110,14 +119,16 @@ void map5(MapBuilder& b)
     b.path({eair, slick, eheavy});
     b.path({eair, enemy, eheavy});
     b.road(slick, enemy);
-    b.start(1, home);
-    b.start(2, enemy, 30);
+    b.start(1, home, 80);
+    for (const auto& hive : {air, heavy, ford, centre, south}) b.start(1, hive, 40);
+    b.start(2, enemy, 5);
     b.prop("oilpump", {640, 880});
     b.prop("oilpump", {1410, 870});
 }
 
 // Reactor Core: four corner camps on a ring road; the reactor room in the middle opens to the
-// west and the east only.
+// west and the east only. The player starts with a strong squad and holds the west hive, the
+// upper camp and the control hive of the ring; the others start smaller.
 void map8(MapBuilder& b)
 {
     const auto one = b.hive({230, 260});
@@ -142,6 +153,9 @@ void map8(MapBuilder& b)
     b.road(lower, b.twin(ring));
     b.road(b.twin(lower), ring);
     b.roomOn({nw, b.twin(sw), b.twin(gate), b.twin(nw), sw, gate});
+    b.startSize(1, 55);
+    for (const auto& hive : {west, upper, ring}) b.start(1, hive);
+    for (int side : {2, 3, 4}) b.startSize(side, 12);
 }
 
 } // namespace

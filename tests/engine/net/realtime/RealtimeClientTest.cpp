@@ -13,9 +13,10 @@ using testsupport::TestRelay;
 
 // The name server hands out a separate master, which first refuses the game's version: every
 // failure puts the client in the error state, and after reset() it tries again only once the
-// wait has passed, 1 s after the first failure, doubling up to 30 s. Once the master accepts,
-// the wait is 1 s again. The time source is the test's.
-TEST(RealtimeClientTest, ReconnectsBackingOffFromOneSecondDoublingToThirty)
+// wait has passed: about 1 s after the first failure, doubling up to 30 s, each drawn from half
+// to one and a half times that. Once the master accepts, the wait is 1 s again. The time source
+// is the test's.
+TEST(RealtimeClientTest, ReconnectsBackingOffFromOneSecondDoublingToThirtyWithJitter)
 {
     engine::LogCapture captured;
     relay::RelayOptions refusing = testsupport::testRelayOptions();
@@ -33,19 +34,26 @@ TEST(RealtimeClientTest, ReconnectsBackingOffFromOneSecondDoublingToThirty)
     Pump pump(nameServer);
     pump.add(*master).add(c);
     c->connectToRegion("EU");
+    c->seedJitter(7);
 
+    std::vector<double> shares;
     for (double wait : {1, 2, 4, 8, 16, 30, 30}) {
         SCOPED_TRACE(wait);
         ASSERT_TRUE(pump.until([&] { return c->state() == RealtimeState::error; }))
             << "the refusing master was never reached; state " << engine::stateName(c->state());
         const double failedAt = t;
-        EXPECT_DOUBLE_EQ(c->nextAttemptAt() - c->now(), wait);
+        const double due = c->nextAttemptAt() - c->now();
+        EXPECT_GE(due, wait / 2);
+        EXPECT_LE(due, wait * 1.5);
+        shares.push_back(due / wait);
         c->reset();
-        t = failedAt + wait - 0.01;
+        t = failedAt + due - 0.01;
         pump.settle(0.05);
         EXPECT_EQ(c->state(), RealtimeState::disconnected) << "tried again before the wait was over";
-        t = failedAt + wait;
+        t = failedAt + due + 1e-6;
     }
+    const auto [least, most] = std::minmax_element(shares.begin(), shares.end());
+    EXPECT_GT(*most - *least, 0.2) << "the waits are not drawn: clients failing together return together";
     EXPECT_EQ(master->logged("wrong application id"), 7u);
 
     // The master now accepts the game: the client gets into the lobby and the wait is 1 s again.

@@ -1,6 +1,7 @@
 // Masked layers through a GPU renderer (masked by blending, no pixels read back) and kept
 // pictures of layers whose draws do not change.
 
+#include "RendererPair.h"
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "engine/display/MaskedGroup.h"
@@ -9,15 +10,12 @@
 #include "engine/platform/sdl/SdlPainter.h"
 #include "tests/support/Pixels.h"
 
-#include <SDL2/SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
-#include <set>
-#include <string>
 #include <vector>
 
 namespace {
+
+using testsupport::worstDifference;
 
 constexpr int kW = 160, kH = 120;
 
@@ -80,69 +78,8 @@ struct Scene
 
 std::vector<std::uint8_t> readBack(SDL_Renderer* renderer)
 {
-    std::vector<std::uint8_t> pixels(kW * kH * 4);
-    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kW * 4);
-    return pixels;
+    return testsupport::readBack(renderer, kW, kH);
 }
-
-int worstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
-{
-    int worst = 0;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) worst = std::max(worst, std::abs(a[i] - b[i]));
-    return worst;
-}
-
-struct SoftwareTarget
-{
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~SoftwareTarget()
-    {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-};
-
-std::set<std::string> loadedLibraries()
-{
-    std::set<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* out) {
-            if (info->dlpi_name && *info->dlpi_name)
-                static_cast<std::set<std::string>*>(out)->insert(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    return names;
-}
-
-// A hidden window of SDL's offscreen video (OpenGL through EGL) with a GPU renderer, if the
-// machine has one; the video driver the environment names comes back afterwards.
-struct GpuWindow
-{
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    bool video = false;
-    GpuWindow()
-    {
-        const std::set<std::string> before = loadedLibraries();
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (video) window = SDL_CreateWindow("layers", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        // The GL driver's libraries stay loaded until the process ends: they keep blocks in their
-        // own globals, which the leak checker counts as leaked once the library is unloaded.
-        for (const std::string& name : loadedLibraries())
-            if (!before.count(name)) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-    ~GpuWindow()
-    {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    }
-};
 
 } // namespace
 
@@ -153,13 +90,13 @@ TEST(LayerRenderTest, GpuMaskingDrawsWhatTheCpuMaskingDraws)
     engine::sdl::TextRasterizer text;
     std::vector<std::uint8_t> cpu;
     {
-        SoftwareTarget target;
+        testsupport::SoftwareTarget target(kW, kH);
         engine::sdl::SdlPainter painter(target.renderer, text);
         painter.renderFrame(scene.stage, {0, 0, 0, 1});
         cpu = readBack(target.renderer);
     }
 
-    const GpuWindow window;
+    const testsupport::GpuWindow window(kW, kH);
     if (!window.renderer) GTEST_SKIP() << "no GPU renderer: " << SDL_GetError();
     SDL_Renderer* renderer = window.renderer;
     {
@@ -189,7 +126,7 @@ TEST(LayerRenderTest, KeptLayersFollowTheirDraws)
     auto lateImage = scene.plain->add<engine::Image>(late);
     lateImage->y = 10;
     engine::sdl::TextRasterizer text;
-    SoftwareTarget target;
+    testsupport::SoftwareTarget target(kW, kH);
     engine::sdl::SdlPainter painter(target.renderer, text);
     std::vector<std::shared_ptr<const engine::PixelImage>> handed;
     painter.prepareInBackground = [&](const std::shared_ptr<const engine::PixelImage>& image) {
