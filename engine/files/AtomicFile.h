@@ -2,8 +2,10 @@
 
 // Every file the game writes goes through AtomicFileWriter: the content goes to a temporary
 // file beside the target, is flushed to the disk, every step is checked, and only then is the
-// temporary file renamed over the target. A crash or a full disk never leaves a half-written
-// file: on failure the old content stays.
+// temporary file renamed over the target, and the folder is flushed too. A crash or a full disk
+// never leaves a half-written file: on failure the old content stays. A file written again keeps
+// its mode; temporary files a killed write left beside a target ("<name>.tmpXXXXXX") are
+// removed before the first write of that target in a run.
 //
 //   AtomicFileWriter out(documents / "imagel2.png");   // a download, piece by piece
 //   out.write(chunk) ...;
@@ -52,8 +54,10 @@ private:
     std::string error_;
 };
 
-// The whole content in one atomic write; false (the old content stays) on any failure.
-bool writeFileAtomic(const std::filesystem::path& file, std::string_view content);
+// The whole content in one atomic write; false (the old content stays) on any failure, and
+// `error` then says why.
+bool writeFileAtomic(const std::filesystem::path& file, std::string_view content,
+                     std::string* error = nullptr);
 
 enum class WriteOutcome
 {
@@ -62,11 +66,13 @@ enum class WriteOutcome
     failed
 };
 // Writes atomically only when the file does not already hold exactly that content.
-WriteOutcome writeFileIfChanged(const std::filesystem::path& file, std::string_view content);
+WriteOutcome writeFileIfChanged(const std::filesystem::path& file, std::string_view content,
+                                std::string* error = nullptr);
 
-// The whole file as bytes, or nothing when it cannot be opened or read or is not a regular file
-// (`error` then says why, as the system puts it).
-std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string* error = nullptr);
+// The whole file as bytes, or nothing when it cannot be opened or read, is not a regular file
+// or holds more than `maxBytes` (`error` then says why, as the system puts it).
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string* error = nullptr,
+                                         std::size_t maxBytes = static_cast<std::size_t>(-1));
 
 // Moves a file the game cannot use out of its way: renamed to "<name>.broken", or, when that
 // name is taken, "<name>.broken2", "<name>.broken3" ..., never replacing an earlier copy.

@@ -30,13 +30,19 @@ void BackgroundWriter::stopWorker()
 bool BackgroundWriter::run(const Job& job)
 {
     WriteOutcome outcome = WriteOutcome::failed;
+    std::string why;
     if (job.content) {
         AtomicFileWriter out(job.file);
-        if (job.content(out) && out.commit()) outcome = WriteOutcome::written;
+        if (!job.content(out))
+            why = out.good() ? "the content could not be made" : out.error();
+        else if (out.commit())
+            outcome = WriteOutcome::written;
+        else
+            why = out.error();
     } else {
-        outcome = writeFileIfChanged(job.file, job.text);
+        outcome = writeFileIfChanged(job.file, job.text, &why);
     }
-    if (job.done) job.done(outcome);
+    if (job.done) job.done(outcome, why);
     return outcome != WriteOutcome::failed;
 }
 

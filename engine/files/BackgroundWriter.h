@@ -8,7 +8,8 @@
 //
 //   writer.startWorker();
 //   writer.write(documents / "save04.json", [text](AtomicFileWriter& out) { return out.write(text); },
-//                [](WriteOutcome r) { log(r == WriteOutcome::written ? "ok" : "fail"); }); // on the worker
+//                [](WriteOutcome r, const std::string& why) { log(r == WriteOutcome::written ? "ok" : why);
+//                });
 //   writer.wait();                                            // at quit: every write has ended
 
 #include "engine/files/AtomicFile.h"
@@ -28,8 +29,9 @@ class BackgroundWriter
 public:
     // Writes the content into the writer; false gives up (the old file stays).
     using Content = std::function<bool(AtomicFileWriter&)>;
-    // The outcome of a write that was made; a write replaced by a later one has none.
-    using Done = std::function<void(WriteOutcome)>;
+    // The outcome of a write that was made, and why it failed ("" when it did not); a write
+    // replaced by a later one has none.
+    using Done = std::function<void(WriteOutcome, const std::string& why)>;
 
     BackgroundWriter() = default;
     // Writes what is still waiting, then stops the worker.

@@ -82,9 +82,9 @@ void screenGame::build(const GameParams* params)
     if (hooks.addSpells) hooks.addSpells(*this);
     placeWorldLayer();
     loadMapObj();
-    // A view saved by the editor, or a scale that leaves the world lower than the screen, still
-    // keeps the world on the screen.
-    if (!editor) fitScreen(*this);
+    // A battle opens at the zoom option's view (a view saved by the editor is the editor's), on
+    // the player's starting hives once they stand.
+    if (!editor) showStartView(*this);
 
     if (hooks.makeEditor) hooks.makeEditor(*this);
     if (hooks.addOptions) hooks.addOptions(*this);
@@ -227,6 +227,7 @@ void screenGame::startLoading()
         },
         [this] {
             loadMapData();
+            if (!editor) showStartView(*this);
             if (hooks.prepareArt) hooks.prepareArt();
         },
         [this] {

@@ -4,6 +4,7 @@
 #include "engine/Random.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/files/Json.h"
+#include "game/lib/StoredFile.h"
 #include "game/shell/App.h"
 
 #include <cmath>
@@ -183,25 +184,28 @@ bool SFX::switchMusic()
 
 void SFX::saveSettings()
 {
+    if (!settingsWritable_) {
+        engine::log(refusedSaveLine(documentsDir_, settingsFile));
+        return;
+    }
     const nlohmann::json record = {{"_sounds_on", soundOn_}, {"_musics_on", musicOn_}};
     // Switches set to what they were leave the file alone.
-    logSaving(settingsFile, engine::writeFileIfChanged(documentsDir_ / settingsFile, record.dump()));
+    std::string why;
+    logSaving(settingsFile, engine::writeFileIfChanged(documentsDir_ / settingsFile, record.dump(), &why),
+              why);
 }
 
 void SFX::loadSettings()
 {
-    const auto text = engine::readWholeFile(documentsDir_ / settingsFile);
-    if (!text || text->empty()) {
-        if (optionsBuild_ == "nook") musicOn_ = false;
+    const StoredFile stored = readStoredFile(documentsDir_, settingsFile, "ombrelSounds: ");
+    settingsWritable_ = stored.writable;
+    if (!stored.record) {
+        // A broken file was kept aside: sound and music stay on.
+        if (!stored.brokenCopy && optionsBuild_ == "nook") musicOn_ = false;
         return;
     }
-    const nlohmann::json record = engine::parseJson(*text).value_or(nullptr);
-    if (!record.is_object()) {
-        engine::log("ombrelSounds: \"settings\" holds no switches record; sound and music stay on");
-        return;
-    }
-    soundOn_ = readSwitch(record, "_sounds_on");
-    musicOn_ = readSwitch(record, "_musics_on");
+    soundOn_ = readSwitch(*stored.record, "_sounds_on");
+    musicOn_ = readSwitch(*stored.record, "_musics_on");
 }
 
 void addStartupSounds(SFX& sfx)

@@ -72,6 +72,7 @@ private:
     std::string optionsBuild_;
     bool soundOn_ = true;
     bool musicOn_ = true;
+    bool settingsWritable_ = true; // false: "settings" is there but could not be read
     std::unordered_map<std::string, engine::SoundPtr> sounds_;
     std::unordered_map<std::string, std::vector<std::string>> packs_;
     std::string musicTrack_;

@@ -45,8 +45,8 @@ std::optional<std::string> loadFile(const App& app, std::string_view name, Folde
 // Writes into the documents folder through a temporary file and a rename; logs
 // "Saving(<name>): ok!" or "Saving(<name>): fail!" (the old content stays on failure).
 void saveFile(const App& app, std::string_view name, std::string_view text);
-// The "Saving(<name>): ok!" or "): fail!" line of a write; nothing for a file left unchanged.
-void logSaving(std::string_view name, engine::WriteOutcome outcome);
+// The "Saving(<name>): ok!" or "): fail! <why>" line of a write; nothing for a file left unchanged.
+void logSaving(std::string_view name, engine::WriteOutcome outcome, const std::string& why = "");
 
 struct asset_record
 {
@@ -66,7 +66,7 @@ struct Ombrel
 {
     // Asset base address ending in "/"; empty: no downloads (a request records "error").
     std::string url;
-    std::map<std::string, asset_record> images; // by url id
+    std::map<std::string, asset_record> images; // by resource name
 
     int loading = 0;
     int loadingmax = 0;

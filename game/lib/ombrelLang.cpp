@@ -4,6 +4,7 @@
 #include "engine/files/AtomicFile.h"
 #include "engine/files/Json.h"
 #include "game/lib/FlagPicker.h"
+#include "game/lib/StoredFile.h"
 #include "game/lib/ombrel.h"
 
 #include <algorithm>
@@ -98,10 +99,11 @@ TextMap Language::readTexts(const std::string& id) const
 
 void Language::loadSettings(const std::optional<std::string>& deviceId)
 {
-    const std::optional<std::string> saved = engine::readWholeFile(setup_.documentsDir / "lang.settings");
-    if (saved) {
-        const nlohmann::json record = engine::parseJson(*saved).value_or(nullptr);
-        if (record.is_object() && record.contains("current_id") && record["current_id"].is_string()) {
+    const StoredFile stored = readStoredFile(setup_.documentsDir, "lang.settings", "ombrelLang: ");
+    settingsWritable_ = stored.writable;
+    if (stored.record) {
+        const nlohmann::json& record = *stored.record;
+        if (record.contains("current_id") && record["current_id"].is_string()) {
             const std::string id = record["current_id"].get<std::string>();
             if (isRegistered(id)) {
                 setLanguage(id);
@@ -117,11 +119,16 @@ void Language::loadSettings(const std::optional<std::string>& deviceId)
 // A file that already holds the text is left alone (the choice is saved at every start).
 void Language::saveDocument(const std::string& name, const std::string& text) const
 {
-    logSaving(name, engine::writeFileIfChanged(setup_.documentsDir / name, text));
+    std::string why;
+    logSaving(name, engine::writeFileIfChanged(setup_.documentsDir / name, text, &why), why);
 }
 
 void Language::saveSettings() const
 {
+    if (!settingsWritable_) {
+        engine::log(refusedSaveLine(setup_.documentsDir, "lang.settings"));
+        return;
+    }
     saveDocument("lang.settings", nlohmann::json{{"current_id", current_id}}.dump());
 }
 

@@ -98,6 +98,7 @@ private:
 
     const XmlParser* xml_ = nullptr;
     LanguageSetup setup_;
+    bool settingsWritable_ = true; // false: "lang.settings" is there but could not be read
 };
 
 // The text of a key: the current language's, else the English one, else the key itself.

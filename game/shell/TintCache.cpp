@@ -58,6 +58,7 @@ bool makeCopy(App& app, const std::shared_ptr<const engine::PixelImage>& source,
     struct Outcome
     {
         bool written = false;
+        std::string why;
         std::vector<std::string> removed;
     };
     auto outcome = std::make_shared<Outcome>();
@@ -65,12 +66,14 @@ bool makeCopy(App& app, const std::shared_ptr<const engine::PixelImage>& source,
     app.worker.post(
         [copy, file, cap, outcome] {
             const std::string png = engine::encodePngFast(*copy);
-            outcome->written = !png.empty() && engine::writeFileAtomic(file, png);
+            outcome->why = png.empty() ? "cannot encode" : "";
+            outcome->written = !png.empty() && engine::writeFileAtomic(file, png, &outcome->why);
             if (outcome->written)
                 outcome->removed = trimTintCopies(file.parent_path(), cap, file.filename().string());
         },
         [&app, outcome, name] {
-            if (!outcome->written) engine::log("tint copy " + name + " could not be written");
+            if (!outcome->written)
+                engine::log("tint copy " + name + " could not be written: " + outcome->why);
             for (const std::string& gone : outcome->removed) forgetTrimmed(app, gone);
         });
     return true;
@@ -104,12 +107,11 @@ bool createAtlasShader(App& app, const std::string& sheetId, double hue, double 
     if (path.empty() || app.documentsDir.empty() || copyExists(app, name)) return false;
     std::shared_ptr<const engine::PixelImage> source = app.imageFiles.load(app.resourcesDir / path);
     if (!source) {
-        const std::string urlId = Ombrel::get_url_id(path);
-        auto record = app.ombrel.images.find(urlId);
+        auto record = app.ombrel.images.find(path);
         if (record != app.ombrel.images.end() && record->second.st == "ok")
             source = app.imageFiles.load(folderPath(app, record->second.dir) / record->second.path);
         else
-            source = app.imageFiles.load(app.documentsDir / urlId);
+            source = app.imageFiles.load(app.documentsDir / Ombrel::get_url_id(path));
     }
     return source && makeCopy(app, source, name, hue, saturation);
 }

@@ -1,25 +1,34 @@
 #include "engine/files/AtomicFile.h"
 
 #include "SyncSpy.h"
+#include "tests/support/TempDir.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-fs::path freshDir()
+// Each test's own folder, removed after it.
+class AtomicFileTest : public testing::Test
 {
-    fs::path dir = fs::temp_directory_path() / ("od-atomic-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+protected:
+    const fs::path& freshDir() const { return temp.path(); }
+    testsupport::TempDir temp;
+};
+
+std::set<std::string> namesIn(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
 }
 } // namespace
 
-TEST(AtomicFileTest, WritesAndReadsBackCreatingFolders)
+TEST_F(AtomicFileTest, WritesAndReadsBackCreatingFolders)
 {
     const fs::path file = freshDir() / "a" / "b" / "save.json";
     ASSERT_TRUE(engine::writeFileAtomic(file, "first"));
@@ -28,7 +37,7 @@ TEST(AtomicFileTest, WritesAndReadsBackCreatingFolders)
     EXPECT_FALSE(engine::readWholeFile(file.parent_path() / "missing").has_value());
 }
 
-TEST(AtomicFileTest, WriteFailingPartWayKeepsTheOldContent)
+TEST_F(AtomicFileTest, WriteFailingPartWayKeepsTheOldContent)
 {
     const fs::path dir = freshDir();
     const fs::path file = dir / "save.json";
@@ -51,19 +60,60 @@ TEST(AtomicFileTest, WriteFailingPartWayKeepsTheOldContent)
     EXPECT_EQ(files, 1) << "the temporary file must be removed";
 }
 
-TEST(AtomicFileTest, TheContentIsOnTheDiskBeforeItTakesTheTargetsName)
+TEST_F(AtomicFileTest, TheContentIsOnTheDiskBeforeItTakesTheTargetsName)
 {
     const fs::path file = freshDir() / "save.json";
     testsupport::forgetSyncedFiles();
     ASSERT_TRUE(engine::writeFileAtomic(file, "content"));
     const auto synced = testsupport::syncedFiles();
-    ASSERT_EQ(synced.size(), 1u);
+    ASSERT_EQ(synced.size(), 2u);
     EXPECT_EQ(synced[0].parent_path(), file.parent_path());
     EXPECT_EQ(synced[0].filename().string().rfind("save.json.tmp", 0), 0u)
         << synced[0] << ": the temporary file is flushed, then renamed";
+    EXPECT_EQ(synced[1], fs::canonical(file.parent_path())) << "then the folder, which holds the new name";
 }
 
-TEST(AtomicFileTest, ReadingSaysWhyAFileCannotBeRead)
+TEST_F(AtomicFileTest, StaleTemporaryFilesOfTheTargetGoBeforeItsFirstWrite)
+{
+    const fs::path dir = freshDir();
+    // As a kill during a save leaves them, beside names that are not ours to remove.
+    for (const char* name :
+         {"save04.json.tmpA1b2C3", "save04.json.tmpzzzzzz", "save04.json.tmpA1b2",
+          "save04.json.tmpA1b2C3.png", "map1.json.tmpQwErTy", "xsave04.json.tmpA1b2C3", "save04.json"})
+        ASSERT_TRUE(engine::writeFileAtomic(dir / name, "old"));
+    fs::create_directory(dir / "save04.json.tmpFOLDER");
+    ASSERT_TRUE(engine::writeFileAtomic(dir / "save04.json", "new"));
+    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"save04.json", "save04.json.tmpA1b2",
+                                                   "save04.json.tmpA1b2C3.png", "map1.json.tmpQwErTy",
+                                                   "xsave04.json.tmpA1b2C3", "save04.json.tmpFOLDER"}));
+    EXPECT_EQ(engine::readWholeFile(dir / "save04.json").value_or(""), "new");
+}
+
+TEST_F(AtomicFileTest, AFileWrittenAgainKeepsItsMode)
+{
+    const fs::path file = freshDir() / "save04.json";
+    ASSERT_TRUE(engine::writeFileAtomic(file, "first"));
+    for (const fs::perms mode : {fs::perms(0644), fs::perms(0640), fs::perms(0604)}) {
+        fs::permissions(file, mode);
+        ASSERT_TRUE(engine::writeFileAtomic(file, "again"));
+        EXPECT_EQ(fs::status(file).permissions(), mode);
+    }
+}
+
+TEST_F(AtomicFileTest, AFailedWriteSaysWhy)
+{
+    const fs::path blocker = freshDir() / "not-a-folder";
+    ASSERT_TRUE(engine::writeFileAtomic(blocker, "x"));
+    std::string why;
+    EXPECT_FALSE(engine::writeFileAtomic(blocker / "save04.json", "content", &why));
+    EXPECT_EQ(why, "cannot create a temporary file: Not a directory");
+    why.clear();
+    EXPECT_EQ(engine::writeFileIfChanged(blocker / "settings", "content", &why),
+              engine::WriteOutcome::failed);
+    EXPECT_EQ(why, "cannot create a temporary file: Not a directory");
+}
+
+TEST_F(AtomicFileTest, ReadingSaysWhyAFileCannotBeRead)
 {
     const fs::path dir = freshDir();
     std::string why;
@@ -75,7 +125,7 @@ TEST(AtomicFileTest, ReadingSaysWhyAFileCannotBeRead)
     EXPECT_EQ(engine::readWholeFile(dir / "empty").value_or("?"), "") << "an empty file reads as empty";
 }
 
-TEST(AtomicFileTest, WritingOnlyWhenChangedLeavesAnEqualFileAlone)
+TEST_F(AtomicFileTest, WritingOnlyWhenChangedLeavesAnEqualFileAlone)
 {
     const fs::path file = freshDir() / "lang.settings";
     const auto inode = [&] {
@@ -96,7 +146,7 @@ TEST(AtomicFileTest, WritingOnlyWhenChangedLeavesAnEqualFileAlone)
     EXPECT_EQ(engine::writeFileIfChanged(file / "below-a-file", "x"), engine::WriteOutcome::failed);
 }
 
-TEST(AtomicFileTest, EveryBrokenCopyKeepsItsOwnName)
+TEST_F(AtomicFileTest, EveryBrokenCopyKeepsItsOwnName)
 {
     const fs::path dir = freshDir();
     const fs::path file = dir / "save04.json";

@@ -29,7 +29,7 @@ protected:
     // Records the outcomes by file name; `done` runs on the worker.
     BackgroundWriter::Done record(const std::string& name)
     {
-        return [this, name](WriteOutcome outcome) {
+        return [this, name](WriteOutcome outcome, const std::string&) {
             const std::lock_guard<std::mutex> hold(lock);
             outcomes[name].push_back(outcome);
         };

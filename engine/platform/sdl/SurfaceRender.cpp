@@ -90,8 +90,8 @@ bool SurfaceTarget::savePng(const std::filesystem::path& file) const
         log("screenshot: cannot encode " + file.string() + ": " + IMG_GetError());
         return false;
     }
-    if (!writeFileAtomic(file, png)) {
-        log("screenshot: cannot write " + file.string());
+    if (std::string why; !writeFileAtomic(file, png, &why)) {
+        log("screenshot: cannot write " + file.string() + ": " + why);
         return false;
     }
     log("screenshot: " + file.string());

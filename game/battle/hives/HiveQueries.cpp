@@ -4,6 +4,7 @@
 #include "engine/display/Sprite.h"
 #include "game/battle/gfx/BattleLooks.h"
 #include "game/battle/hives/Hive.h"
+#include "game/battle/hives/RoadQueries.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/Squad.h"
 #include "game/battle/world/SideFilter.h"
@@ -109,59 +110,20 @@ Hive* screenGame::getNearestHiveRect(double x, double y, int g, bool same) const
     return best;
 }
 
-namespace {
-
-// Among the candidates (in their order), the hive passing the filter with the shortest non-empty
-// road path from the node; the first wins on equal lengths.
-template <typename Candidates, typename HiveOf>
-Hive* shortestByRoad(CPathFindGraf& graf, const BattleNode& from, int g, bool same,
-                     const Candidates& candidates, HiveOf hiveOf)
-{
-    Hive* best = nullptr;
-    double bestLength = 0;
-    for (const auto& candidate : candidates) {
-        Hive* hive = hiveOf(candidate);
-        if (!hive || hive->dead || !passesSideFilter(hive->gid, g, same)) continue;
-        const CPathFindGrafPath path = graf.findPath(from._id, hive->_id);
-        if (path.ids.empty()) continue;
-        if (!best || path.getLength() < bestLength) {
-            best = hive;
-            bestLength = path.getLength();
-        }
-    }
-    return best;
-}
-
-} // namespace
-
 Hive* screenGame::getNearestReachableHive(const BattleNode& from, int g, bool same)
 {
-    const std::vector<std::shared_ptr<BattleNode>> listed = nodes;
-    return shortestByRoad(pathGraf, from, g, same, listed,
-                          [](const std::shared_ptr<BattleNode>& n) { return asHive(n.get()); });
+    return *nearestReachableHive(*this, from, g, same, false);
 }
 
 Hive* screenGame::getNearestRestrictedHive(const std::vector<std::string>& ids, const BattleNode& from, int g,
                                            bool same)
 {
-    return shortestByRoad(pathGraf, from, g, same, ids,
-                          [this](const std::string& id) { return asHive(node(id)); });
+    return *nearestRestrictedHive(*this, ids, from, g, same, false);
 }
 
 Hive* screenGame::getNearestReachableAirHive(const BattleNode& from, int g, bool same, double r)
 {
-    Hive* best = nullptr;
-    double limit = r * r;
-    for (const auto& n : std::vector<std::shared_ptr<BattleNode>>(nodes)) {
-        Hive* hive = asHive(n.get());
-        if (!hive || hive->dead || hive->htype != "air" || !passesSideFilter(hive->gid, g, same)) continue;
-        const double d2 = squaredDistance(hive->x, hive->y, from.x, from.y);
-        if (d2 >= limit) continue;
-        if (pathGraf.findPath(from._id, hive->_id).ids.empty()) continue;
-        limit = d2;
-        best = hive;
-    }
-    return best;
+    return *nearestReachableAirHive(*this, from, g, same, r, false);
 }
 
 std::vector<Hive*> screenGame::getHivesByGid(int g) const

@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 #include "game/battle/path/PathSearch.h"
 
+#include <chrono>
+
 namespace game {
 
 void CPathFindGraf::addExtNode(const std::shared_ptr<PathNode>& node)
@@ -53,9 +55,62 @@ CPathFindGrafPath CPathFindGraf::findPath(const std::string& startId, const std:
     return path.clone();
 }
 
+std::optional<CPathFindGrafPath> CPathFindGraf::tryFindPath(const std::string& startId,
+                                                            const std::string& goalId)
+{
+    const std::string name = startId + "_" + goalId;
+    if (const auto cached = cache_.find(name); cached != cache_.end()) return cached->second.clone();
+    if (!getNodeById(startId) || !getNodeById(goalId)) return CPathFindGrafPath{};
+    if (startId == goalId) return findPath(startId, goalId); // no search
+    for (;;) {
+        const PathGraph& g = graph();
+        if (pendingName_.empty() || pendingBuild_ != graphBuilds_) {
+            // A search waiting from an earlier graph starts again on this one.
+            if (pendingName_.empty()) {
+                if (budget_ == 0) return std::nullopt;
+                pendingName_ = name;
+                pendingStart_ = slotOf(startId);
+                pendingGoal_ = slotOf(goalId);
+            }
+            pendingBuild_ = graphBuilds_;
+            pending_.begin(g, pendingStart_, pendingGoal_);
+        }
+        const std::size_t before = pending_.expansions();
+        const PathSearch::Progress progress = pending_.advance(g, maxExpansions_, budget_);
+        spend(pending_.expansions() - before);
+        if (progress == PathSearch::Progress::paused) return std::nullopt;
+        // The waiting search ended: it is cached; then this call's own pair, if it was another.
+        const std::string ended = std::move(pendingName_);
+        pendingName_.clear();
+        cache_[ended] =
+            answer(pending_, pendingStart_, pendingGoal_, progress == PathSearch::Progress::finished);
+        if (ended == name) return cache_[name].clone();
+    }
+}
+
+const CheapestFrom* CPathFindGraf::cheapestFrom(const std::string& startId, bool mayWait)
+{
+    const int start = slotOf(startId);
+    if (start < 0 || !getNodeById(startId)) return nullptr;
+    const PathGraph& g = graph();
+    if (cheapestBuild_ != graphBuilds_) {
+        cheapest_.clear();
+        cheapestBuild_ = graphBuilds_;
+    }
+    if (const auto kept = cheapest_.find(start); kept != cheapest_.end()) return &kept->second;
+    if (mayWait && budget_ == 0) return nullptr;
+    // A start's lengths take a few bytes per node: on a big map, the starts of long ago go.
+    if (cheapest_.size() >= 1024) cheapest_.clear();
+    CheapestFrom& lengths = cheapest_[start];
+    findCheapestFrom(g, start, lengths);
+    spend(lengths.order.size());
+    return &lengths;
+}
+
 void CPathFindGraf::purge()
 {
     graphReady_ = false;
+    pendingName_.clear();
     idsChanged_ = true;
     slots_.clear();
     slotIds_.clear();
@@ -68,8 +123,45 @@ const PathGraph& CPathFindGraf::graph()
         graph_.build(slots_, slotById_, idsChanged_);
         graphReady_ = true;
         idsChanged_ = false;
+        ++graphBuilds_;
     }
     return graph_;
+}
+
+void CPathFindGraf::logStopped(int start, int goal, std::size_t expansions)
+{
+    // On a big map nearly every search stops: one line a second says so, with a count.
+    const double now =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    if (now - lastStopLogMs_ < 1000) {
+        ++stopsUnlogged_;
+        return;
+    }
+    std::string line = "findPath: search from " + idOfSlot(start) + " to " + idOfSlot(goal) +
+                       " stopped after " + std::to_string(expansions) +
+                       " expansions; taking the cheapest path";
+    if (stopsUnlogged_ > 0)
+        line += " (and " + std::to_string(stopsUnlogged_) + " more searches since the last such line)";
+    engine::log(line);
+    lastStopLogMs_ = now;
+    stopsUnlogged_ = 0;
+}
+
+CPathFindGrafPath CPathFindGraf::answer(PathSearch& s, int start, int goal, bool finished)
+{
+    if (!finished) {
+        logStopped(start, goal, s.expansions());
+        s.runCheapest(graph_, start, goal);
+        spend(graph_.nodes());
+    }
+    lastExpansions_ = s.expansions();
+    if (!s.found()) return {};
+    std::vector<std::string> ids;
+    ids.reserve(s.route().size());
+    for (const int slot : s.route()) ids.push_back(idOfSlot(slot));
+    // At the goal the estimate is the length itself.
+    return CPathFindGrafPath(s.length(), s.length(), std::move(ids));
 }
 
 CPathFindGrafPath CPathFindGraf::search(int start, int goal)
@@ -78,19 +170,9 @@ CPathFindGrafPath CPathFindGraf::search(int start, int goal)
     // The search could never reach the goal again once it has left it: no path.
     if (start == goal) return {};
     const PathGraph& g = graph();
-    if (!search_.runBounded(g, start, goal, maxExpansions_)) {
-        engine::log("findPath: search from " + slotIds_[static_cast<std::size_t>(start)] + " to " +
-                    slotIds_[static_cast<std::size_t>(goal)] + " stopped after " +
-                    std::to_string(search_.expansions()) + " expansions; taking the cheapest path");
-        search_.runCheapest(g, start, goal);
-    }
-    lastExpansions_ = search_.expansions();
-    if (!search_.found()) return {};
-    std::vector<std::string> ids;
-    ids.reserve(search_.route().size());
-    for (const int slot : search_.route()) ids.push_back(slotIds_[static_cast<std::size_t>(slot)]);
-    // At the goal the estimate is the length itself.
-    return CPathFindGrafPath(search_.length(), search_.length(), std::move(ids));
+    const bool finished = search_.runBounded(g, start, goal, maxExpansions_);
+    spend(search_.expansions());
+    return answer(search_, start, goal, finished);
 }
 
 } // namespace game

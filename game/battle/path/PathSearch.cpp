@@ -103,6 +103,12 @@ void PathSearch::takeRoute(int lastStep)
 
 bool PathSearch::runBounded(const PathGraph& g, int start, int goal, std::size_t maxExpansions)
 {
+    begin(g, start, goal);
+    return advance(g, maxExpansions, maxExpansions) == Progress::finished;
+}
+
+void PathSearch::begin(const PathGraph& g, int start, int goal)
+{
     const std::size_t n = g.nodes();
     expansions_ = 0;
     route_.clear();
@@ -116,11 +122,24 @@ bool PathSearch::runBounded(const PathGraph& g, int start, int goal, std::size_t
     costs_[static_cast<std::size_t>(start)].best = -kNone; // no path ever comes back to the start
     steps_.push_back({start, -1, 0.0});
     open_.push(0.0, {0, start});
-    int result = -1;
-    double resultLength = -1;
+    goal_ = goal;
+    result_ = -1;
+    resultLength_ = -1;
+}
 
+PathSearch::Progress PathSearch::advance(const PathGraph& g, std::size_t maxExpansions, std::size_t more)
+{
+    const int goal = goal_;
+    int result = result_;
+    double resultLength = resultLength_;
+    const std::size_t pauseAt =
+        expansions_ + std::min(more, maxExpansions - std::min(maxExpansions, expansions_));
     while (!open_.empty()) {
-        if (expansions_ == maxExpansions) return false;
+        if (expansions_ == pauseAt) {
+            result_ = result;
+            resultLength_ = resultLength;
+            return expansions_ >= maxExpansions ? Progress::stopped : Progress::paused;
+        }
         const auto [from, last] = open_.pop();
         ++expansions_;
         const auto node = static_cast<std::size_t>(last);
@@ -161,7 +180,7 @@ bool PathSearch::runBounded(const PathGraph& g, int start, int goal, std::size_t
         }
     }
     if (result >= 0) takeRoute(result);
-    return true;
+    return Progress::finished;
 }
 
 void PathSearch::runCheapest(const PathGraph& g, int start, int goal)
@@ -200,6 +219,35 @@ void PathSearch::runCheapest(const PathGraph& g, int start, int goal)
     for (int s = goal; s >= 0; s = parent_[static_cast<std::size_t>(s)]) route_.push_back(s);
     std::reverse(route_.begin(), route_.end());
     length_ = best_[static_cast<std::size_t>(goal)];
+}
+
+void findCheapestFrom(const PathGraph& g, int start, CheapestFrom& out)
+{
+    const std::size_t n = g.nodes();
+    out.length.assign(n, kNone);
+    out.order.clear();
+    std::vector<std::pair<double, int>> queue;
+    const std::greater<> sooner;
+    out.length[static_cast<std::size_t>(start)] = 0;
+    queue.push_back({0.0, start});
+    while (!queue.empty()) {
+        std::pop_heap(queue.begin(), queue.end(), sooner);
+        const auto [c, slot] = queue.back();
+        queue.pop_back();
+        const auto node = static_cast<std::size_t>(slot);
+        if (c > out.length[node]) continue; // settled before, at a lower cost
+        out.order.push_back(slot);
+        for (int e = g.firstEdge[node]; e < g.firstEdge[node + 1]; ++e) {
+            const PathGraph::Edge& edge = g.edges[static_cast<std::size_t>(e)];
+            const auto next = static_cast<std::size_t>(edge.to);
+            const double cost = c + edge.hop;
+            if (cost < out.length[next]) {
+                out.length[next] = cost;
+                queue.push_back({cost, edge.to});
+                std::push_heap(queue.begin(), queue.end(), sooner);
+            }
+        }
+    }
 }
 
 } // namespace game

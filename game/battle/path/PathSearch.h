@@ -38,6 +38,16 @@ private:
     std::vector<char> alive_; // whether each slot's node was alive then
 };
 
+// Every node's cheapest length from one start (Dijkstra over the squared hop lengths): no road
+// from the start to a node costs less. `order` holds the nodes reached, the start first, in
+// order of that length; `length` is infinite for a node not reached.
+struct CheapestFrom
+{
+    std::vector<double> length;
+    std::vector<int> order;
+};
+void findCheapestFrom(const PathGraph& graph, int start, CheapestFrom& out);
+
 // Uncached searches between two slots of a prepared graph. Its buffers are kept from one search
 // to the next.
 class PathSearch
@@ -45,6 +55,17 @@ class PathSearch
 public:
     // The graph's own search. False when it stopped after `maxExpansions` with paths still open.
     bool runBounded(const PathGraph& graph, int start, int goal, std::size_t maxExpansions);
+    // The same search in pieces: `begin`, then `advance` until it is no longer paused. Each
+    // piece runs at most `more` expansions; the answer is the one runBounded gives. The graph
+    // must stay the same between the pieces.
+    enum class Progress
+    {
+        finished, // route() holds the answer
+        stopped,  // `maxExpansions` were reached with paths still open
+        paused    // `more` expansions ran: call advance again
+    };
+    void begin(const PathGraph& graph, int start, int goal);
+    Progress advance(const PathGraph& graph, std::size_t maxExpansions, std::size_t more);
     // The cheapest path by the same cost (Dijkstra over squared hop lengths).
     void runCheapest(const PathGraph& graph, int start, int goal);
 
@@ -80,6 +101,9 @@ private:
     std::vector<char> settled_;
     std::vector<std::pair<double, int>> queue_;
     std::size_t expansions_ = 0;
+    int goal_ = -1;
+    int result_ = -1; // the step that reached the goal so far, and its length
+    double resultLength_ = -1;
     std::vector<int> route_;
     double length_ = -1;
 };

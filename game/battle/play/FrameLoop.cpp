@@ -185,6 +185,9 @@ void battleFrame(screenGame& b)
     const std::shared_ptr<engine::DisplayObject> hold = b.shared_from_this();
     ++b.battleFrames;
     b.battleMs += dt;
+    // The computer sides' road searches share one budget a frame; on a big map a decision that
+    // finds it spent waits for a later frame, so no frame stalls.
+    b.pathGraf.startFrame();
 
     // 3. Statistics clock.
     BattleStats& st = b.stats;

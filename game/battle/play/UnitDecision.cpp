@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "game/battle/hives/Hive.h"
+#include "game/battle/hives/RoadQueries.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/Squad.h"
@@ -70,11 +71,17 @@ UnitDecision decideUnit(screenGame& b, Squad& s)
     if (b.ai_retard && b.getHivesByGid(s.gid).size() >= b.getHivesByGid(b.player_gid).size())
         return UnitDecision::endStep;
 
+    // A query that waits for the frame's search budget ends the step: the squad decides again on
+    // the next frame.
     BattleNode& on = *s.hive;
     Hive* target = nullptr;
-    if (on.utype == "hive" || on.utype == "point")
-        target = s.restricted ? b.getNearestRestrictedHive(*s.restricted, on, s.gid, false)
-                              : b.getNearestReachableHive(on, s.gid, false);
+    if (on.utype == "hive" || on.utype == "point") {
+        const std::optional<Hive*> found =
+            s.restricted ? nearestRestrictedHive(b, *s.restricted, on, s.gid, false, true)
+                         : nearestReachableHive(b, on, s.gid, false, true);
+        if (!found) return UnitDecision::endStep;
+        target = *found;
+    }
     std::shared_ptr<BattleNode> first;
     if (target) first = takeRoad(b, s, *target);
 
@@ -94,9 +101,10 @@ UnitDecision decideUnit(screenGame& b, Squad& s)
             }
         }
         if (!target && !onAir) {
-            if (Hive* air =
-                    b.getNearestReachableAirHive(on, s.gid, true, std::numeric_limits<double>::infinity()))
-                first = takeRoad(b, s, *air);
+            const std::optional<Hive*> air =
+                nearestReachableAirHive(b, on, s.gid, true, std::numeric_limits<double>::infinity(), true);
+            if (!air) return UnitDecision::endStep;
+            if (*air) first = takeRoad(b, s, **air);
         }
     }
 

@@ -51,7 +51,8 @@ void noteTypeSeen(App& app, const std::string& type)
     if (!app.options.options_cheats || !app.unitTypesSeen.insert(type).second) return;
     const nlohmann::json ids(app.unitTypesSeen); // a sorted set
     const auto file = app.documentsDir / "utextures.txt";
-    if (!engine::writeFileAtomic(file, ids.dump())) engine::log("Saving(" + file.string() + "): fail!");
+    if (std::string why; !engine::writeFileAtomic(file, ids.dump(), &why))
+        engine::log("Saving(" + file.string() + "): fail! " + why);
 }
 
 } // namespace

@@ -91,8 +91,8 @@ std::shared_ptr<screenScene> screenScene::create(App& app, const ScreenParams* p
     auto text = readStoryFile(app, file);
     if (!text) text = readStoryFile(app, "scenes/h1_1.txt");
     if (!text) engine::log("scene: missing " + file + " and scenes/h1_1.txt");
-    std::string body = text.value_or("");
-    replaceEvery(body, "NAME", get_txt(app.language, "commander_name_" + utype));
+    const std::string body =
+        replaceAll(text.value_or(""), "NAME", get_txt(app.language, "commander_name_" + utype));
     const auto paragraphs = string_split(body, "\n\n");
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         const std::string key = "kv27_scene_" + utype + "_" + sid + "_" + std::to_string(i + 1);

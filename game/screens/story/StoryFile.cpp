@@ -1,8 +1,13 @@
 #include "game/screens/story/StoryFile.h"
 
+#include "engine/Log.h"
 #include "engine/display/TextMeasurer.h"
 #include "engine/files/AtomicFile.h"
+#include "game/lib/ombrelHelper.h"
 #include "game/shell/App.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace game {
 
@@ -27,7 +32,11 @@ std::vector<std::string_view> runs(std::string_view text, std::string_view separ
 
 std::optional<std::string> readStoryFile(const App& app, const std::string& path)
 {
-    auto text = engine::readWholeFile(app.resourcesDir / path);
+    std::string why;
+    auto text = engine::readWholeFile(app.resourcesDir / path, &why, kMaxStoryFileBytes);
+    std::error_code ec;
+    if (!text && std::filesystem::exists(app.resourcesDir / path, ec))
+        engine::log("story: " + path + " is not read (" + why + ")");
     if (text && std::string_view(*text).substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text->erase(0, kByteOrderMark.size());
     return text;
@@ -54,17 +63,10 @@ std::vector<story_line> readStoryLines(std::string_view text)
 
 std::string replaceStoryPlaceholders(const App& app, std::string text)
 {
-    replaceEvery(text, "LIGHTCOMMANDER", app.login_obj.light);
-    replaceEvery(text, "HEAVYCOMMANDER", app.login_obj.heavy.value_or(""));
-    replaceEvery(text, "L3NAME", get_txt(app.language, "commander_name_l3"));
-    replaceEvery(text, "H3NAME", get_txt(app.language, "commander_name_h3"));
-    return text;
-}
-
-void replaceEvery(std::string& text, std::string_view from, const std::string& to)
-{
-    for (std::size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
-        text.replace(pos, from.size(), to);
+    text = replaceAll(text, "LIGHTCOMMANDER", app.login_obj.light);
+    text = replaceAll(text, "HEAVYCOMMANDER", app.login_obj.heavy.value_or(""));
+    text = replaceAll(text, "L3NAME", get_txt(app.language, "commander_name_l3"));
+    return replaceAll(text, "H3NAME", get_txt(app.language, "commander_name_h3"));
 }
 
 std::size_t utf8CharLength(std::string_view text, std::size_t pos)

@@ -26,7 +26,11 @@ struct story_line
     std::optional<std::string> emotion;
 };
 
-// The file from the resources (a leading byte-order mark dropped); none when it does not exist.
+// Story and scene files hold a few pages of text: a larger file is refused.
+inline constexpr std::size_t kMaxStoryFileBytes = 4 << 20;
+
+// The file from the resources (a leading byte-order mark dropped); none when it does not exist,
+// cannot be read or is larger than kMaxStoryFileBytes (one log line says so).
 std::optional<std::string> readStoryFile(const App& app, const std::string& path);
 
 // Lines are runs of characters other than CR and LF (so blank lines vanish and CRLF reads as
@@ -36,9 +40,6 @@ std::vector<story_line> readStoryLines(std::string_view text);
 // A mission story's placeholders: LIGHTCOMMANDER and HEAVYCOMMANDER become the profile's chosen
 // commanders, L3NAME and H3NAME the names of l3 and h3.
 std::string replaceStoryPlaceholders(const App& app, std::string text);
-
-// Every occurrence of `from` replaced by `to`, left to right.
-void replaceEvery(std::string& text, std::string_view from, const std::string& to);
 
 // The length in bytes of the UTF-8 character that starts at `pos` (1 for a stray byte).
 std::size_t utf8CharLength(std::string_view text, std::size_t pos);

@@ -3,9 +3,11 @@
 #include "engine/Log.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/files/Json.h"
+#include "game/lib/StoredFile.h"
 #include "game/lib/ombrel.h"
 #include "game/shell/App.h"
 #include "game/shell/profile/ProfileJson.h"
+#include "game/shell/startup/CommandLine.h"
 #include "game/shell/startup/Startup.h"
 
 #include <filesystem>
@@ -38,62 +40,24 @@ bool mayWrite(App& app, const std::string& name)
     return true;
 }
 
-void refuseToOverwrite(App& app, const std::string& name, const std::string& why)
-{
-    app.writableDocuments.erase(name);
-    engine::log("loadData: " + name + " " + why + "; it is kept as it is and the game does not save over it");
-    if (name == kSaveFile) show_msg(app, get_txt(app.language, "save_not_read"));
-}
-
-// The stored record of a documents file; nothing when missing, empty, unreadable or broken.
+// The stored record of a documents file (see readStoredFile); the toast says when the profile
+// was there but could not be read.
 std::optional<json> readStoredRecord(App& app, const std::string& name)
 {
-    if (app.documentsDir.empty()) return std::nullopt;
-    const fs::path file = app.documentsDir / name;
-    std::error_code error;
-    if (fs::status(file, error).type() == fs::file_type::not_found) {
+    StoredFile stored = readStoredFile(app.documentsDir, name, "loadData: ");
+    if (stored.writable) {
         app.writableDocuments.insert(name);
-        return std::nullopt;
+    } else if (!app.documentsDir.empty()) {
+        app.writableDocuments.erase(name);
+        if (name == kSaveFile) show_msg(app, get_txt(app.language, "save_not_read"));
     }
-    std::string why;
-    const std::optional<std::string> text = engine::readWholeFile(file, &why);
-    if (!text) {
-        refuseToOverwrite(app, name, "cannot be read (" + why + ")");
-        return std::nullopt;
-    }
-    if (text->empty()) {
-        engine::log("loadData: " + name + " is empty");
-        app.writableDocuments.insert(name);
-        return std::nullopt;
-    }
-    std::optional<json> stored = engine::parseJson(*text, &why);
-    if (stored && !stored->is_object()) {
-        why = "not a record";
-        stored.reset();
-    }
-    if (stored) {
-        app.writableDocuments.insert(name);
-        return stored;
-    }
-    // A file that does not decode is moved aside, each broken copy under its own name.
-    std::string moveError;
-    if (const std::optional<fs::path> aside = engine::keepAside(file, &moveError)) {
-        engine::log("loadData: " + name + " does not decode, kept as " + aside->filename().string() + " (" +
-                    why + ")");
-        app.writableDocuments.insert(name);
-    } else {
-        refuseToOverwrite(app, name,
-                          "does not decode (" + why + ") and cannot be moved aside (" + moveError + ")");
-    }
-    return std::nullopt;
+    return std::move(stored.record);
 }
 
 bool refuseToSave(App& app, const std::string& name)
 {
     if (mayWrite(app, name)) return false;
-    engine::log("Saving(" + name + "): fail! " +
-                (app.documentsDir.empty() ? std::string("no documents folder")
-                                          : "the stored file was not read, so it is not saved over"));
+    engine::log(refusedSaveLine(app.documentsDir, name));
     return true;
 }
 
@@ -125,15 +89,18 @@ bool saveData(App& app)
     if (refuseToSave(app, kSaveFile)) {
         handedOver = false;
     } else {
-        app.saves.write(app.documentsDir / kSaveFile, profileContent(app.login_obj),
-                        [](engine::WriteOutcome outcome) { logSaving(kSaveFile, outcome); });
+        app.saves.write(
+            app.documentsDir / kSaveFile, profileContent(app.login_obj),
+            [](engine::WriteOutcome outcome, const std::string& why) { logSaving(kSaveFile, outcome, why); });
     }
     app.settings_obj.scale = app.scaleGraphics;
     if (refuseToSave(app, kSettingsFile)) {
         handedOver = false;
     } else {
         app.saves.writeIfChanged(app.documentsDir / kSettingsFile, compact(settingsToJson(app.settings_obj)),
-                                 [](engine::WriteOutcome outcome) { logSaving(kSettingsFile, outcome); });
+                                 [](engine::WriteOutcome outcome, const std::string& why) {
+                                     logSaving(kSettingsFile, outcome, why);
+                                 });
     }
     return handedOver;
 }
@@ -156,6 +123,7 @@ bool loadSettingsFile(App& app)
     if (const std::optional<double> mb = flags.tint_cache_mb ? flags.tint_cache_mb : s.tint_cache_mb)
         app.tintCacheMaxBytes = static_cast<std::uint64_t>(*mb * (1 << 20));
     app.communityUrl = flags.community_url ? *flags.community_url : s.community_url.value_or("");
+    if (!flags.relay && s.relay) parseHostPort(*s.relay, app.relay.host, app.relay.port);
     return stored.has_value();
 }
 

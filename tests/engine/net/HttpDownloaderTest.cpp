@@ -62,9 +62,10 @@ TEST_F(HttpDownloaderTest, TheBodyIsOnTheDiskBeforeItTakesTheTargetsName)
     auto r = fetch({server.base() + "big.bin", docs / "big.bin"});
     ASSERT_TRUE(r && r->ok);
     const auto synced = testsupport::syncedFiles();
-    ASSERT_EQ(synced.size(), 1u) << "the download is flushed to the disk once";
+    ASSERT_EQ(synced.size(), 2u) << "the download is flushed to the disk once, then its folder";
     EXPECT_EQ(synced[0].parent_path(), docs.path());
     EXPECT_EQ(synced[0].filename().string().rfind("big.bin.tmp", 0), 0u) << synced[0];
+    EXPECT_EQ(synced[1], std::filesystem::canonical(docs.path()));
     EXPECT_EQ(fs::file_size(docs / "big.bin"), 4096u);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/files/AtomicFile.h"
 #include "game/lib/FlagPicker.h"
 #include "game/shell/App.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -18,10 +19,6 @@ class LanguageTest : public testing::Test
 protected:
     void SetUp() override
     {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() /
-               ("od-lang-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-        fs::remove_all(root);
         app.resourcesDir = root / "resources";
         app.documentsDir = root / "documents";
         app.xml.resourcesDir = app.resourcesDir;
@@ -32,7 +29,6 @@ protected:
         writeLang("ko", R"(<lang hello="안녕"/>)");
         writeLang("jp", R"(<lang hello="こんにちは"/>)");
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void writeLang(const std::string& id, const std::string& text)
     {
@@ -53,7 +49,8 @@ protected:
     }
     std::string txt(const char* key) const { return game::get_txt(app.language, key); }
 
-    fs::path root;
+    game::test::TestFolder folder{"lang"}; // the parameterised suites' names hold a '/'
+    const fs::path root = folder.path();
     App app;
     engine::LogCapture logs;
 };
@@ -115,6 +112,33 @@ INSTANTIATE_TEST_SUITE_P(
                     SavedCase{"CurrentIdNotText", R"({"current_id":7})", "ru", "ru"},
                     SavedCase{"NotJson", "ko", "jp", "jp"}, SavedCase{"Empty", "", "ko", "ko"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LanguageTest, ABrokenChoiceIsKeptAside)
+{
+    const std::string deep = std::string(65, '[') + std::string(65, ']');
+    ASSERT_TRUE(engine::writeFileAtomic(app.documentsDir / "lang.settings", deep));
+    start("ru");
+    EXPECT_EQ(app.language.current_id, "ru");
+    EXPECT_EQ(saved(), R"({"current_id":"ru"})");
+    EXPECT_EQ(engine::readWholeFile(app.documentsDir / "lang.settings.broken").value_or(""), deep);
+    EXPECT_TRUE(logs.contains("ombrelLang: lang.settings does not decode, kept as lang.settings.broken "
+                              "(nested deeper than 64 levels)"));
+}
+
+TEST_F(LanguageTest, AChoiceThatCannotBeReadIsNeverSavedOver)
+{
+    // A link to a folder: there, but not a file the game can read.
+    fs::create_directories(root / "elsewhere");
+    fs::create_directories(app.documentsDir);
+    fs::create_directory_symlink(root / "elsewhere", app.documentsDir / "lang.settings");
+    start("ko");
+    EXPECT_EQ(app.language.current_id, "ko");
+    EXPECT_TRUE(fs::is_symlink(app.documentsDir / "lang.settings"));
+    EXPECT_TRUE(logs.contains("ombrelLang: lang.settings cannot be read (it is a folder, not a file)"));
+    EXPECT_TRUE(
+        logs.contains("Saving(lang.settings): fail! the stored file was not read, so it is not saved over"));
+    EXPECT_FALSE(logs.contains("Saving(lang.settings): ok!"));
+}
 
 TEST_F(LanguageTest, SavedUnregisteredIdIsLoggedAndIgnored)
 {

@@ -223,13 +223,16 @@ TEST_F(SFXTest, SettingsFileContentsAndTheNookDefault)
         {"nook, empty file", "nook", "", true, false, nullptr},
         {"nook, saved record", "nook", R"({"_sounds_on":false,"_musics_on":true})", false, true, nullptr},
         {"missing field is off", "android", R"({"_sounds_on":true})", true, false, nullptr},
-        {"broken text", "nook", "{\"_sounds_on\": fal", true, true, "holds no switches record"},
-        {"not a record", "android", "[false, false]", true, true, "holds no switches record"},
+        {"broken text", "nook", "{\"_sounds_on\": fal", true, true,
+         "ombrelSounds: settings does not decode, kept as settings.broken (not JSON)"},
+        {"not a record", "android", "[false, false]", true, true,
+         "ombrelSounds: settings does not decode, kept as settings.broken (not a record)"},
         {"not a boolean", "android", R"({"_sounds_on":"no","_musics_on":true})", false, true,
          "not a boolean"},
     };
     for (const Case& c : cases) {
         fs::remove(settingsPath());
+        fs::remove(fs::path(settingsPath()).concat(".broken"));
         if (c.file) writeSettings(c.file);
         engine::LogCapture capture;
         game::SFX& sfx = start(c.build);
@@ -238,8 +241,27 @@ TEST_F(SFXTest, SettingsFileContentsAndTheNookDefault)
         if (c.logged) {
             EXPECT_TRUE(capture.contains(c.logged)) << c.name;
         }
-        EXPECT_EQ(fs::exists(settingsPath()), c.file != nullptr) << c.name << ": loading never writes";
+        const bool keptAside = c.logged && std::string(c.logged).find("kept as") != std::string::npos;
+        EXPECT_EQ(fs::exists(settingsPath()), c.file && !keptAside) << c.name << ": loading never writes";
+        EXPECT_EQ(fs::exists(fs::path(settingsPath()).concat(".broken")), keptAside) << c.name;
     }
+}
+
+TEST_F(SFXTest, ASettingsFileThatCannotBeReadIsNeverSavedOver)
+{
+    // A link to a folder: there, but not a file the game can read.
+    fs::create_directories(root / "elsewhere");
+    fs::create_directories(settingsPath().parent_path());
+    fs::create_directory_symlink(root / "elsewhere", settingsPath());
+    engine::LogCapture capture;
+    game::SFX& sfx = start();
+    EXPECT_TRUE(
+        capture.contains("ombrelSounds: settings cannot be read (it is a folder, not a file); it is kept as "
+                         "it is and the game does not save over it"));
+    EXPECT_FALSE(sfx.switchSound()) << "the switch still works for this run";
+    EXPECT_TRUE(
+        capture.contains("Saving(settings): fail! the stored file was not read, so it is not saved over"));
+    EXPECT_TRUE(fs::is_symlink(settingsPath()));
 }
 
 TEST_F(SFXTest, NookStartsSilentUntilTheSwitchWritesBothValues)

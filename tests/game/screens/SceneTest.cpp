@@ -146,4 +146,13 @@ TEST_F(SceneTest, LongParagraphShrinksToTheBand)
     EXPECT_TRUE(scene->text->height() <= 70 * sg() || scene->text->size() <= 5);
 }
 
+TEST_F(SceneTest, ASceneFileLargerThanTheBoundIsRefusedForTheFallbackScene)
+{
+    write("scenes/l3_1.txt", std::string(kMaxStoryFileBytes + 1, 'x'));
+    write("scenes/h1_1.txt", "NAME stands guard.");
+    auto scene = openScene("scenes/l3_1", ".png", "l3", "1");
+    EXPECT_EQ(scene->text->text(), "Skye stands guard.");
+    EXPECT_TRUE(logs.contains("story: scenes/l3_1.txt is not read (it is larger than 4194304 bytes)"));
+}
+
 } // namespace game

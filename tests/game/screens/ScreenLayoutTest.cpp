@@ -5,6 +5,7 @@
 #include "game/battle/hud/OptionButton.h"
 #include "game/battle/screenGame.h"
 #include "game/screens/barrack/screenBarrack.h"
+#include "game/screens/headquarters/screenHQ.h"
 #include "game/screens/map/DomainEntry.h"
 #include "game/screens/map/screenMap.h"
 #include "game/screens/story/screenStory.h"
@@ -126,6 +127,43 @@ TEST_F(ScreenLayoutTest, StoryBackdropCoversTheWindow)
         const engine::Bounds picture = story->backdrop->children().front()->contentBounds();
         EXPECT_TRUE(test::inside(screenBox(app), picture, 0))
             << "backdrop " << test::describe(picture) << " at scale " << app.scaleGraphics;
+    }
+}
+
+// The headquarters' bottom panel speaks of the chosen commander before anything is hovered; the
+// barrack's fourteen swatches stand apart in their two rows.
+TEST_F(ScreenLayoutTest, TheHeadquartersPanelAndTheBarrackSwatches)
+{
+    show_hq(app);
+    ASSERT_TRUE(openOn("headquarters"));
+    const auto hq = currentAs<screenHQ>();
+    EXPECT_EQ(hq->nameText->text(), get_txt(app.language, "commander_name_" + app.login_obj.light));
+    EXPECT_EQ(hq->descText->text(), get_txt(app.language, "commander_hint_" + app.login_obj.light));
+
+    for (const double scale : {1.5, 2.0, 3.0}) {
+        app.scaleGraphics = scale;
+        show_barrack(app);
+        ASSERT_TRUE(openOn("barrack"));
+        const auto barrack = currentAs<screenBarrack>();
+        ASSERT_EQ(barrack->swatches.size(), 14u);
+        for (std::size_t i = 0; i < barrack->swatches.size(); ++i)
+            for (std::size_t j = i + 1; j < barrack->swatches.size(); ++j)
+                EXPECT_FALSE(overlaps(barrack->swatches[i]->group->contentBounds(),
+                                      barrack->swatches[j]->group->contentBounds(), 0))
+                    << "scale " << scale << ": swatches " << i << " and " << j << " overlap";
+    }
+}
+
+// The curtain's "loading" does not show through the story's first line while it fades out.
+TEST_F(ScreenLayoutTest, TheCurtainLeavesNoLoadingWordOverTheNewScreen)
+{
+    const std::string loading = get_txt(app.language, "loading");
+    show_intro(app, "jungle");
+    ASSERT_TRUE(framesUntil(60, [&] { return current() && current()->name == "story"; }));
+    for (int i = 0; i < 40; ++i) {
+        for (const auto& t : test::shownTexts(runtime.stage()))
+            ASSERT_NE(t.text, loading) << "frame " << i << " of the fade-out at " << test::describe(t.box);
+        frames(1);
     }
 }
 

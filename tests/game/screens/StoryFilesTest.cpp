@@ -127,7 +127,7 @@ TEST(StoryFilesTest, EverySceneParagraphIsTranslatedAndEveryMarkerIsLeftAlone)
         ++scenes;
         SCOPED_TRACE(file.filename().string());
         std::string text = readFile(file);
-        replaceEvery(text, "NAME", texts["en"]["commander_name_" + c]);
+        text = replaceAll(text, "NAME", texts["en"]["commander_name_" + c]);
         const auto paragraphs = string_split(text, "\n\n");
         EXPECT_GE(paragraphs.size(), 3u);
         int markers = 0;

@@ -350,4 +350,22 @@ TEST_F(StoryTest, UnknownEmotionAndUnknownSpeaker)
     EXPECT_FLOAT_EQ(story->plate->fillColor.b, 1);
 }
 
+TEST_F(StoryTest, FilesLargerThanTheBoundAreRefusedWithTheirFallbackLines)
+{
+    // Just over the bound, as a damaged or foreign file might be; one just under it still plays.
+    write("maps/en/intro_desert.txt", std::string(kMaxStoryFileBytes + 1, 'a'));
+    write("maps/en/map12.txt", "LIGHTCOMMANDER " + std::string(kMaxStoryFileBytes - 16, 'b'));
+    ScreenParams intro, map;
+    intro.domain = "desert";
+    map.map_name = "map12";
+    auto refused = openStory(intro);
+    ASSERT_EQ(refused->lines.size(), 1u);
+    EXPECT_EQ(app.language.get_txt(refused->lines[0].text), "error# missing intro for desert domain.");
+    EXPECT_TRUE(
+        logs.contains("story: maps/en/intro_desert.txt is not read (it is larger than 4194304 bytes)"));
+    auto played = openStory(map);
+    ASSERT_EQ(played->lines.size(), 1u);
+    EXPECT_EQ(played->lines[0].text.substr(0, app.login_obj.light.size() + 2), app.login_obj.light + " b");
+}
+
 } // namespace game
