@@ -78,10 +78,15 @@ void endBattle(screenGame& b, bool win)
 
     const std::shared_ptr<EndOverlay> overlay = makeEndOverlay(b);
     b.end_mc = overlay;
-    overlay->rewards = payRewards(app, win, b.doc.domain, b.map_name);
-    if (win) recordWin(b, *overlay);
-    countExperience(b, *overlay, win);
-    saveData(app);
+    if (b.multiplayer) {
+        // An online battle is no mission of the campaign: it pays and stores nothing.
+        if (win) overlay->title->setText(get_txt(app.language, "congratulation"));
+    } else {
+        overlay->rewards = payRewards(app, win, b.doc.domain, b.map_name);
+        if (win) recordWin(b, *overlay);
+        countExperience(b, *overlay, win);
+        saveData(app);
+    }
     overlay->listenForTaps();
     // Behind the overlay nothing of the battle takes a touch any more.
     stopWorldTouch(b);

@@ -15,6 +15,7 @@
 #include "game/lib/ombrelHelper.h"
 #include "game/lib/ombrelLang.h"
 #include "game/shell/App.h"
+#include "game/shell/director/Navigation.h"
 #include "game/shell/gui/LootBoxView.h"
 
 #include <cmath>
@@ -151,11 +152,15 @@ void EndOverlay::pageStep()
         return;
     }
     ++page_id;
+    // An online battle has no loot: the chart follows who won, and the way out is the lobby.
+    if (page_id == 1 && b->multiplayer) ++page_id;
     cleanGroup(*pageGroup);
     if (page_id == 1)
         showLootPage(*b, *this);
     else if (page_id == 2)
         showChart(*b);
+    else if (b->multiplayer)
+        show_lobby(b->app());
     else
         leaveBattle(b->app(), leaveRule(b->app(), b->doc.domain));
 }

@@ -3,7 +3,8 @@
 // The end overlay `end_mc`: a dark screen over the HUD comparing sides 1 and 2 (whatever the
 // player's side), a title, the continue line and the page group. Taps walk it through its pages:
 // the experience counts (page 0), the loot page (1, one box opened per tap), the chart (2), then
-// the way out of the battle (3 and later).
+// the way out of the battle (3 and later). An online battle skips the loot page and leads back to
+// the lobby.
 //
 //   auto overlay = makeEndOverlay(battle);     // on the HUD layer, fading in after 500 ms
 //   overlay->rewards = payRewards(...);

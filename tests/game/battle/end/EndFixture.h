@@ -24,7 +24,8 @@ protected:
     {
         app.runtime = &rt;
         app.mainGroup = rt.stage().add<engine::Group>();
-        for (const char* module : {"src.screenStory", "src.screenDomain", "src.screenHQ", "src.screenMap"})
+        for (const char* module :
+             {"src.screenStory", "src.screenDomain", "src.screenHQ", "src.screenMap", "src.screenLobby"})
             app.screens.add(module, [this, module](App&, const ScreenParams* params) {
                 switches.push_back({module, params ? *params : ScreenParams{}});
                 auto screen = std::make_shared<ScreenObj>();

@@ -10,6 +10,7 @@
 #include "game/battle/hud/OptionButton.h"
 #include "game/battle/spells/SpellButton.h"
 #include "game/battle/squads/Squad.h"
+#include "game/shell/profile/ProfileJson.h"
 #include "game/shell/profile/Saves.h"
 #include "game/shell/rules/Progression.h"
 
@@ -449,6 +450,48 @@ TEST_F(EndOfBattleTest, TheProfileOnDiskHoldsTheStarsAndTheRewards)
     for (const auto& [id, n] : chargeCounters(p)) charges += n;
     EXPECT_GE(charges, 1) << "a win draws at least one charge";
     EXPECT_EQ(login_obj_get_item_lvl(p, "commander_xp_l2"), get_mish_exp(app, "toxic"));
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// An online battle is no mission of the campaign: a win or a loss of side 2 on a domain map pays
+// and stores nothing, shows who won and the chart, and leads back to the lobby.
+TEST_F(EndOfBattleTest, AnOnlineBattleEndsWithoutTheCampaignAndLeadsToTheLobby)
+{
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "win" : "loss");
+        if (battle) battle->removeAll(), battle->removeSelf();
+        switches.clear();
+        play("map5", "toxic", 2, true);
+        ASSERT_TRUE(framesUntil(48, [&] { return battle->stats.snapshots.size() >= 2; }));
+        const nlohmann::json before = profileFieldsToJson(app.login_obj);
+        ASSERT_TRUE(endGame(*battle, win));
+        waitForSaves(app);
+
+        EXPECT_EQ(profileFieldsToJson(app.login_obj), before) << "no resources, stars, records or experience";
+        App stored;
+        stored.documentsDir = app.documentsDir;
+        loadData(stored);
+        EXPECT_EQ(login_obj_get_map(stored.login_obj, "map5"), nullptr) << "nothing of it is saved";
+        EXPECT_EQ(stored.login_obj.gold, before.value("gold", 0.0));
+        EXPECT_EQ(overlay().title->text(), win ? "congratulation" : "defeat");
+        EXPECT_TRUE(overlay().rewards.lines().empty());
+        EXPECT_TRUE(overlay().rewards.looks.empty());
+        EXPECT_EQ(overlay().event_counter, 0) << "no experience counts";
+
+        fadeIn();
+        tap();
+        EXPECT_EQ(overlay().page_id, 2) << "the chart follows who won, with no loot page";
+        EXPECT_GT(overlay().pageGroup->numChildren(), 0u);
+        tap();
+        runCurtain();
+        ASSERT_EQ(switches.size(), 1u);
+        EXPECT_EQ(switches[0].module, "src.screenLobby");
+    }
 }
 
 } // namespace
