@@ -1,8 +1,9 @@
 #pragma once
 
 // Online battles exchange only their sends: a squad of the local side that is sent raises
-// "<squad id>VS<target id>" to the room, and the other players' battles replay that send on
-// their own copies through the same sending rules.
+// "<squad id>VS<target id>/<amount>" to the room (the amount "full" or "half", then "+lock" with
+// the lock option), and the other players' battles replay that send on their own copies through
+// the same sending rules with the sender's amount, so every copy splits the squad alike.
 //
 //   battle.hooks.connectOnline = connectOnline;     // installBattleHooks
 //

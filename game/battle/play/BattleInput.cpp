@@ -29,13 +29,17 @@ constexpr double kScrollStep = 12;
 
 // ---- Sending ----
 
-std::optional<bool> sentUnit(screenGame& b, Squad& s, BattleNode& target)
+SendAmount localSendAmount(const App& app)
+{
+    return {app.login_obj.option_sent, app.login_obj.option_lock};
+}
+
+std::optional<bool> sentUnit(screenGame& b, Squad& s, BattleNode& target, std::optional<SendAmount> amount)
 {
     // A dead squad (absorbed, replaced by an upgrade) has no amount left to split or send.
     if (s.dead || s.hive.get() == &target) return false;
     if (s.gid == b.player_gid && b.hooks.raiseUnitSent) b.hooks.raiseUnitSent(s._id + "VS" + target._id);
-    const bool lock = b.app().login_obj.option_lock;
-    const bool full = b.app().login_obj.option_sent;
+    const auto [full, lock] = amount.value_or(localSendAmount(b.app()));
     double kept = 0;
     if (lock) {
         if (s.nano < CONST_SENT_LOCK_AMOUNT + (full ? 0 : CONST_SENT_MIN_AMOUNT)) return false;

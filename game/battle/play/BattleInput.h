@@ -25,6 +25,7 @@ struct TouchEvent;
 
 namespace game {
 
+struct App;
 class screenGame;
 struct BattleNode;
 struct Hive;
@@ -71,8 +72,18 @@ struct BattleInput
     std::vector<PreviewSegment> segments;
 };
 
-// Sending.
-std::optional<bool> sentUnit(screenGame& battle, Squad& squad, BattleNode& target);
+// What decides a send's amount: the whole squad or half of it, and whether the lock keeps a few
+// back. A send replayed online takes its sender's, so every game splits the squad alike.
+struct SendAmount
+{
+    bool full = false, lock = false;
+};
+// The profile's send options.
+SendAmount localSendAmount(const App& app);
+
+// Sending; without an amount, by the profile's send options.
+std::optional<bool> sentUnit(screenGame& battle, Squad& squad, BattleNode& target,
+                             std::optional<SendAmount> amount = std::nullopt);
 void sentAllSelected(screenGame& battle, BattleNode& target);
 
 // The road preview toward a hive from every selected node, and its removal.

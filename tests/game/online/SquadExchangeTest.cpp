@@ -97,8 +97,8 @@ TEST_F(SquadExchangeTest, LocalSendsAreRaisedBeforeTheSendingRulesButNotForASqua
 
     ASSERT_TRUE(until([&] { return sendsReceived().size() >= 2; }));
     settle();
-    EXPECT_EQ(sendsReceived(), (std::vector<std::string>{sent._id + "VS3", few._id + "VS3"}))
-        << "the squad at its target raises nothing, nor does another side's squad";
+    EXPECT_EQ(sendsReceived(), (std::vector<std::string>{sent._id + "VS3/full", few._id + "VS3/full+lock"}))
+        << "the squad at its target raises nothing, nor does another side's squad; each carries its amount";
 }
 
 TEST_F(SquadExchangeTest, AReceivedSendIsReplayedOnlyForTheSendersOwnLiveSquadAndANode)
@@ -108,12 +108,14 @@ TEST_F(SquadExchangeTest, AReceivedSendIsReplayedOnlyForTheSendersOwnLiveSquadAn
     Squad& mine = squadAt(*battle, "1", "l1", 20, 1);
     const std::size_t squads = battle->units.size();
 
-    raise(mine._id + "VS3"); // the local side moves by local input only
-    raise("2xl1x99VS3");     // a squad never made here
-    raise(foe._id + "VS42"); // no such node
-    raise(foe._id + "3");    // no separator
-    raise(std::int64_t{5});  // not a text
-    raise(foe._id + "VS3");  // the one sound send, last
+    raise(mine._id + "VS3/full"); // the local side moves by local input only
+    raise("2xl1x99VS3/full");     // a squad never made here
+    raise(foe._id + "VS42/full"); // no such node
+    raise(foe._id + "3/full");    // no separator
+    raise(foe._id + "VS3");       // no amount
+    raise(foe._id + "VS3/most");  // no such amount
+    raise(std::int64_t{5});       // not a text
+    raise(foe._id + "VS3/full");  // the one sound send, last
     ASSERT_TRUE(until([&] { return !foe.path.empty(); }));
 
     EXPECT_EQ(foe.tar->_id, "6");
@@ -126,13 +128,40 @@ TEST_F(SquadExchangeTest, AReceivedSendIsReplayedOnlyForTheSendersOwnLiveSquadAn
     EXPECT_TRUE(sendsReceived().empty()) << "a replayed send is not echoed";
 }
 
+// The sender's amount splits the squad, whatever the receiving player's own options: 30 on hive 5.
+TEST_F(SquadExchangeTest, AReplayedSendSplitsTheSquadByTheSendersAmount)
+{
+    struct Case
+    {
+        const char* amount;
+        bool localFull, localLock;
+        double sent, kept; // kept: the stay-behind squad on hive 5 (0: none)
+    };
+    for (const Case& c : {Case{"half", true, false, 15, 15}, Case{"full", false, true, 30, 0},
+                          Case{"half+lock", true, false, 20, 10}, Case{"full+lock", false, false, 20, 10}}) {
+        SCOPED_TRACE(c.amount);
+        app.login_obj.option_sent = c.localFull;
+        app.login_obj.option_lock = c.localLock;
+        auto battle = battleOnArena(true);
+        Squad& foe = squadAt(*battle, "5", "l1", 30, 2);
+        raise(foe._id + "VS3/" + c.amount);
+        ASSERT_TRUE(until([&] { return !foe.path.empty(); }));
+        EXPECT_EQ(foe.nano, c.sent);
+        double kept = 0;
+        for (const Squad* s : battle->getUnitsByHive(battle->node("5")))
+            if (s != &foe && s->gid == 2) kept += s->nano;
+        EXPECT_EQ(kept, c.kept);
+        battle->removeAll();
+    }
+}
+
 TEST_F(SquadExchangeTest, ASinglePlayerBattleNeitherRaisesNorReceivesAndATornDownOneIgnoresSends)
 {
     auto single = battleOnArena(false);
     Squad& mine = squadAt(*single, "1", "l1", 20, 1);
     Squad& foe = squadAt(*single, "5", "l1", 20, 2);
     ASSERT_TRUE(sentUnit(*single, mine, *single->node("3")).value_or(false));
-    raise(foe._id + "VS3");
+    raise(foe._id + "VS3/full");
     settle();
     EXPECT_TRUE(sendsReceived().empty());
     EXPECT_TRUE(foe.path.empty());
@@ -141,7 +170,7 @@ TEST_F(SquadExchangeTest, ASinglePlayerBattleNeitherRaisesNorReceivesAndATornDow
     auto online = battleOnArena(true);
     Squad& later = squadAt(*online, "5", "l1", 20, 2);
     online->removeAll();
-    raise(later._id + "VS3");
+    raise(later._id + "VS3/full");
     settle();
     EXPECT_TRUE(later.path.empty());
 }
