@@ -60,7 +60,8 @@ void screenGame::build(const GameParams* params)
     ai = !multiplayer;
     const int wins = login_obj_get_wins_total(app_);
     ai_retard = wins < 1;
-    upgradesAllowed = wins >= 4;
+    // Online every game must build the same battle: nothing of it follows the local profile's wins.
+    upgradesAllowed = !multiplayer && wins >= 4;
     gamemc = add<engine::Group>();
     facemc = add<engine::Group>();
     map_name = mapNameFrom(params);

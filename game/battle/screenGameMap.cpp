@@ -19,7 +19,8 @@ void screenGame::loadMapObj()
         gamemc->x = doc.editor->x;
         gamemc->y = doc.editor->y;
     }
-    if (doc.domain) setupDomain();
+    // The computer's campaign set-up; online every side starts as the map gives it.
+    if (doc.domain && !multiplayer) setupDomain();
 }
 
 void screenGame::setupDomain()

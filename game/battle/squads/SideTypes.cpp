@@ -47,8 +47,8 @@ std::vector<std::string> sideUnitTypes(const screenGame& battle, int side)
         if (unit.gid == side) add(record.light.value_or(unit.utype)); // the side's light type replaces it
     add(lightTypeOf(battle, side));
     // Upgrades, as Squad::upgradeType picks them: the player's light squads become the profile's
-    // heavy commander when there is one, other squads their row's upgrade.
-    const std::optional<std::string>& commander = app.login_obj.heavy;
+    // heavy commander when there is one (not online), other squads their row's upgrade.
+    const std::optional<std::string> commander = battle.multiplayer ? std::nullopt : app.login_obj.heavy;
     for (std::size_t i = 0; i < types.size(); ++i) {
         const UnitStats& row = *findUnitStats(app.rules, types[i]);
         add(side == battle.player_gid && row.itype == "light" && commander ? commander : row.upgrade);

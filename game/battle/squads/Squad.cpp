@@ -139,7 +139,10 @@ Squad* Squad::upgradeType(const std::shared_ptr<BattleNode>& node, const std::op
     screenGame& b = *battle_;
     const App& app = b.app();
     std::optional<std::string> to = type;
-    if (!to && gid == b.player_gid && itype == "light" && app.login_obj.heavy) to = app.login_obj.heavy;
+    // The profile's heavy commander is the player's in a campaign battle only: online no side
+    // takes anything of one game's profile.
+    if (!to && gid == b.player_gid && !b.multiplayer && itype == "light" && app.login_obj.heavy)
+        to = app.login_obj.heavy;
     if (!to && act == "idle") {
         const UnitStats* row = findUnitStats(app.rules, utype);
         if (row && row->upgrade) to = row->upgrade;

@@ -4,6 +4,8 @@
 #include "engine/media/PixelImage.h"
 #include "engine/runtime/Events.h"
 #include "game/battle/hives/Hive.h"
+#include "game/battle/squads/SideTypes.h"
+#include "game/battle/squads/Squad.h"
 #include "game/lib/SideColour.h"
 #include "game/lib/TintNames.h"
 #include "game/shell/TintCache.h"
@@ -230,6 +232,43 @@ TEST_F(BattleScreenTest, TechDomainAfterTwoWinsSetsUpSidesTwoAndThree)
     }
     EXPECT_EQ(battle->getSkill(2, "starting_nano"), 35);
     EXPECT_TRUE(nonZero(battle->game_players[4].skills).empty());
+}
+
+// The tech map sets sides 2 and 3 up for the campaign; online, with a profile that has won enough
+// to upgrade and owns a heavy commander, the player on side 2 gets none of it, nor does any side.
+TEST_F(BattleScreenTest, AnOnlineBattleStartsEverySideAsTheMapGivesItWhateverTheProfileWon)
+{
+    for (int n : {3, 9, 1, 5}) app.login_obj.maps_stats["map" + std::to_string(n)] = {{"stars", 1}};
+    ASSERT_GE(login_obj_get_wins_total(app), 4);
+    app.login_obj.heavy = "h5";
+    shipMap("map3", "tech.json");
+    GameParams params;
+    params.map_name = "map3";
+    params.player_gid = 2;
+    params.multiplayer = true;
+    auto battle = screenGame::create(app, rt, &params);
+    load(*battle);
+
+    EXPECT_FALSE(battle->ai_skills_level);
+    EXPECT_FALSE(battle->upgradesAllowed) << "hive upgrades do not follow the local profile's wins";
+    for (int side = 1; side <= 3; ++side) {
+        SCOPED_TRACE(side);
+        const GamePlayer& p = battle->game_players[static_cast<std::size_t>(side)];
+        EXPECT_TRUE(nonZero(p.skills).empty());
+        EXPECT_FALSE(p.cid);
+        EXPECT_FALSE(p.light);
+        EXPECT_FALSE(p.heavy);
+        EXPECT_EQ(p.hue, app.rules.gid_stats[static_cast<std::size_t>(side)].hue)
+            << "each side its own colours";
+        EXPECT_THAT(sideUnitTypes(*battle, side), testing::Not(testing::Contains("h5")));
+    }
+    for (const auto& s : std::vector<std::shared_ptr<Squad>>(battle->units)) {
+        SCOPED_TRACE(s->_id);
+        const Squad* made = s->upgradeType(s->hive, std::nullopt);
+        ASSERT_TRUE(made);
+        EXPECT_NE(made->utype, "h5") << "the player's lights upgrade by their row, as every side's";
+        EXPECT_EQ(made->nano, 20) << "starting squads as the map gives them";
+    }
 }
 
 TEST_F(BattleScreenTest, DoomDomainTakesComputerSkillsAtItsLevel)
