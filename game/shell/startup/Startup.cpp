@@ -109,16 +109,24 @@ void resizeHandler(App& app)
     if (app.options.options_mobile) app.scaleGraphics = scaleFromLadder(app.W, app.H, app.scaleGraphics);
 }
 
+namespace {
+constexpr double kTopBandHeight = 56;
+} // namespace
+
 void show_msg(App& app, const std::string& text)
 {
     engine::log("msg: " + text);
     if (!app.messages || !app.runtime) return;
-    // The stack lies above everything else on the stage, below the safe margin at the top.
+    // The stack lies above everything else on the stage, below the safe margin and the band at the
+    // top that the top bar's counters and the screens' titles take (the end of battle's title
+    // reaches about 50 units down): the first toast's top edge (half its 31 units, or half its
+    // text's line) lies under it.
     const std::shared_ptr<engine::Group>& stack = app.messages->group();
     app.runtime->stage().insert(stack);
     app.messages->show_msg(text);
+    const double sg = app.scaleGraphics;
     stack->x = 0;
-    stack->y = 12 + app.options.options_save_border_h * app.scaleGraphics;
+    stack->y = (app.options.options_save_border_h + kTopBandHeight) * sg + std::max(16.0, 8 * sg);
 }
 
 void hideHintBar(App& app)
