@@ -14,6 +14,9 @@ namespace game {
 
 namespace {
 
+// The band at the top of a screen that the top bar's counters and the screens' titles take.
+constexpr double kTopBandHeight = 56;
+
 OverlaySettings overlaySettings(App& app)
 {
     return {app.scaleGraphics, app.options_txt_offset, app.fontMain, app.options.options_console,
@@ -108,10 +111,6 @@ void resizeHandler(App& app)
     app.H = app.runtime->height();
     if (app.options.options_mobile) app.scaleGraphics = scaleFromLadder(app.W, app.H, app.scaleGraphics);
 }
-
-namespace {
-constexpr double kTopBandHeight = 56;
-} // namespace
 
 void show_msg(App& app, const std::string& text)
 {
