@@ -160,7 +160,8 @@ std::shared_ptr<MissionPoint> addMissionPoint(App& app, ScreenDomain& screen, do
 
     addRings(app, *point);
     point->pointPicture = placeImage(app, *point, "image/domains/point1.png", 0, 0, 2);
-    // Campaign maps keep their titles as text keys; a plain title shows as it stands.
+    // Titles are looked up as texts, not shown as stored, on purpose: the shipped maps keep their
+    // titles as text keys, so each language shows its own; a plain title shows as it stands.
     const std::string tag = tagOf(*point);
     std::string title = get_txt(app.language, tag);
     if (app.options.options_debug) title += " " + std::to_string(n) + "/" + std::to_string(index);
