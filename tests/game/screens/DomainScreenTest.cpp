@@ -288,13 +288,11 @@ TEST_F(DomainScreenTest, TheLeaderArrivesOnItsBeamAndAnUnknownDomainIsTech)
     openDomain();
     frames(60);
     const double sg = app.scaleGraphics;
-    const engine::Group& front = *domain()->frontLayer;
-    std::shared_ptr<engine::Group> portrait;
-    for (const auto& child : front.children())
-        if (auto g = std::dynamic_pointer_cast<engine::Group>(child);
-            g && g->x == 90 * sg && g->numChildren() == 1)
-            portrait = g;
+    // Over the picture and under the mission points.
+    const std::shared_ptr<engine::Group> portrait = domain()->leader;
     ASSERT_NE(portrait, nullptr);
+    EXPECT_EQ(portrait->parent(), domain()->leaderLayer.get());
+    EXPECT_DOUBLE_EQ(portrait->x, 90 * sg);
     EXPECT_TRUE(portrait->isVisible);
     EXPECT_DOUBLE_EQ(portrait->alpha, 1);
     EXPECT_LE(900 * portrait->yScale, app.H);
