@@ -19,6 +19,8 @@ namespace {
 
 // Empty resources and documents folders of this process: the map is the only file; sheets and
 // images are missing, so bodies are the stand-ins.
+void removeFolder();
+
 const fs::path& folder()
 {
     static const fs::path root = [] {
@@ -26,9 +28,16 @@ const fs::path& folder()
         fs::remove_all(dir);
         fs::create_directories(dir / "resources" / "maps");
         fs::create_directories(dir / "documents");
+        std::atexit(removeFolder); // libFuzzer ends a pass through exit()
         return dir;
     }();
     return root;
+}
+
+void removeFolder()
+{
+    std::error_code ec;
+    fs::remove_all(folder(), ec);
 }
 
 } // namespace

@@ -17,10 +17,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+void removeDocuments();
+
 const fs::path& documents()
 {
-    static const fs::path dir = fs::temp_directory_path() / ("od-fuzz-save-" + std::to_string(::getpid()));
+    static const fs::path dir = [] {
+        std::atexit(removeDocuments); // libFuzzer ends a pass through exit()
+        return fs::temp_directory_path() / ("od-fuzz-save-" + std::to_string(::getpid()));
+    }();
     return dir;
+}
+
+void removeDocuments()
+{
+    std::error_code ec;
+    fs::remove_all(documents(), ec);
 }
 
 void load(game::App& app)
