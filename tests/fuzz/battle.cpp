@@ -19,8 +19,6 @@ namespace {
 
 // Empty resources and documents folders of this process: the map is the only file; sheets and
 // images are missing, so bodies are the stand-ins.
-void removeFolder();
-
 const fs::path& folder()
 {
     static const fs::path root = [] {
@@ -28,7 +26,6 @@ const fs::path& folder()
         fs::remove_all(dir);
         fs::create_directories(dir / "resources" / "maps");
         fs::create_directories(dir / "documents");
-        std::atexit(removeFolder); // libFuzzer ends a pass through exit()
         return dir;
     }();
     return root;
@@ -45,7 +42,10 @@ void removeFolder()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static const engine::QuietLog quiet;
+    // libFuzzer ends a pass through exit(); registered once the folder exists, the removal runs
+    // before its path is destroyed.
     folder();
+    std::atexit(removeFolder);
     return 0;
 }
 

@@ -17,14 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void removeDocuments();
-
 const fs::path& documents()
 {
-    static const fs::path dir = [] {
-        std::atexit(removeDocuments); // libFuzzer ends a pass through exit()
-        return fs::temp_directory_path() / ("od-fuzz-save-" + std::to_string(::getpid()));
-    }();
+    static const fs::path dir = fs::temp_directory_path() / ("od-fuzz-save-" + std::to_string(::getpid()));
     return dir;
 }
 
@@ -45,6 +40,10 @@ void load(game::App& app)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static const engine::QuietLog quiet;
+    // libFuzzer ends a pass through exit(); registered once the path exists, the removal runs
+    // before the path is destroyed.
+    documents();
+    std::atexit(removeDocuments);
     return 0;
 }
 
