@@ -215,15 +215,15 @@ void screenGame::startLoading()
 {
     loading_ = {
         [this] { pause = true; },
-        // Only the sides the map starts with: no other can own a squad or a hive.
+        // Every side the map starts with, up to all eight (no other can own a squad or a hive);
+        // no map starts neutral squads.
         [this] {
             for (int side : sidesOnMap(*this))
-                if (hooks.tintSideUnits && side >= 1 && side <= 3)
-                    hooks.tintSideUnits(side, game_players[side]);
+                if (hooks.tintSideUnits && side >= 1) hooks.tintSideUnits(side, game_players[side]);
         },
         [this] {
             for (int side : sidesOnMap(*this))
-                if (hooks.tintSideHives && side <= 3) hooks.tintSideHives(side, game_players[side]);
+                if (hooks.tintSideHives) hooks.tintSideHives(side, game_players[side]);
         },
         [this] {
             loadMapData();
