@@ -6,11 +6,15 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <ctime>
-#include <pthread.h>
+#include <fstream>
+#include <map>
 #include <random>
+#include <sstream>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -21,13 +25,71 @@ std::int64_t nowNs()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
-double threadCpuSeconds(std::thread& thread)
+std::atomic<bool> childStop{false};
+void onChildSignal(int)
 {
-    clockid_t id;
-    timespec ts{};
-    if (pthread_getcpuclockid(thread.native_handle(), &id) != 0 || clock_gettime(id, &ts) != 0) return 0;
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+    childStop = true;
 }
+
+// The relay in a process of its own, so that its CPU time and memory are its own figures.
+class RelayProcess
+{
+public:
+    explicit RelayProcess(const relay::RelayOptions& options)
+    {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::signal(SIGTERM, onChildSignal);
+            relay::RelayServer server(options, {});
+            const std::uint16_t port = server.start() ? server.port() : 0;
+            if (write(fds[1], &port, sizeof port) != sizeof port) _exit(1);
+            close(fds[1]);
+            if (port) server.run(childStop);
+            _exit(0);
+        }
+        close(fds[1]);
+        if (pid_ > 0 && read(fds[0], &port_, sizeof port_) != sizeof port_) port_ = 0;
+        close(fds[0]);
+    }
+    ~RelayProcess()
+    {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    RelayProcess(const RelayProcess&) = delete;
+    RelayProcess& operator=(const RelayProcess&) = delete;
+
+    std::uint16_t port() const { return port_; }
+    // User and system time so far.
+    double cpuSeconds() const
+    {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+        std::string line;
+        std::getline(in, line);
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string skip;
+        for (int i = 0; i < 11; ++i) fields >> skip; // state .. cmajflt
+        double user = 0, system = 0;
+        fields >> user >> system;
+        return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    // A "Vm..." figure of /proc/PID/status in megabytes.
+    double memoryMb(const std::string& key) const
+    {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024;
+        return 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::uint16_t port_ = 0;
+};
 
 // Each event carries its raise time; every receiver records how long the relay took to bring it.
 struct Player
@@ -37,13 +99,13 @@ struct Player
     std::int64_t nextRaiseNs = 0;
 };
 
-std::unique_ptr<Player> makePlayer(std::uint16_t port, const relay::RelayOptions& o, int i)
+std::unique_ptr<Player> makePlayer(std::uint16_t port, const relay::RelayOptions& o, const std::string& name)
 {
     auto p = std::make_unique<Player>();
     engine::RealtimeCallbacks callbacks;
     Player* self = p.get();
     callbacks.onEvent = [self](int, const engine::wire::Content& content, int) {
-        if (content.size() == 1)
+        if (!content.empty())
             if (const auto* sent = std::get_if<std::int64_t>(&content[0]))
                 self->latenciesMs.push_back(static_cast<double>(nowNs() - *sent) / 1e6);
     };
@@ -53,13 +115,14 @@ std::unique_ptr<Player> makePlayer(std::uint16_t port, const relay::RelayOptions
     };
     p->client = std::make_unique<engine::RealtimeClient>(
         engine::RealtimeSettings{"127.0.0.1", port, o.appId, o.appVersion}, callbacks);
-    p->client->setActorName("Player " + std::to_string(i));
+    p->client->setActorName(name);
     return p;
 }
 
+using Players = std::vector<std::unique_ptr<Player>>;
+
 // Services every client until `done` holds or `seconds` passed.
-template <class Done>
-bool serviceUntil(std::vector<std::unique_ptr<Player>>& players, Done done, double seconds)
+template <class Done> bool serviceUntil(Players& players, Done done, double seconds)
 {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < end) {
@@ -70,7 +133,61 @@ bool serviceUntil(std::vector<std::unique_ptr<Player>>& players, Done done, doub
     return false;
 }
 
-double percentile(std::vector<double>& v, double q)
+template <class Test> bool all(Players& players, Test test)
+{
+    return std::all_of(players.begin(), players.end(), [&](auto& p) { return test(*p->client); });
+}
+
+// Why seating failed: how many clients are in each state.
+void reportStates(Players& players)
+{
+    std::map<std::string, int> states;
+    for (auto& p : players) {
+        const auto& c = *p->client;
+        ++states[std::string(engine::stateName(c.state())) +
+                 (c.isJoinedToRoom() ? " with " + std::to_string(c.myRoom().playerCount()) : "")];
+    }
+    for (const auto& [state, n] : states) std::fprintf(stderr, "  %d %s\n", n, state.c_str());
+}
+
+// Connects the players a few hundred at a time (as players arrive, not all in one instant), then
+// puts them in rooms of `size`: the first of each makes the room, the others join at random.
+bool seatInRooms(Players& players, int size, double seconds)
+{
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    auto left = [&] { return std::chrono::duration<double>(end - Clock::now()).count(); };
+    for (std::size_t from = 0; from < players.size(); from += 250) {
+        const std::size_t to = std::min(players.size(), from + 250);
+        for (std::size_t i = from; i < to; ++i) players[i]->client->connectToRegion("EU");
+        if (!serviceUntil(
+                players,
+                [&] {
+                    return std::all_of(players.begin() + static_cast<std::ptrdiff_t>(from),
+                                       players.begin() + static_cast<std::ptrdiff_t>(to),
+                                       [](auto& p) { return p->client->isInLobby(); });
+                },
+                left()))
+            return false;
+    }
+    for (std::size_t i = 0; i < players.size(); i += static_cast<std::size_t>(size))
+        players[i]->client->createRoom(players[i]->client->myActor().name, {true, true, size});
+    if (!serviceUntil(
+            players,
+            [&] { return all(players, [](auto& c) { return !c.isConnectedToMaster() || c.isInLobby(); }); },
+            left()))
+        return false;
+    for (std::size_t i = 0; i < players.size(); ++i)
+        if (i % static_cast<std::size_t>(size)) players[i]->client->joinRandomRoom();
+    return serviceUntil(
+        players,
+        [&] {
+            return all(players,
+                       [&](auto& c) { return c.isJoinedToRoom() && c.myRoom().playerCount() == size; });
+        },
+        left());
+}
+
+double percentile(std::vector<double> v, double q)
 {
     if (v.empty()) return 0;
     const auto k = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1));
@@ -78,8 +195,19 @@ double percentile(std::vector<double>& v, double q)
     return v[k];
 }
 
+relay::RelayOptions benchOptions(int clients)
+{
+    relay::RelayOptions options;
+    options.port = 0;
+    options.maxClients = std::min(4000, clients + 64);
+    options.maxRooms = clients / 2 + 16;
+    options.maxPeersPerAddress = 0; // every client is on loopback
+    options.maxRoomsPerAddress = 0;
+    return options;
+}
+
 // Arguments: clients (four to a room), seconds of play, events each client raises per second.
-// The relay runs on its own thread; the clients are serviced by four threads of their own.
+// The relay runs in its own process; the clients are serviced by four threads of this one.
 void BM_RelayRoomsOfFour(benchmark::State& state)
 {
     engine::QuietLog quiet;
@@ -87,63 +215,17 @@ void BM_RelayRoomsOfFour(benchmark::State& state)
     const double seconds = static_cast<double>(state.range(1));
     const double perSecond = static_cast<double>(state.range(2));
     const int threads = 4;
-
-    relay::RelayOptions options;
-    options.port = 0;
-    options.maxClients = clients + 64;
-    options.maxRooms = clients / 4 + 16;
-    options.maxPeersPerAddress = 0; // every client is on loopback
-    options.maxRoomsPerAddress = 0;
-    relay::RelayServer server(options, {});
-    if (!server.start()) {
+    const relay::RelayOptions options = benchOptions(clients);
+    RelayProcess relay(options);
+    if (!relay.port()) {
         state.SkipWithError("the relay could not bind a loopback port");
         return;
     }
-    std::atomic<bool> stop{false};
-    std::thread relayThread([&] { server.run(stop); });
-    auto finish = [&] {
-        stop = true;
-        relayThread.join();
-    };
-
-    std::vector<std::unique_ptr<Player>> players;
-    for (int i = 0; i < clients; ++i) {
-        players.push_back(makePlayer(server.port(), options, i));
-        players.back()->client->connectToRegion("EU");
-    }
-    auto all = [&](auto test) { return std::all_of(players.begin(), players.end(), test); };
-    const bool ready =
-        serviceUntil(
-            players, [&] { return all([](auto& p) { return p->client->isInLobby(); }); }, 60) &&
-        [&] {
-            for (int i = 0; i < clients; i += 4)
-                players[i]->client->createRoom("room " + std::to_string(i), {});
-            return serviceUntil(
-                players,
-                [&] {
-                    return all(
-                        [&](auto& p) { return p->client->isJoinedToRoom() || p->client->isInLobby(); });
-                },
-                30);
-        }() &&
-        [&] {
-            for (int i = 0; i < clients; ++i)
-                if (i % 4) players[i]->client->joinRandomRoom();
-            return serviceUntil(
-                players,
-                [&] {
-                    return all([](auto& p) {
-                        return p->client->isJoinedToRoom() && p->client->myRoom().playerCount() == 4;
-                    });
-                },
-                60);
-        }();
-    if (!ready) {
-        finish();
-        for (auto& p : players)
-            if (!p->client->isJoinedToRoom() || p->client->myRoom().playerCount() != 4)
-                std::fprintf(stderr, "%s: %s, %d in its room\n", p->client->myActor().name.c_str(),
-                             engine::stateName(p->client->state()), p->client->myRoom().playerCount());
+    Players players;
+    for (int i = 0; i < clients; ++i)
+        players.push_back(makePlayer(relay.port(), options, "Player " + std::to_string(i)));
+    if (!seatInRooms(players, 4, 120)) {
+        reportStates(players);
         state.SkipWithError("not every client got into a full room of four");
         return;
     }
@@ -152,8 +234,7 @@ void BM_RelayRoomsOfFour(benchmark::State& state)
     const auto periodNs = static_cast<std::int64_t>(1e9 / perSecond);
     for (auto& p : players)
         p->nextRaiseNs = nowNs() + std::uniform_int_distribution<std::int64_t>(0, periodNs)(random);
-
-    const double cpuBefore = threadCpuSeconds(relayThread);
+    const double cpuBefore = relay.cpuSeconds();
     const auto wallBefore = Clock::now();
     for (auto _ : state) {
         const std::int64_t endNs = nowNs() + static_cast<std::int64_t>(seconds * 1e9);
@@ -162,7 +243,7 @@ void BM_RelayRoomsOfFour(benchmark::State& state)
             workers.emplace_back([&, t] {
                 while (nowNs() < endNs) {
                     for (int i = t; i < clients; i += threads) {
-                        Player& p = *players[i];
+                        Player& p = *players[static_cast<std::size_t>(i)];
                         if (nowNs() >= p.nextRaiseNs) {
                             p.client->raiseEvent(2, {nowNs()}, false);
                             p.nextRaiseNs += periodNs;
@@ -174,16 +255,110 @@ void BM_RelayRoomsOfFour(benchmark::State& state)
         for (auto& w : workers) w.join();
     }
     const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
-    const double cpu = threadCpuSeconds(relayThread) - cpuBefore;
-    finish();
-
     std::vector<double> latencies;
     for (auto& p : players) latencies.insert(latencies.end(), p->latenciesMs.begin(), p->latenciesMs.end());
+    state.counters["clients"] = clients;
     state.counters["delivered_per_s"] = static_cast<double>(latencies.size()) / wall;
     state.counters["p50_ms"] = percentile(latencies, 0.50);
     state.counters["p99_ms"] = percentile(latencies, 0.99);
-    state.counters["relay_cpu_pct"] = 100 * cpu / wall;
+    state.counters["relay_cpu_pct"] = 100 * (relay.cpuSeconds() - cpuBefore) / wall;
+    state.counters["relay_rss_mb"] = relay.memoryMb("VmRSS");
 }
-BENCHMARK(BM_RelayRoomsOfFour)->Args({1000, 10, 3})->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_RelayRoomsOfFour)
+    ->ArgNames({"clients", "s", "per_s"})
+    ->Args({1000, 10, 3})
+    ->Args({2000, 10, 3})
+    ->Args({3000, 10, 3})
+    ->Args({3800, 10, 3})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+// Arguments: flooding clients (four to a room), seconds. Each flooder raises 2 KB events, a
+// hundred a second (five times what the relay lets through: its sends pile up no further in this
+// process); the relay's rate limit lets 20 a second of each through. A quiet
+// pair in a room of its own, on a thread of its own, raises a small event every 50 ms: its
+// worst latency is what the flood holds the others back by.
+void BM_RelayFloodAndAQuietPair(benchmark::State& state)
+{
+    engine::QuietLog quiet;
+    const int flooders = static_cast<int>(state.range(0));
+    const double seconds = static_cast<double>(state.range(1));
+    const relay::RelayOptions options = benchOptions(flooders + 2);
+    RelayProcess relay(options);
+    if (!relay.port()) {
+        state.SkipWithError("the relay could not bind a loopback port");
+        return;
+    }
+    Players flood, quietPair;
+    for (int i = 0; i < flooders; ++i)
+        flood.push_back(makePlayer(relay.port(), options, "Flooder " + std::to_string(i)));
+    for (int i = 0; i < 2; ++i)
+        quietPair.push_back(makePlayer(relay.port(), options, "Quiet " + std::to_string(i)));
+    // The pair last, so that it is not left unserviced long enough to time out.
+    if (!seatInRooms(flood, 4, 120) || !seatInRooms(quietPair, 2, 30)) {
+        reportStates(flood);
+        reportStates(quietPair);
+        state.SkipWithError("not every client got into its room");
+        return;
+    }
+    std::mt19937 random(7);
+    const double rssBefore = relay.memoryMb("VmRSS");
+    const double cpuBefore = relay.cpuSeconds();
+    const auto wallBefore = Clock::now();
+    constexpr std::int64_t kFloodPeriodNs = 10'000'000;
+    for (auto& p : flood)
+        p->nextRaiseNs = nowNs() + std::uniform_int_distribution<std::int64_t>(0, kFloodPeriodNs)(random);
+    const std::string filler(engine::wire::kMaxTextBytes, 'f');
+    const engine::wire::Content big(engine::wire::kMaxContent - 1, filler);
+    for (auto _ : state) {
+        const std::int64_t endNs = nowNs() + static_cast<std::int64_t>(seconds * 1e9);
+        std::vector<std::thread> workers;
+        for (int t = 0; t < 4; ++t)
+            workers.emplace_back([&, t] {
+                while (nowNs() < endNs)
+                    for (std::size_t i = static_cast<std::size_t>(t); i < flood.size(); i += 4) {
+                        Player& p = *flood[i];
+                        if (nowNs() >= p.nextRaiseNs) {
+                            engine::wire::Content content{nowNs()};
+                            content.insert(content.end(), big.begin(), big.end());
+                            p.client->raiseEvent(2, content, false);
+                            p.nextRaiseNs += kFloodPeriodNs;
+                        }
+                        p.client->service();
+                    }
+            });
+        workers.emplace_back([&] {
+            std::int64_t next = nowNs();
+            while (nowNs() < endNs) {
+                if (nowNs() >= next) {
+                    quietPair[0]->client->raiseEvent(2, {nowNs()}, false);
+                    next += 50'000'000;
+                }
+                for (auto& p : quietPair) p->client->service();
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        for (auto& w : workers) w.join();
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
+    std::vector<double>& quietMs = quietPair[1]->latenciesMs;
+    std::vector<double> floodMs;
+    for (auto& p : flood) floodMs.insert(floodMs.end(), p->latenciesMs.begin(), p->latenciesMs.end());
+    state.counters["quiet_events"] = static_cast<double>(quietMs.size());
+    state.counters["quiet_p99_ms"] = percentile(quietMs, 0.99);
+    state.counters["quiet_max_ms"] = quietMs.empty() ? 0 : *std::max_element(quietMs.begin(), quietMs.end());
+    state.counters["flood_delivered_per_s"] = static_cast<double>(floodMs.size()) / wall;
+    state.counters["relay_cpu_pct"] = 100 * (relay.cpuSeconds() - cpuBefore) / wall;
+    state.counters["relay_rss_mb_before"] = rssBefore;
+    state.counters["relay_rss_mb_after"] = relay.memoryMb("VmRSS");
+    state.counters["relay_hwm_mb"] = relay.memoryMb("VmHWM");
+}
+BENCHMARK(BM_RelayFloodAndAQuietPair)
+    ->ArgNames({"flooders", "s"})
+    ->Args({1000, 10})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace

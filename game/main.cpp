@@ -30,7 +30,8 @@ int main(int argc, char** argv)
     app.options.optionsBuild = launch->build;
     app.startMap = launch->map;
     app.autoplay = launch->autoplay;
-    app.settingFlags = {launch->assetUrl, launch->tintCacheMb, launch->communityUrl};
+    app.settingFlags = {launch->assetUrl, launch->tintCacheMb, launch->communityUrl,
+                        launch->relayHost.has_value()};
     if (launch->relayHost) {
         app.relay.host = *launch->relayHost;
         app.relay.port = launch->relayPort;

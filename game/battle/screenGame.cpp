@@ -82,9 +82,9 @@ void screenGame::build(const GameParams* params)
     if (hooks.addSpells) hooks.addSpells(*this);
     placeWorldLayer();
     loadMapObj();
-    // A view saved by the editor, or a scale that leaves the world lower than the screen, still
-    // keeps the world on the screen.
-    if (!editor) fitScreen(*this);
+    // A battle opens at the zoom option's view (a view saved by the editor is the editor's), on
+    // the player's starting hives once they stand.
+    if (!editor) showStartView(*this);
 
     if (hooks.makeEditor) hooks.makeEditor(*this);
     if (hooks.addOptions) hooks.addOptions(*this);
@@ -215,18 +215,19 @@ void screenGame::startLoading()
 {
     loading_ = {
         [this] { pause = true; },
-        // Only the sides the map starts with: no other can own a squad or a hive.
+        // Every side the map starts with, up to all eight (no other can own a squad or a hive);
+        // no map starts neutral squads.
         [this] {
             for (int side : sidesOnMap(*this))
-                if (hooks.tintSideUnits && side >= 1 && side <= 3)
-                    hooks.tintSideUnits(side, game_players[side]);
+                if (hooks.tintSideUnits && side >= 1) hooks.tintSideUnits(side, game_players[side]);
         },
         [this] {
             for (int side : sidesOnMap(*this))
-                if (hooks.tintSideHives && side <= 3) hooks.tintSideHives(side, game_players[side]);
+                if (hooks.tintSideHives) hooks.tintSideHives(side, game_players[side]);
         },
         [this] {
             loadMapData();
+            if (!editor) showStartView(*this);
             if (hooks.prepareArt) hooks.prepareArt();
         },
         [this] {

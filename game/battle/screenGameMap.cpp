@@ -129,6 +129,8 @@ map_obj screenGame::buildMapDocument()
     }
     for (const BattleRoom& room : rooms) out.rooms.push_back(room.record);
     out.units = doc.units;
+    for (const MapPlatform& p : doc.platforms)
+        if (node(p.a) && node(p.b)) out.platforms.push_back(p);
     return out;
 }
 

@@ -188,6 +188,7 @@ bool screenGame::redrawPass()
         }
         editorCounts = "hives: " + std::to_string(hives) + ", points: " + std::to_string(points) +
                        ", rooms: " + std::to_string(rooms.size());
+        drawEditorPlatforms(*this);
     }
     return true;
 }

@@ -75,8 +75,18 @@ bool decodes(const fs::path& file)
     return engine::loadImageFile(file) != nullptr;
 }
 
-// Starts the one download of an asset (the record goes to "loading"), or records "error"
-// at once when no asset address is set. `then` runs after the record was updated.
+// Records the outcome of the download of the url id's file for every name waiting for it.
+void downloadEnded(Ombrel& ombrel, const std::string& urlId, bool ok)
+{
+    for (auto& [name, record] : ombrel.images)
+        if (record.st == "loading" && Ombrel::get_url_id(name) == urlId)
+            record = ok ? asset_record{"ok", Folder::documents, urlId}
+                        : asset_record{"error", Folder::resources, ""};
+}
+
+// Starts the one download of an asset into the file of its url id (the record goes to
+// "loading"), or records "error" at once when no asset address is set. A name whose file is
+// already on its way waits for that download. `then` runs after the records were updated.
 void downloadAsset(App& app, const std::string& resourcePath, const std::string& urlId,
                    std::vector<std::string> headers, std::function<void(bool ok)> then)
 {
@@ -84,10 +94,15 @@ void downloadAsset(App& app, const std::string& resourcePath, const std::string&
     if (ombrel.url.empty() || app.documentsDir.empty()) {
         engine::log("error(" + urlId +
                     "): " + (ombrel.url.empty() ? "no asset address set" : "no documents folder"));
-        ombrel.images[urlId] = {"error", Folder::resources, ""};
+        ombrel.images[resourcePath] = {"error", Folder::resources, ""};
         return;
     }
-    ombrel.images[urlId] = {"loading", Folder::resources, ""};
+    const bool onItsWay =
+        std::any_of(ombrel.images.begin(), ombrel.images.end(), [&urlId](const auto& entry) {
+            return entry.second.st == "loading" && Ombrel::get_url_id(entry.first) == urlId;
+        });
+    ombrel.images[resourcePath] = {"loading", Folder::resources, ""};
+    if (onItsWay) return;
     ombrel.addLoad();
     engine::DownloadRequest request{ombrel.url + resourcePath, app.documentsDir / urlId, std::move(headers),
                                     decodes};
@@ -96,12 +111,11 @@ void downloadAsset(App& app, const std::string& resourcePath, const std::string&
                        app.ombrel.removeLoad();
                        if (!r.ok) {
                            engine::log("error(" + urlId + "): " + r.error);
-                           app.ombrel.images[urlId] = {"error", Folder::resources, ""};
                        } else {
                            engine::log("loaded: " + urlId);
                            app.imageFiles.forget(app.documentsDir / urlId);
-                           app.ombrel.images[urlId] = {"ok", Folder::documents, urlId};
                        }
+                       downloadEnded(app.ombrel, urlId, r.ok);
                        if (then) then(r.ok);
                    });
 }
@@ -131,15 +145,15 @@ void checkSprite(App& app, std::string_view sheetId)
     const std::string urlId = Ombrel::get_url_id(path);
     if (auto pixels = loadAsset(app, Folder::resources, path)) {
         link->second->image = std::make_shared<engine::ImageSheet>(pixels, frames);
-        app.ombrel.images[urlId] = {"ok", Folder::resources, path};
+        app.ombrel.images[path] = {"ok", Folder::resources, path};
         return;
     }
     if (auto pixels = loadAsset(app, Folder::documents, urlId)) {
         link->second->image = std::make_shared<engine::ImageSheet>(pixels, frames);
-        app.ombrel.images[urlId] = {"ok", Folder::documents, urlId};
+        app.ombrel.images[path] = {"ok", Folder::documents, urlId};
         return;
     }
-    if (app.ombrel.images.count(urlId)) return;
+    if (app.ombrel.images.count(path)) return;
     std::weak_ptr<art_link> weakLink = link->second;
     downloadAsset(app, path, urlId, {"Access-Control-Allow-Origin: *"},
                   [&app, weakLink, urlId, frames](bool ok) {
@@ -155,18 +169,20 @@ std::shared_ptr<engine::Group> newImage(App& app, engine::Group& group, std::str
     const std::string path(pathView);
     const std::string urlId = Ombrel::get_url_id(path);
     auto holder = newGroup(group);
-    if (auto it = app.ombrel.images.find(urlId); it != app.ombrel.images.end()) {
+    // Keyed by the full name: "star.png" and "star_.png" are two pictures, though their
+    // downloaded copies would share one file name.
+    if (auto it = app.ombrel.images.find(path); it != app.ombrel.images.end()) {
         if (it->second.st == "ok") showIn(*holder, loadAsset(app, it->second.dir, it->second.path));
         return holder;
     }
     if (auto pixels = loadAsset(app, Folder::resources, path)) {
         showIn(*holder, pixels);
-        app.ombrel.images[urlId] = {"ok", Folder::resources, path};
+        app.ombrel.images[path] = {"ok", Folder::resources, path};
         return holder;
     }
     if (auto pixels = loadAsset(app, Folder::documents, urlId)) {
         showIn(*holder, pixels);
-        app.ombrel.images[urlId] = {"ok", Folder::documents, urlId};
+        app.ombrel.images[path] = {"ok", Folder::documents, urlId};
         return holder;
     }
     std::weak_ptr<engine::Group> weakHolder = holder;

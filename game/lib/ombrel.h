@@ -66,7 +66,7 @@ struct Ombrel
 {
     // Asset base address ending in "/"; empty: no downloads (a request records "error").
     std::string url;
-    std::map<std::string, asset_record> images; // by url id
+    std::map<std::string, asset_record> images; // by resource name
 
     int loading = 0;
     int loadingmax = 0;

@@ -107,12 +107,11 @@ bool createAtlasShader(App& app, const std::string& sheetId, double hue, double 
     if (path.empty() || app.documentsDir.empty() || copyExists(app, name)) return false;
     std::shared_ptr<const engine::PixelImage> source = app.imageFiles.load(app.resourcesDir / path);
     if (!source) {
-        const std::string urlId = Ombrel::get_url_id(path);
-        auto record = app.ombrel.images.find(urlId);
+        auto record = app.ombrel.images.find(path);
         if (record != app.ombrel.images.end() && record->second.st == "ok")
             source = app.imageFiles.load(folderPath(app, record->second.dir) / record->second.path);
         else
-            source = app.imageFiles.load(app.documentsDir / urlId);
+            source = app.imageFiles.load(app.documentsDir / Ombrel::get_url_id(path));
     }
     return source && makeCopy(app, source, name, hue, saturation);
 }

@@ -149,10 +149,12 @@ void addDomainButtons(screenGame& b, double H, double sg)
     int n = 0;
     std::weak_ptr<screenGame> self = std::static_pointer_cast<screenGame>(b.shared_from_this());
     for (const auto& [id, domain] : b.app().rules.domains) {
+        // Two columns of five from the bottom up, below the HUD's counters at mid height.
+        const int row = n % 5 + 1, column = n / 5;
         ++n;
         auto button = ed.mc->add<engine::Group>();
-        button->x = 30 * sg;
-        button->y = H - 14 * n * sg - 28 * sg;
+        button->x = 30 * sg + column * 104;
+        button->y = H - 14 * row * sg - 28 * sg;
         auto box = button->add<engine::RoundedRect>(100, 24, 10);
         box->fillColor = colourOf(domain.colour);
         button->insert(makeOutlinedText(id, 16));
@@ -165,6 +167,7 @@ void addDomainButtons(screenGame& b, double H, double sg)
             if (!battle || battle->dead) return;
             MapEditor& e = battle->map_editor;
             battle->doc.domain = id;
+            e.unsaved = true;
             editorShowGround(*battle);
             const auto& mark = e.domain_mc[id];
             e.domain_sel->x = mark->x;
@@ -244,7 +247,6 @@ void makeBar(screenGame& b)
         auto record = addButton(b.buttons, ed.statusText);
         record->w = 160 * sg;
         record->h = 10 * sg;
-        record->hint = "title";
         record->act = [self] {
             if (auto battle = self.lock(); battle && !battle->dead) editorEditTitle(*battle);
         };

@@ -61,6 +61,7 @@ void editorAddObj(screenGame& b, double x, double y, const std::string& kind)
     } else {
         b.addStuff(newPropRecord(kind, x, y, b.doc.domain.value_or("")));
     }
+    b.map_editor.unsaved = true;
     redraw(b);
 }
 
@@ -113,6 +114,7 @@ void editorRemoveNode(screenGame& b, BattleNode& n)
     for (const auto& squad : b.units)
         if (squad->hive.get() == &n) squad->dead = true;
     std::erase_if(b.doc.units, [&](const MapUnit& u) { return u.point_id == id; });
+    std::erase_if(b.doc.platforms, [&](const MapPlatform& p) { return p.a == id || p.b == id; });
     redraw(b);
 }
 
@@ -126,13 +128,34 @@ bool editorAddStartingSquad(screenGame& b, BattleNode& n, int side)
     return true;
 }
 
-void editorAddPlatform(screenGame& b, engine::Point a, engine::Point c, double thickness)
+void editorAddPlatform(screenGame& b, BattleNode& a, BattleNode& c, const std::string& kind)
 {
-    if (a.x == c.x && a.y == c.y) return;
-    addBar(b, a, c, thickness);
+    b.doc.platforms.push_back({a._id, c._id, kind});
+    b.map_editor.unsaved = true;
+    redraw(b);
 }
 
-void editorAddStairs(screenGame& b, engine::Point a, engine::Point c)
+namespace {
+void addStairs(screenGame& b, engine::Point a, engine::Point c);
+} // namespace
+
+void drawEditorPlatforms(screenGame& b)
+{
+    for (const MapPlatform& p : b.doc.platforms) {
+        const BattleNode* from = b.node(p.a);
+        const BattleNode* to = b.node(p.b);
+        if (!from || !to) continue;
+        const engine::Point a{from->x, from->y}, c{to->x, to->y};
+        if (p.kind == "stairs")
+            addStairs(b, a, c);
+        else if (a.x != c.x || a.y != c.y)
+            addBar(b, a, c, p.kind == "big" ? 18 : 10);
+    }
+}
+
+namespace {
+
+void addStairs(screenGame& b, engine::Point a, engine::Point c)
 {
     addBar(b, a, c, 8);
     const int n = static_cast<int>(std::floor(std::hypot(c.x - a.x, c.y - a.y) / 9));
@@ -143,5 +166,7 @@ void editorAddStairs(screenGame& b, engine::Point a, engine::Point c)
         step->y = a.y + (c.y - a.y) * i / n - 6;
     }
 }
+
+} // namespace
 
 } // namespace game

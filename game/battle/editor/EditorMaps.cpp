@@ -10,6 +10,8 @@
 #include "game/lib/ombrel.h"
 #include "game/shell/App.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace game {
@@ -99,6 +101,21 @@ void switchTo(screenGame& b, const std::string& name, std::shared_ptr<engine::Pi
     b.game_players = makeGamePlayers(app, b.ai, b.player_gid);
     b.loadMapObj();
     b.loadMapData();
+    b.map_editor.unsaved = false;
+    b.map_editor.switchAsked = -2;
+}
+
+// With unsaved changes the first tap only warns; a second tap on the same entry soon after
+// switches.
+bool switchAllowed(screenGame& b, int target)
+{
+    MapEditor& ed = b.map_editor;
+    const double now = b.runtime().systemTimer();
+    if (!ed.unsaved || (ed.switchAsked == target && now - ed.switchAskedAt <= kSwitchConfirmMs)) return true;
+    ed.switchAsked = target;
+    ed.switchAskedAt = now;
+    toast(b, "unsaved changes: tap again to switch");
+    return false;
 }
 
 bool mapFileIn(const std::filesystem::path& folder, const std::string& name)
@@ -112,6 +129,42 @@ std::string mapName(int n)
     return "map" + std::to_string(n);
 }
 
+// Where the domain screen shows map n, the i-th (from 1) of its domain: the document's place,
+// else the screen's default place for the i-th point.
+std::pair<double, double> placeOf(const App& app, int n, std::size_t i)
+{
+    const map_obj doc = findMapDocument(app, mapName(n)).doc;
+    if (doc.domainX && doc.domainY) return {*doc.domainX, *doc.domainY};
+    return {-0.9 + 0.35 * static_cast<double>(i), 0.8};
+}
+
+// A designer's map with a domain but no place on its domain screen gets the place there farthest
+// from the other missions' points (the screen's default places run off the picture after the
+// fifth mission).
+void placeOnDomainScreen(screenGame& b)
+{
+    map_obj& doc = b.doc;
+    if (!doc.domain || (doc.domainX && doc.domainY)) return;
+    const Domain* domain = findDomain(b.app().rules, *doc.domain);
+    if (!domain) return;
+    std::vector<std::pair<double, double>> taken;
+    for (std::size_t i = 0; i < domain->maps.size(); ++i)
+        if (mapName(domain->maps[i]) != b.map_name) taken.push_back(placeOf(b.app(), domain->maps[i], i + 1));
+    double best = -1;
+    for (int gx = -4; gx <= 4; ++gx) {
+        for (int gy = 0; gy <= 4; ++gy) {
+            const double x = gx * 0.2, y = gy * 0.2;
+            double nearest = 1e9;
+            for (const auto& [tx, ty] : taken) nearest = std::min(nearest, std::hypot(tx - x, ty - y));
+            if (nearest > best) {
+                best = nearest;
+                doc.domainX = x;
+                doc.domainY = y;
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool editorLoadMap(screenGame& b, int i)
@@ -123,6 +176,7 @@ bool editorLoadMap(screenGame& b, int i)
         toast(b, "no background uploaded for " + name + ".png");
         return false;
     }
+    if (!switchAllowed(b, i)) return false;
     switchTo(b, name, std::move(picture), frontOf(app, name));
     const MapEditor& ed = b.map_editor;
     const auto at = std::find(ed.mapNumbers.begin(), ed.mapNumbers.end(), i);
@@ -152,6 +206,7 @@ bool editorNewMap(screenGame& b)
         toast(b, "No free map number left: maps up to " + std::to_string(kMapNumberMax) + " are all taken.");
         return false;
     }
+    if (!switchAllowed(b, -1)) return false;
     const std::string name = mapName(*n);
     switchTo(b, name, paintGround(name, newEmptyMap()), nullptr);
     toast(b, "New map " + name + ": pick its domain, build it and save.");
@@ -167,6 +222,7 @@ void editorShowGround(screenGame& b)
 bool editorSave(screenGame& b)
 {
     App& app = b.app();
+    if (editorPaintsMap(app, b.map_name)) placeOnDomainScreen(b);
     const map_obj doc = b.buildMapDocument();
     const std::string file = b.map_name + ".json";
     if (!writeMapDocument(app, b.map_name, doc)) {
@@ -176,6 +232,7 @@ bool editorSave(screenGame& b)
     const MapEditor& ed = b.map_editor;
     if (std::find(ed.mapNumbers.begin(), ed.mapNumbers.end(), mapNumberOf(b.map_name)) == ed.mapNumbers.end())
         refreshMapList(b);
+    b.map_editor.unsaved = false;
     std::string said = "Saved " + (app.documentsDir / file).string();
     if (mapFileIn(app.resourcesDir / "maps", b.map_name))
         said += ": it now stands in for the shipped " + b.map_name + " in this profile's campaign";

@@ -124,7 +124,10 @@ void touchNode(screenGame& b, BattleNode& n)
     } else if (held(b, "x")) {
         startGesture(b, Mode::lighting, n);
     } else if (held(b, "c")) {
-        if (Hive* hive = screenGame::asHive(&n)) hive->changeHType();
+        if (Hive* hive = screenGame::asHive(&n)) {
+            hive->changeHType();
+            editorMessage(b, "Tower " + n._id + " is now " + n.htype + ".");
+        }
     } else if (held(b, "b")) {
         if (n.utype == "point") b.addDoor(n);
     } else if (held(b, "v")) {
@@ -312,10 +315,12 @@ void ended(screenGame& b, engine::Point p)
         break;
     case Mode::platform_small:
     case Mode::platform_big:
-        if (q) editorAddPlatform(b, at(*start), at(*q), ed.mode == Mode::platform_small ? 10 : 18);
-        break;
     case Mode::platform_stairs:
-        if (q) editorAddStairs(b, at(*start), at(*q));
+        if (q)
+            editorAddPlatform(b, *start, *q,
+                              ed.mode == Mode::platform_small ? "small"
+                              : ed.mode == Mode::platform_big ? "big"
+                                                              : "stairs");
         break;
     default:
         break;
@@ -324,6 +329,14 @@ void ended(screenGame& b, engine::Point p)
 }
 
 } // namespace
+
+std::string editorUnitName(const screenGame& b, const std::string& type)
+{
+    // Commanders' units go by the commander's name; the others have none but their id.
+    const std::string key = "commander_name_" + type;
+    const std::string name = b.hooks.get_txt ? b.hooks.get_txt(key) : key;
+    return name == key ? type : name;
+}
 
 bool editorTouch(screenGame& b, const engine::TouchEvent& e)
 {
@@ -335,11 +348,14 @@ bool editorTouch(screenGame& b, const engine::TouchEvent& e)
         ed.touching = false;
         // A palette ball in flight, or a tap on the bar: no gesture on the world.
         if (ed.touchTar || pickButton(ed.buttons, e.x, e.y)) return ed.touching = true;
+        // A gesture on a node or a marker may change the map (a tap that changes nothing counts).
         if (BattleNode* n = nodeNear(b, p, 15 / scaleOf(b), nullptr)) {
+            ed.unsaved = true;
             touchNode(b, *n);
             return ed.touching = true;
         }
         if (StuffMarker* marker = getNearestStuff(b, p.x, p.y, 15 / scaleOf(b))) {
+            ed.unsaved = true;
             touchMarker(b, *marker);
             return ed.touching = true;
         }
@@ -369,8 +385,8 @@ void editorKey(screenGame& b, const engine::KeyEvent& e)
             e.keyName.size() == 1 && e.keyName[0] >= '1' && e.keyName[0] <= '8' ? e.keyName[0] - '0' : 0;
         if (side) {
             if (const std::optional<std::string> type = lightTypeOf(b, side))
-                text =
-                    "Click on any Point to add a " + *type + " (10) for a team " + std::to_string(side) + ".";
+                text = "Click on any Point to add a squad of " + editorUnitName(b, *type) +
+                       " (10) for team " + std::to_string(side) + ".";
         }
     }
     editorMessage(b, text);

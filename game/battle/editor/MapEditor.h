@@ -103,8 +103,11 @@ struct MapEditor
     // The title being typed into the status line; none while the title is not being edited.
     std::optional<std::string> typedTitle;
     std::string titleEndKey; // the key that ended the typing, until it is let go
-    // Something changed since the map was loaded or saved.
+    // Something changed since the map was loaded or saved; a switch to another map is then asked
+    // for twice: the map (-1 for "new") and the time of the first tap.
     bool unsaved = false;
+    int switchAsked = -2;
+    double switchAskedAt = 0;
 
     // Opens a folder in the system's file browser, false when it could not; tests replace it.
     std::function<bool(const std::filesystem::path&)> openFolder;
@@ -129,6 +132,9 @@ bool editorTitleKey(screenGame& battle, const engine::KeyEvent& event);
 // The title as the bar shows it (a campaign map's text key in the current language).
 std::string editorTitleOf(const screenGame& battle);
 
+// The name the bar gives a unit type: its commander's name, else the type's id.
+std::string editorUnitName(const screenGame& battle, const std::string& type);
+
 // World gestures and keys; true when the editor took the touch.
 bool editorTouch(screenGame& battle, const engine::TouchEvent& event);
 void editorKey(screenGame& battle, const engine::KeyEvent& event);
@@ -141,8 +147,10 @@ void editorAddRoom(screenGame& battle, const std::vector<BattleNode*>& corners);
 void editorRemoveNode(screenGame& battle, BattleNode& node);
 // A starting squad of the side's light type on the node; false when the side has none.
 bool editorAddStartingSquad(screenGame& battle, BattleNode& node, int side);
-void editorAddPlatform(screenGame& battle, engine::Point a, engine::Point b, double thickness);
-void editorAddStairs(screenGame& battle, engine::Point a, engine::Point b);
+// A platform ("small", "big" or "stairs") between two nodes joins the document; every redraw of
+// the connections draws the document's platforms again.
+void editorAddPlatform(screenGame& battle, BattleNode& a, BattleNode& b, const std::string& kind);
+void drawEditorPlatforms(screenGame& battle);
 
 // Prop markers: made for every stuff record the editor's battle shows; the nearest within r of a
 // world point (ties: the earlier); the record and prop follow the marker; a marker's removal
@@ -151,6 +159,9 @@ void addStuffMarker(screenGame& battle, const std::shared_ptr<MapProp>& record);
 StuffMarker* getNearestStuff(const screenGame& battle, double x, double y, double r);
 void refreshStuffMarker(screenGame& battle, StuffMarker& marker);
 void removeStuffByEditorPoint(screenGame& battle, StuffMarker& marker);
+
+// Within this many milliseconds a second tap on the same map switches despite unsaved changes.
+inline constexpr double kSwitchConfirmMs = 4000;
 
 // Maps: the list's map i, its "new" entry, "save", "folder". "new" opens an empty map in the
 // first number above the shipped maps that the documents folder holds no map of.

@@ -12,6 +12,10 @@ namespace game {
 
 namespace {
 
+constexpr double kNarrowestColumn = 2;
+// However many the columns, the last has faded in a little before 3 s.
+constexpr double kColumnFadeMs = 100, kColumnTurnMs = 50, kLastColumnStartsMs = 2800;
+
 void addGridLine(engine::Group& chart, engine::Point from, engine::Point to)
 {
     auto line = chart.add<engine::Line>(from, to);
@@ -67,6 +71,26 @@ std::shared_ptr<engine::Group> makeColumn(const ChartGeometry& g, const BattleSn
 
 } // namespace
 
+std::vector<BattleSnapshot> chartColumns(const std::vector<BattleSnapshot>& snapshots, int limit)
+{
+    const std::size_t n = snapshots.size(),
+                      columns = std::min(n, static_cast<std::size_t>(std::max(1, limit)));
+    if (columns == n) return snapshots;
+    std::vector<BattleSnapshot> out(columns);
+    for (std::size_t j = 0; j < columns; ++j) {
+        const std::size_t from = j * n / columns, to = (j + 1) * n / columns;
+        const double count = static_cast<double>(to - from);
+        BattleSnapshot& column = out[j];
+        for (std::size_t i = from; i < to; ++i)
+            for (int side : {1, 2}) {
+                column.hives[side] += sideValue(snapshots[i].hives, side) / count;
+                column.nanos[side] += sideValue(snapshots[i].nanos, side) / count;
+            }
+        for (int side : {1, 2}) column.hives[side] = std::round(column.hives[side]);
+    }
+    return out;
+}
+
 double sideValue(const std::map<int, double>& values, int side)
 {
     auto it = values.find(side);
@@ -79,9 +103,11 @@ ChartGeometry chartGeometry(double screenW, double screenH, double sg,
     ChartGeometry g;
     g.width = std::max(1.0, screenW - 340 * sg);
     g.height = std::max(1.0, screenH - 110 * sg);
-    g.columns = static_cast<int>(snapshots.size());
+    const std::vector<BattleSnapshot> columns =
+        chartColumns(snapshots, static_cast<int>(std::floor(g.width / kNarrowestColumn)));
+    g.columns = static_cast<int>(columns.size());
     double highest = 20;
-    for (const BattleSnapshot& s : snapshots)
+    for (const BattleSnapshot& s : columns)
         highest = std::max(highest, std::ceil(sideValue(s.hives, 1) + sideValue(s.hives, 2) +
                                               (sideValue(s.nanos, 1) + sideValue(s.nanos, 2)) / 10));
     g.rows = highest;
@@ -103,14 +129,16 @@ std::shared_ptr<engine::Group> makeChart(engine::Runtime& runtime, const ChartGe
     chart->x = g.originX;
     chart->y = g.originY;
     addGrid(*chart, g);
+    const std::vector<BattleSnapshot> columns = chartColumns(snapshots, g.columns);
+    const double turn = g.columns > 0 ? std::min(kColumnTurnMs, kLastColumnStartsMs / g.columns) : 0;
     for (int i = 1; i <= g.columns; ++i) {
-        auto column = makeColumn(g, snapshots[static_cast<std::size_t>(i - 1)], colours);
+        auto column = makeColumn(g, columns[static_cast<std::size_t>(i - 1)], colours);
         column->x = (i - 1) * g.cw + g.cw / 2;
         column->alpha = 0;
         chart->insert(column);
         engine::TransitionOptions fade;
-        fade.time = 100;
-        fade.delay = i * 50.0;
+        fade.time = kColumnFadeMs;
+        fade.delay = i * turn;
         runtime.transitions().to(column, {{"alpha", 1}}, fade);
     }
     return chart;

@@ -42,6 +42,10 @@ struct BattleHud
     std::shared_ptr<engine::Group> radiomc;
     std::vector<BattleEvent> events;
 
+    // The screen size the world layer was last placed for (a resize keeps the world point at its
+    // centre).
+    double viewW = 0, viewH = 0;
+
     std::shared_ptr<OptionButton> option_menu_btn, option_zoom_btn, option_help_btn, option_lock_btn,
         option_sent_btn, option_quake_btn, option_restart_btn, option_exit_btn;
 };
@@ -52,8 +56,15 @@ void installHudHooks(screenGame& battle);
 // Keeps the world on the screen: no gap at the left or right edge (a world narrower than the
 // screen sits at x = 0), centred vertically when lower than the screen, else no gap above or below.
 void fitScreen(screenGame& battle);
-// After the zoom option flipped: the whole world visible (on) or the screen filled (off).
+// The zoom option's scale: the whole world visible (on) or the screen filled (off); then the clamps.
 void applyZoom(screenGame& battle);
+// The first view of a battle: the zoom option's scale and, when the world does not fit, the
+// player's starting hives (else its squads, else the world's middle) centred on the screen within
+// the clamps.
+void showStartView(screenGame& battle);
+// After a resize: the zoom option's scale for the new size, the world point that was at the
+// centre of the screen at its centre again, within the clamps.
+void refitView(screenGame& battle);
 
 // Option buttons.
 void addOptionButtons(screenGame& battle);

@@ -18,12 +18,16 @@ void installHudHooks(screenGame& b)
     hooks.optionSentChanged = [&b] {
         if (b.hud.option_sent_btn) b.hud.option_sent_btn->refresh();
     };
-    // A new window size may leave a gap at an edge, and the bar below the bottom edge.
+    // A new window size scales the world again (the editor keeps its own zoom) and may leave a gap
+    // at an edge, and the bar below the bottom edge.
     std::weak_ptr<screenGame> weak = std::static_pointer_cast<screenGame>(b.shared_from_this());
     b.trackListener(b.runtime().addResizeListener([weak](const engine::ResizeEvent&) {
         auto battle = weak.lock();
         if (!battle || battle->dead) return;
-        fitScreen(*battle);
+        if (battle->editor)
+            fitScreen(*battle);
+        else
+            refitView(*battle);
         replaceSpells(*battle);
     }));
 }

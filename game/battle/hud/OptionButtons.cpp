@@ -135,8 +135,10 @@ void lineUpHudCounters(screenGame& b)
     // Along the bottom edge, right of the five spell buttons: at the left edge's middle, where the
     // counters stood first, many maps put the player's first hive, and with the whole world shown
     // the bottom edge lies outside the world.
-    const double y = b.runtime().height() - 22 * sg;
-    double x = 20 * sg + 5 * 35 * sg;
+    // The editor has no spell bar but its palette along the bottom: there they stand at the top
+    // left, under the option buttons.
+    const double y = b.editor ? 75 * sg : b.runtime().height() - 22 * sg;
+    double x = b.editor ? 20 * sg : 20 * sg + 5 * 35 * sg;
     const std::array<std::pair<engine::Group*, engine::Group*>, 3> counters = {
         std::pair{b.squadsico.get(), b.squadstxt.get()},
         std::pair{b.populationico.get(), b.populationtxt.get()},

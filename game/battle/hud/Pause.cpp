@@ -19,9 +19,11 @@ namespace {
 std::shared_ptr<engine::Group> makePauseScreen(screenGame& b)
 {
     App& app = b.app();
-    const double sg = app.scaleGraphics, W = b.runtime().width(), H = b.runtime().height();
+    const double sg = app.scaleGraphics, W = b.runtime().width();
+    // In the editor the message and help lines hold the bottom: the quote stands above them.
+    const double H = b.runtime().height() - (b.editor ? 80 * sg : 0);
     auto dark = std::make_shared<engine::Group>();
-    auto shade = dark->add<engine::Rect>(W, H);
+    auto shade = dark->add<engine::Rect>(W, b.runtime().height());
     shade->anchorX = shade->anchorY = 0;
     shade->setFillColor(0, 0, 0);
     shade->alpha = 0.5;

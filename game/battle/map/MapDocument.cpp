@@ -81,6 +81,7 @@ public:
     std::optional<MapRoom> room(const json& record) const;
     std::optional<MapProp> prop(const json& record) const;
     std::optional<MapUnit> unit(const json& record) const;
+    std::optional<MapPlatform> platform(const json& record) const;
 
 private:
     std::string_view source_;
@@ -168,6 +169,20 @@ std::optional<MapRoom> MapReader::room(const json& r) const
     room.points = idList(*points, "room points");
     if (const json* lights = field(r, "lights")) room.lights = idList(*lights, "room lights");
     return room;
+}
+
+std::optional<MapPlatform> MapReader::platform(const json& r) const
+{
+    const json* a = r.is_object() ? field(r, "a") : nullptr;
+    const json* b = r.is_object() ? field(r, "b") : nullptr;
+    const json* kind = r.is_object() ? field(r, "kind") : nullptr;
+    const std::optional<std::string> from = a ? idText(*a) : std::nullopt, to = b ? idText(*b) : std::nullopt;
+    const bool known = kind && kind->is_string() && (*kind == "small" || *kind == "big" || *kind == "stairs");
+    if (!from || !to || !known) {
+        error("platform without two node ids and a kind: " + engine::jsonSnippet(r));
+        return std::nullopt;
+    }
+    return MapPlatform{*from, *to, kind->get<std::string>()};
 }
 
 std::optional<MapProp> MapReader::prop(const json& r) const
@@ -346,6 +361,8 @@ map_obj mapDocumentFromJson(const json& doc, std::string_view source)
         if (std::optional<MapProp> p = reader.prop(r)) map.stuff.push_back(std::move(*p));
     for (const json& r : listField(doc, "units", reader))
         if (std::optional<MapUnit> u = reader.unit(r)) map.units.push_back(std::move(*u));
+    for (const json& r : listField(doc, "platforms", reader))
+        if (std::optional<MapPlatform> p = reader.platform(r)) map.platforms.push_back(std::move(*p));
     return map;
 }
 
@@ -397,6 +414,12 @@ json mapDocumentToJson(const map_obj& map)
     for (const MapUnit& u : map.units)
         units.push_back({{"utype", u.utype}, {"gid", u.gid}, {"val", u.val}, {"point_id", u.point_id}});
     doc["units"] = std::move(units);
+    if (!map.platforms.empty()) {
+        json platforms = json::array();
+        for (const MapPlatform& p : map.platforms)
+            platforms.push_back({{"a", p.a}, {"b", p.b}, {"kind", p.kind}});
+        doc["platforms"] = std::move(platforms);
+    }
     return doc;
 }
 

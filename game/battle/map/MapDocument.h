@@ -65,6 +65,15 @@ struct MapUnit
     bool operator==(const MapUnit&) const = default;
 };
 
+// A platform the editor lays between two nodes (keys F, G and K): the editor shows it, and the
+// pictures of a designer's own map are painted with it.
+struct MapPlatform
+{
+    std::string a, b;           // node ids
+    std::string kind = "small"; // "small", "big" or "stairs"
+    bool operator==(const MapPlatform&) const = default;
+};
+
 struct MapEditorView
 {
     double gameScale = 1, x = 0, y = 0;
@@ -84,6 +93,7 @@ struct map_obj
     std::vector<MapRoom> rooms;
     std::vector<MapProp> stuff;
     std::vector<MapUnit> units;
+    std::vector<MapPlatform> platforms;
 
     bool operator==(const map_obj&) const = default;
 };

@@ -31,7 +31,8 @@ double Squad::takeDamage(double amount, int dtype, const std::string& dieAct, bo
     nano -= damage;
 
     if (source) BattleStats::add(b.stats.killed, source->gid, damage);
-    if (gid == b.player_gid) BattleStats::add(b.stats.lost, gid, damage);
+    // Every side's losses, not only the player's: the end overlay sets side 2's beside side 1's.
+    BattleStats::add(b.stats.lost, gid, damage);
     if (final) {
         if (nano < 1) {
             std::string next = dieAct.empty() ? "dying" : dieAct;

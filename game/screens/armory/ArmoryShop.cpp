@@ -44,9 +44,12 @@ std::string upgradeHint(const App& app, const SpellSkill& upgrade)
         replaceAll(get_txt(app.language, "weapon_upgrade_hint"), "NAME", get_txt(app.language, upgrade.tar));
     std::string prms;
     for (const auto& [attribute, amount] : upgrade.add) {
-        std::string prm = get_txt(app.language, "weapon_upgrade_prm");
+        // A cooldown point makes the wait shorter: "+10%" would read as a longer one.
+        const bool cooldown = attribute == "cooldown";
+        std::string prm =
+            get_txt(app.language, cooldown ? "weapon_upgrade_prm_shorter" : "weapon_upgrade_prm");
         prm = replaceAll(prm, "ATTR", get_txt(app.language, attribute));
-        prm = replaceAll(prm, "POINTS", formatNumber(amount) + (attribute == "cooldown" ? "%" : ""));
+        prm = replaceAll(prm, "POINTS", formatNumber(amount) + (cooldown ? "%" : ""));
         prms += (prms.empty() ? "" : ", ") + prm;
     }
     return replaceAll(name, "PRMS", prms) + ", " + formatNumber(upgradePrice(upgradePoints(app, upgrade))) +

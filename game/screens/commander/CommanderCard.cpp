@@ -206,7 +206,8 @@ void addNavigation(CommanderHost& host)
 std::string skillsSummaryText(const Skills& skills)
 {
     std::string text;
-    // LF alone: the text renderer breaks lines at LF and would draw a CR as a missing glyph.
+    // LF alone, on purpose, not CR LF: the text renderer breaks lines at LF and would draw a CR
+    // as a missing glyph.
     for (const auto& [name, value] : skills)
         text += (text.empty() ? "" : "\n") + name + ": +" + formatNumber(value);
     return text;
@@ -256,8 +257,8 @@ void CommanderHost::show_commander_card(const std::string& id)
     addHeader(app, *c, row, l);
     if (const auto domain = domainLedBy(app, id)) {
         c->backdrop = optionalPicture(app, *c, "image/domains_big/" + *domain + ".png", 0, 0, 1);
-        // Fitted to the body's width: the domain pictures are drawn large enough for the story's
-        // full-screen backdrop.
+        // Fitted to the body's width on purpose, not drawn at half scale: the domain pictures are
+        // drawn large enough for the story's full-screen backdrop and would overflow the card.
         if (c->backdrop)
             c->backdrop->xScale = c->backdrop->yScale = 400 * sg / pictureOf(*c->backdrop)->width();
     }
@@ -282,8 +283,9 @@ void CommanderHost::show_commander_card(const std::string& id)
     addStatLines(app, *this, *c, fontSize, sg);
 
     if (variant == HostVariant::barrack) {
-        nameText = addText(app, *c, "name", 80 * sg, 40 * sg, 14 * sg);
-        descText = addText(app, *c, "desc", 80 * sg, 56 * sg, 12 * sg);
+        // Empty until an ability cell is hovered.
+        nameText = addText(app, *c, "", 80 * sg, 40 * sg, 14 * sg);
+        descText = addText(app, *c, "", 80 * sg, 56 * sg, 12 * sg);
         const double n = row ? static_cast<double>(row->active.size() + row->passive.size()) : 0;
         c->cells = addAbilityCells(*this, *c, id, c->level, [sg, n](std::size_t i) {
             return engine::Point{80 * sg + (static_cast<double>(i) - (n - 1) / 2) * 48 * sg, 0};

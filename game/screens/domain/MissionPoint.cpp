@@ -19,7 +19,9 @@ namespace game {
 
 namespace {
 
-constexpr double kTitleMaxWidth = 122;
+// Neighbouring points stand at least 216 units apart (0.36 of the half picture, over the points'
+// scale), so titles may take 190 before they shrink.
+constexpr double kTitleMaxWidth = 190;
 
 std::optional<double> numberField(const nlohmann::json& doc, const char* key)
 {
@@ -146,7 +148,7 @@ bool isPointLocked(const App& app, bool previousHasStar, double stars)
 std::shared_ptr<MissionPoint> addMissionPoint(App& app, ScreenDomain& screen, double x, double y, int n,
                                               bool previousHasStar, int index)
 {
-    auto point = screen.pictureGroup->add<MissionPoint>();
+    auto point = screen.pointsGroup->add<MissionPoint>();
     point->map_id = n;
     point->map_name = "map" + std::to_string(n);
     point->index = index;
@@ -158,7 +160,8 @@ std::shared_ptr<MissionPoint> addMissionPoint(App& app, ScreenDomain& screen, do
 
     addRings(app, *point);
     point->pointPicture = placeImage(app, *point, "image/domains/point1.png", 0, 0, 2);
-    // Campaign maps keep their titles as text keys; a plain title shows as it stands.
+    // Titles are looked up as texts, not shown as stored, on purpose: the shipped maps keep their
+    // titles as text keys, so each language shows its own; a plain title shows as it stands.
     const std::string tag = tagOf(*point);
     std::string title = get_txt(app.language, tag);
     if (app.options.options_debug) title += " " + std::to_string(n) + "/" + std::to_string(index);

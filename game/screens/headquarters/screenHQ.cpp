@@ -150,10 +150,14 @@ std::shared_ptr<ScreenObj> newScreenHQ(App& app, const ScreenParams* params)
     screen->summary = addSkillsSummary(app, *screen->content, 36 * sg);
     screen->calcSkills();
 
-    screen->nameText = screen->gui->add<engine::Text>("name", app.fontMain, 14 * sg);
+    // Until a tile or a cell is hovered, the panel speaks of the chosen light commander.
+    const std::string& chosen = app.login_obj.light;
+    screen->nameText = screen->gui->add<engine::Text>(get_txt(app.language, "commander_name_" + chosen),
+                                                      app.fontMain, 14 * sg);
     screen->nameText->x = app.W / 2;
     screen->nameText->y = app.H - 86 * sg;
-    screen->descText = screen->gui->add<engine::Text>("desc", app.fontMain, 12 * sg);
+    screen->descText = screen->gui->add<engine::Text>(get_txt(app.language, "commander_hint_" + chosen),
+                                                      app.fontMain, 12 * sg);
     screen->descText->setWrapWidth(panelW);
     screen->descText->setAlign(engine::TextAlign::center);
     screen->descText->x = app.W / 2;

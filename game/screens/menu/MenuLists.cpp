@@ -63,6 +63,8 @@ std::vector<MenuEntry> optionsListEntries(App& app, const std::weak_ptr<ScreenMe
                        0, "Sounds: Off", [&app] { return app.sfx && app.sfx->getSoundBol(); }});
     entries.push_back({"GUI Size +", [&app] { changeGuiSize(app, 0.1); }});
     entries.push_back({"GUI Size -", [&app] { changeGuiSize(app, -0.1); }});
+    // With no community link configured its entry is left out on purpose (five entries, not six):
+    // an entry that opens nothing would only puzzle the player.
     if (hasCommunityLink(app)) entries.push_back({app.communityLabel, [&app] { openCommunityLink(app); }});
     entries.push_back({"back", onMenu(screen, &ScreenMenu::closeOptions)});
     return entries;

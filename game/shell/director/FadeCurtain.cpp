@@ -27,19 +27,14 @@ bool loadingWindowShown(const App& app)
     return app.loading && app.loading->shown();
 }
 
-// A loading window that the new screen opened shows the same word at the same place; the
-// curtain fading out over it leaves the word to the window.
-void leaveTextToLoadingWindow(App& app, Curtain& curtain)
-{
-    if (loadingWindowShown(app)) curtain.label->isVisible = false;
-}
-
 void runSwitch(App& app, Curtain& curtain, const std::function<void()>& action)
 {
     std::weak_ptr<engine::DisplayObject> before;
     if (ScreenObj* old = app.director.getCurrHandler()) before = old->shared_from_this();
     action();
-    leaveTextToLoadingWindow(app, curtain);
+    // Loading is done: fading out over the new screen, the word would show through its texts
+    // (a loading window the new screen opened shows its own).
+    curtain.label->isVisible = false;
     app.runtime->stage().toFront(curtain.group.get());
     // A switch that built nothing (no such module) leaves the old screen as it was.
     if (ScreenObj* screen = app.director.getCurrHandler(); screen && screen != before.lock().get())
@@ -54,7 +49,6 @@ bool stepCurtain(App& app, Curtain& curtain, const std::function<void()>& action
 {
     engine::Group& g = *curtain.group;
     if (!curtain.fadingIn) {
-        leaveTextToLoadingWindow(app, curtain);
         g.alpha = (g.alpha - 0.01) * 0.95;
         if (g.alpha > 0) return true;
         g.removeSelf();

@@ -32,6 +32,8 @@ struct gui_button
     bool disabled = false;
     // Asked on each pick: the record is enabled only while it returns false.
     std::function<bool()> disabledWhen;
+    // Acts also while a modal window is open (the top bar's counters, which switch the shops).
+    bool overModal = false;
     std::optional<std::string> hint;
     std::function<void()> onOver, onOut, act;
     // Kept by the navigation: true while this record is the highlighted one.

@@ -3,6 +3,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/shell/App.h"
 #include "game/shell/director/ScreenObj.h"
+#include "game/shell/gui/Window.h"
 
 namespace game {
 
@@ -12,6 +13,13 @@ bool hits(const gui_button& button, double d2, double dx, double dy)
 {
     if (button.r) return d2 < *button.r * *button.r;
     return -button.w / 2 < dx && dx < button.w / 2 && -button.h / 2 < dy && dy < button.h / 2;
+}
+
+bool inside(const engine::DisplayObject& object, const engine::DisplayObject& window)
+{
+    for (const engine::DisplayObject* o = &object; o; o = o->parent())
+        if (o == &window) return true;
+    return false;
 }
 
 // The release: the entry under the point acts, then is unhighlighted (if it still stands).
@@ -44,7 +52,8 @@ struct PointerState
 
 } // namespace
 
-std::shared_ptr<gui_button> pickButton(ButtonList& buttons, double x, double y)
+std::shared_ptr<gui_button> pickButton(ButtonList& buttons, double x, double y,
+                                       const engine::DisplayObject* modal)
 {
     std::shared_ptr<gui_button> candidate;
     double best = 99999999999;
@@ -57,7 +66,8 @@ std::shared_ptr<gui_button> pickButton(ButtonList& buttons, double x, double y)
         const engine::Point origin = object->localToContent(0, 0);
         const double dx = x - origin.x, dy = y - origin.y;
         const double d2 = dx * dx + dy * dy;
-        if (d2 < best && buttons[i]->enabled() && hits(*buttons[i], d2, dx, dy)) {
+        if (d2 < best && buttons[i]->enabled() && hits(*buttons[i], d2, dx, dy) &&
+            (!modal || buttons[i]->overModal || inside(*object, *modal))) {
             candidate = buttons[i];
             best = d2;
         }
@@ -67,7 +77,8 @@ std::shared_ptr<gui_button> pickButton(ButtonList& buttons, double x, double y)
 
 std::shared_ptr<gui_button> hoverButtons(App& app, ButtonList& buttons, double x, double y)
 {
-    auto candidate = pickButton(buttons, x, y);
+    const std::shared_ptr<ModalWindow> modal = openModalWindow(app);
+    auto candidate = pickButton(buttons, x, y, modal.get());
     if (candidate && !candidate->_selected) {
         candidate->_selected = true;
         if (candidate->onOver) candidate->onOver();

@@ -24,11 +24,14 @@ struct App;
 
 // The enabled entry whose hit area holds the point and whose origin is nearest to it (squared
 // distances compared strictly, walking from the last entry, so later entries win ties). Entries
-// whose object has been removed are erased from the list on the way.
-std::shared_ptr<gui_button> pickButton(ButtonList& buttons, double x, double y);
+// whose object has been removed are erased from the list on the way. With a modal window, only
+// its own entries and those marked overModal are picked.
+std::shared_ptr<gui_button> pickButton(ButtonList& buttons, double x, double y,
+                                       const engine::DisplayObject* modal = nullptr);
 
-// Highlights the picked entry (onOver, its hint in the hint bar with owner "map"), unhighlights
-// every other (onOut); with nothing picked, hides a hint of owner "map". Returns the pick.
+// Highlights the picked entry (of the open modal window while one is open) (onOver, its hint in the hint bar
+// with owner "map"), unhighlights every other (onOut); with nothing picked, hides a hint of owner "map".
+// Returns the pick.
 std::shared_ptr<gui_button> hoverButtons(App& app, ButtonList& buttons, double x, double y);
 
 void inject(App& app, const std::shared_ptr<engine::DisplayObject>& screen, ButtonList& buttons);

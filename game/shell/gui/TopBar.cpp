@@ -147,6 +147,7 @@ void addCounter(App& app, engine::Group& parent, ButtonList& buttons, const std:
     auto button = addButton(buttons, rect);
     button->w = rect->w;
     button->h = rect->h;
+    button->overModal = true; // the counters toggle and switch the shops
     std::weak_ptr<engine::Rect> weakRect = rect;
     button->onOver = [weakRect] {
         if (auto r = weakRect.lock()) r->setFillColor(0.5f, 0.5f, 0.5f);

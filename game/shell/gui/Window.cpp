@@ -78,9 +78,13 @@ void recordModalWindow(App& app, const std::shared_ptr<ModalWindow>& window)
 {
     app.gui.wmdmc = window;
     std::weak_ptr<ModalWindow> weak = window;
-    window->onClose = [&app, weak] {
+    window->onClose = [&app, weak, own = std::move(window->onClose)] {
         if (app.gui.wmdmc.lock() == weak.lock()) app.gui.wmdmc.reset();
+        if (own) own();
     };
+    // The pointer navigation picks only the window's buttons and the top bar's counters (Inject.h);
+    // taps stop here too, before they reach anything of the screen below.
+    window->addTapListener([](const engine::TapEvent&) { return true; });
 }
 
 std::shared_ptr<ModalWindow> openModalWindow(App& app)

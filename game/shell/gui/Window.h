@@ -55,7 +55,9 @@ WindowParts addWnd(App& app, engine::Group& parent, double width, double height,
                    std::function<void()> onClose = {});
 
 // The one open shop or energy window (the main group's `wmdmc`): recording a window makes it
-// the open one until it closes; changeScene closes it before switching.
+// the open one until it closes (its own close action still runs); changeScene closes it before
+// switching. While it is open it is modal: of the screen below only the buttons marked overModal
+// act.
 void recordModalWindow(App& app, const std::shared_ptr<ModalWindow>& window);
 std::shared_ptr<ModalWindow> openModalWindow(App& app);
 void closeModalWindow(App& app);

@@ -48,6 +48,8 @@ struct SettingsObj
     std::optional<double> tint_cache_mb;
     // The menu's community chat link (an http or https address); none: no link.
     std::optional<std::string> community_url;
+    // The realtime service's name server, "HOST:PORT"; none: 127.0.0.1:5058.
+    std::optional<std::string> relay;
     // Fields this version does not know, and values it cannot use, written back unchanged.
     nlohmann::json unknown = nlohmann::json::object();
 };
@@ -58,6 +60,7 @@ struct SettingFlags
     std::optional<std::string> asset_url;
     std::optional<double> tint_cache_mb;
     std::optional<std::string> community_url;
+    bool relay = false; // --relay was given: app.relay is set already
 };
 
 // What the resource operations tell the shown top bar; empty while no bar is shown.

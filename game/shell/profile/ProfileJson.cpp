@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/files/Json.h"
 #include "game/shell/rules/Rules.h"
+#include "game/shell/startup/CommandLine.h"
 
 #include <array>
 #include <cmath>
@@ -245,6 +246,7 @@ json settingsToJson(const SettingsObj& settings)
     if (settings.asset_url) out["asset_url"] = *settings.asset_url;
     if (settings.tint_cache_mb) out["tint_cache_mb"] = number(*settings.tint_cache_mb);
     if (settings.community_url) out["community_url"] = *settings.community_url;
+    if (settings.relay) out["relay"] = *settings.relay;
     return out;
 }
 
@@ -291,8 +293,17 @@ SettingsObj settingsFromJson(const json& stored)
         if (key == "community_url" && value.is_string()) {
             if ((s.community_url = webAddress(value.get<std::string>()))) continue;
         }
+        if (key == "relay" && value.is_string()) {
+            std::string host;
+            std::uint16_t port = 0;
+            if (parseHostPort(value.get<std::string>(), host, port)) {
+                s.relay = value.get<std::string>();
+                continue;
+            }
+        }
         // A value this version cannot use is not used, but it stays in the file.
-        if (key == "scale" || key == "asset_url" || key == "tint_cache_mb" || key == "community_url")
+        if (key == "scale" || key == "asset_url" || key == "tint_cache_mb" || key == "community_url" ||
+            key == "relay")
             engine::log("loadData: settings.json " + key + " " + engine::jsonSnippet(value) +
                         " cannot be used, ignored");
         s.unknown[key] = value;

@@ -7,6 +7,7 @@
 #include "game/lib/ombrel.h"
 #include "game/shell/App.h"
 #include "game/shell/profile/ProfileJson.h"
+#include "game/shell/startup/CommandLine.h"
 #include "game/shell/startup/Startup.h"
 
 #include <filesystem>
@@ -122,6 +123,7 @@ bool loadSettingsFile(App& app)
     if (const std::optional<double> mb = flags.tint_cache_mb ? flags.tint_cache_mb : s.tint_cache_mb)
         app.tintCacheMaxBytes = static_cast<std::uint64_t>(*mb * (1 << 20));
     app.communityUrl = flags.community_url ? *flags.community_url : s.community_url.value_or("");
+    if (!flags.relay && s.relay) parseHostPort(*s.relay, app.relay.host, app.relay.port);
     return stored.has_value();
 }
 

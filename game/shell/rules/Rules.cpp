@@ -19,9 +19,10 @@ void buildGidStats(Rules& r)
         {rgb(0, 111, 255), 200, 1, "l3"},
         {rgb(194, 0, 216), 300, 1, "l4"},
         {rgb(255, 117, 59), 160, 1, "h1"},
-        {rgb(36, 206, 69), 80, 1, "h2"},
+        // Sides 6 and 8 turn the green art to a deep blue and a red, away from every other side.
+        {rgb(36, 206, 69), 120, 1.4, "h2"},
         {rgb(255, 117, 59), 40, 1, "h3"},
-        {rgb(255, 117, 59), 180, 1, "h4"},
+        {rgb(255, 117, 59), 230, 1.4, "h4"},
         {rgb(0, 255, 75), 210, 1.5, "h4"},
     }};
 }

@@ -35,7 +35,8 @@ template <class Number> bool parseNumber(const std::string& text, Number& out)
     return ec == std::errc() && p == end;
 }
 
-// "HOST:PORT" with a host and a port of 1..65535 (the host may be a name or an address).
+} // namespace
+
 bool parseHostPort(const std::string& text, std::string& host, std::uint16_t& port)
 {
     const auto colon = text.rfind(':');
@@ -47,8 +48,6 @@ bool parseHostPort(const std::string& text, std::string& host, std::uint16_t& po
     port = static_cast<std::uint16_t>(n);
     return true;
 }
-
-} // namespace
 
 std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error)
 {

@@ -38,4 +38,7 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
 
 const char* usageText();
 
+// "HOST:PORT" with a host and a port of 1..65535 (the host may be a name or an address).
+bool parseHostPort(const std::string& text, std::string& host, std::uint16_t& port);
+
 } // namespace game

@@ -55,12 +55,15 @@ void TvPanel::act(const std::string& spell)
     const double power = get_spell_attr(app_, spell, "power");
     const auto shown = liveUnits(units);
     if (spell == "strike") {
+        // As many enemies as the spell reaches in battle, so the picture shows what the hint says.
+        double targets = get_spell_attr(app_, spell, "targets");
         for (const auto& unit : shown) {
             if (unit->gid != 2) {
                 unit->setAct("special");
                 continue;
             }
-            if (unit->act != "idle") continue;
+            if (unit->act != "idle" || targets < 1) continue;
+            targets -= 1;
             const double rise = static_cast<double>(app_.random.range(30, 40));
             add_super_lighting_trace({-220, -160}, {unit->x, unit->y - rise});
             unit->takeDamage(power);

@@ -1,7 +1,9 @@
 #include "EditorFixture.h"
 #include "engine/display/Image.h"
 #include "engine/display/Line.h"
+#include "engine/display/Rect.h"
 #include "engine/media/PixelImage.h"
+#include "game/battle/hud/BattleHud.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/props/BattleScenery.h"
 #include "game/lib/OutlinedText.h"
@@ -252,7 +254,8 @@ TEST_F(EditorTest, NumberKeysPlaceStartingSquadsOfTheLowestSideHeld)
     const std::string one = app.login_obj.light, three = app.rules.game_prms.at(3).at("light");
 
     key("3", true);
-    EXPECT_EQ(message(), "Click on any Point to add a " + three + " (10) for a team 3.");
+    EXPECT_EQ(message(), "Click on any Point to add a squad of " + three + " (10) for team 3.")
+        << "a type without a commander goes by its id";
     drag({nodeAt("6"), nodeAt("6")});
     key("1", true);
     drag({nodeAt("4"), nodeAt("4")});
@@ -360,6 +363,7 @@ TEST_F(EditorTest, HeldKeysChangeHiveTypesAndDoors)
     for (const char* type : {"air", "heavy", "tesla", "control", "normal"}) {
         drag({nodeAt("3"), nodeAt("3")});
         EXPECT_EQ(battle->node("3")->htype, type);
+        EXPECT_EQ(message(), "Tower 3 is now " + std::string(type) + ".");
     }
     drag({nodeAt("6"), nodeAt("6")});
     key("c", false);
@@ -422,6 +426,7 @@ TEST_F(EditorTest, SwitchingMapsLeavesNothingOfTheOldOne)
 
     storeBackground(42);
     tapBar("42");
+    tapBar("42"); // the plane is not saved: the second tap switches
     EXPECT_EQ(battle->map_name, "map42");
     EXPECT_EQ(battle->editorStatus, " / map42");
     EXPECT_THAT(idsOf(*battle), ElementsAre("1", "2", "3", "4", "5", "6"));
@@ -532,6 +537,106 @@ TEST_F(EditorTest, TheTitleIsTypedIntoTheStatusLine)
     EXPECT_EQ(findMapDocument(app, "map41").doc.tag, "Dawn run");
 }
 
+TEST_F(EditorTest, SwitchingMapsWithUnsavedChangesAsksForASecondTap)
+{
+    openEditor("map41");
+    storeBackground(41);
+    storeBackground(42);
+    tapBar("42");
+    ASSERT_EQ(battle->map_name, "map42") << "nothing changed: one tap switches";
+    dropFromPalette("point", {600, 150});
+    tapBar("41");
+    EXPECT_EQ(battle->map_name, "map42");
+    EXPECT_EQ(toasts.back(), "unsaved changes: tap again to switch");
+    frame(4100);
+    tapBar("41");
+    EXPECT_EQ(battle->map_name, "map42") << "too late: asked again";
+    tapBar("new");
+    EXPECT_EQ(battle->map_name, "map42") << "another entry: asked again";
+    tapBar("new");
+    EXPECT_NE(battle->map_name, "map42") << "the second tap switches";
+
+    dropFromPalette("point", {600, 150});
+    tapBar("save");
+    tapBar("41");
+    EXPECT_EQ(battle->map_name, "map41") << "saved: one tap switches";
+}
+
+TEST_F(EditorTest, TheBarFitsTheScreenAndLeavesTheHudCountersClear)
+{
+    openEditor("map41");
+    const double H = rt.height(), sg = app.scaleGraphics;
+    for (const auto& circle : battle->map_editor.mapButtons) {
+        const engine::Bounds box = circle->contentBounds();
+        EXPECT_GE(box.yMin, 0);
+        EXPECT_LE(box.yMax, H) << "a map button cut off at the bottom";
+    }
+    // Nothing of the bar (palette, domains, lines, map list) lies over the HUD's counters.
+    for (const auto& part : battle->map_editor.mc->children()) {
+        const engine::Bounds box = part->contentBounds();
+        for (const auto& counter : {battle->squadsico, battle->squadstxt, battle->populationico,
+                                    battle->populationtxt, battle->hivesico, battle->hivestxt}) {
+            const engine::Bounds c = counter->contentBounds();
+            const bool apart =
+                box.xMax < c.xMin || c.xMax < box.xMin || box.yMax < c.yMin || c.yMax < box.yMin;
+            EXPECT_TRUE(apart) << "a bar button at " << part->x << "," << part->y
+                               << " lies over a HUD counter";
+        }
+    }
+    pause_set(*battle, true);
+    ASSERT_TRUE(battle->hud.pause_dark);
+    const double helpTop = H - 74 * sg;
+    for (const auto& child : battle->hud.pause_dark->children())
+        if (dynamic_cast<const engine::Text*>(child.get()))
+            EXPECT_LT(child->contentBounds().yMax, helpTop) << "the pause quote under the editor's lines";
+}
+
+TEST_F(EditorTest, CampaignTitlesAndUnitsShowByTheirNames)
+{
+    openEditor("map41");
+    battle->hooks.get_txt = [commander = "commander_name_" + app.login_obj.light](const std::string& key) {
+        if (key == "map1_title") return std::string("First Light");
+        return key == commander ? std::string("Ember") : key;
+    };
+    storeText("map43", R"({"tag": "map1_title", "nodes": []})");
+    storeBackground(43);
+    tapBar("43");
+    EXPECT_EQ(outlined(*battle->map_editor.statusText), "First Light / map43");
+    key("1", true);
+    EXPECT_EQ(message(), "Click on any Point to add a squad of Ember (10) for team 1.")
+        << "the player's commander";
+}
+
+TEST_F(EditorTest, PlatformsStayThroughRedrawsAndAreSaved)
+{
+    openEditor("map42");
+    const auto bars = [this] {
+        std::size_t n = 0;
+        for (const auto& child : battle->markersLayer->children())
+            n += dynamic_cast<const engine::RoundedRect*>(child.get()) != nullptr;
+        return n;
+    };
+    const std::pair<const char*, const char*> kinds[] = {{"f", "small"}, {"g", "big"}, {"k", "stairs"}};
+    const char* ends[][2] = {{"1", "2"}, {"2", "3"}, {"3", "4"}};
+    for (int i = 0; i < 3; ++i) {
+        key(kinds[i].first, true);
+        drag({nodeAt(ends[i][0]), nodeAt(ends[i][1])});
+        key(kinds[i].first, false);
+    }
+    dropFromPalette("point", {1000, 800}); // a redraw
+    EXPECT_EQ(bars(), 3u) << "they outlive the redraw";
+    tapBar("save");
+    const map_obj saved = findMapDocument(app, "map42").doc;
+    EXPECT_THAT(saved.platforms, ElementsAre(MapPlatform{"1", "2", "small"}, MapPlatform{"2", "3", "big"},
+                                             MapPlatform{"3", "4", "stairs"}));
+
+    key("leftControl", true);
+    drag({nodeAt("2"), nodeAt("2")});
+    key("leftControl", false);
+    EXPECT_EQ(bars(), 1u) << "the two on the deleted node go with it";
+    EXPECT_THAT(battle->buildMapDocument().platforms, ElementsAre(MapPlatform{"3", "4", "stairs"}));
+}
+
 // The shipped map the editor opens on: no domain, a bridge 11-41 held by hive 10, and the
 // unlinked points 20 and 22.
 class EditorOnMap37 : public EditorTest
@@ -560,7 +665,7 @@ TEST_F(EditorOnMap37, NumberKeysPlaceStartingSquadsWithoutADomain)
         const std::string type = side == 1 ? app.login_obj.light : app.rules.game_prms.at(side).at("light");
         const std::string name = std::to_string(side);
         key(name, true);
-        EXPECT_EQ(message(), "Click on any Point to add a " + type + " (10) for a team " + name + ".");
+        EXPECT_THAT(message(), testing::HasSubstr(" (10) for team " + name + "."));
         tapNode(point);
         key(name, false);
         ASSERT_FALSE(battle->doc.units.empty());
@@ -660,6 +765,10 @@ TEST_F(EditorOnMap37, ANewMapIsPaintedSavedFoundInItsDomainAndPlayed)
     drag({nodeAt("1"), nodeAt("2")});
     drag({nodeAt("3"), nodeAt("2")});
     key("leftShift", false);
+    dropFromPalette("point", {1000, 800});
+    key("f", true);
+    drag({nodeAt("4"), nodeAt("2")});
+    key("f", false);
     for (int i = 0; i < 3; ++i) tapHolding("1", "1"); // the player's side the stronger: a decided end
     tapHolding("2", "3");
     const auto& jungle = battle->map_editor.domain_mc.at("jungle");
@@ -678,20 +787,31 @@ TEST_F(EditorOnMap37, ANewMapIsPaintedSavedFoundInItsDomainAndPlayed)
     EXPECT_TRUE(std::filesystem::exists(app.documentsDir / "mapsmap51front.png"));
     EXPECT_GT(channelDistance(*jungleGround, *painted, 750, 500), 60) << "the road is painted in";
     EXPECT_GT(channelDistance(*jungleGround, *painted, 1500, 500), 60) << "a pad under the hive";
+    EXPECT_GT(channelDistance(*jungleGround, *painted, 1000, 650), 60) << "the platform is painted in";
     EXPECT_THAT(battle->map_editor.mapNumbers, testing::Contains(51)) << "the list offers it now";
     battle->removeAll();
     battle->removeSelf();
     battle.reset();
 
-    // The next start's scan puts it on the jungle's domain screen.
+    // The next start's scan puts it on the jungle's domain screen, at a place of the picture
+    // clear of the other missions' points.
     scanMapsIntoDomains(app);
     EXPECT_EQ(app.rules.domains.at("jungle").maps.back(), 51);
+    const map_obj saved = findMapDocument(app, "map51").doc;
+    ASSERT_TRUE(saved.domainX && saved.domainY);
+    EXPECT_LE(std::abs(*saved.domainX), 1);
+    EXPECT_LE(std::abs(*saved.domainY), 1);
+    for (int n : app.rules.domains.at("jungle").maps) {
+        const map_obj other = findMapDocument(app, "map" + std::to_string(n)).doc;
+        if (n == 51 || !other.domainX || !other.domainY) continue;
+        EXPECT_GT(std::hypot(*other.domainX - *saved.domainX, *other.domainY - *saved.domainY), 0.15) << n;
+    }
 
     app.resourcesDir = fixtureResources;
     editor = false;
     app.autoplay = true;
     battle = openLoaded("map51");
-    ASSERT_EQ(battle->nodes.size(), 3u);
+    ASSERT_EQ(battle->nodes.size(), 4u);
     const auto shown = shownPixels(*battle->background);
     ASSERT_TRUE(shown) << "the battle shows the painted picture";
     EXPECT_EQ(channelDistance(*shown, *painted, 750, 500), 0);

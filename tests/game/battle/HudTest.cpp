@@ -130,14 +130,87 @@ TEST_F(HudTest, ZoomShowsTheWholeWorldCentredOrFillsTheScreen)
     EXPECT_DOUBLE_EQ(next->gamemc->xScale, 720 / 1024.0);
 }
 
-TEST_F(HudTest, AnEditorViewOffTheScreenIsClampedInPlayAndKeptInTheEditor)
+// The saved zoom option is the first view of every battle, whatever scale was left before, and the
+// button shows it: the first tap turns it over.
+TEST_F(HudTest, TheSavedZoomOptionIsTheStartViewAndItsButtonShowsIt)
+{
+    const double fit = 0.625, fill = 720 / 1024.0;
+    struct Case
+    {
+        bool zoom;
+        double start, afterTap;
+        const char* icon;
+    };
+    for (const Case& c :
+         {Case{false, fill, fit, "image/ico/zoomout.png"}, Case{true, fit, fill, "image/ico/zoomin.png"}}) {
+        SCOPED_TRACE(c.zoom ? "fit" : "fill");
+        app.gameScale = 1; // as the start-up leaves it
+        app.login_obj.option_zoom = c.zoom;
+        auto battle = staged();
+        EXPECT_DOUBLE_EQ(battle->gamemc->xScale, c.start);
+        EXPECT_DOUBLE_EQ(app.gameScale, c.start);
+        EXPECT_EQ(battle->hud.option_zoom_btn->iconPath(), c.icon);
+        tapOn(*battle->hud.option_zoom_btn);
+        EXPECT_DOUBLE_EQ(battle->gamemc->xScale, c.afterTap);
+        battle->removeAll();
+        battle->removeSelf();
+    }
+}
+
+// When the world does not fit the screen, the battle opens on the player's starting hives: their
+// middle at the screen's centre, as far as the clamps allow.
+TEST_F(HudTest, TheStartViewShowsThePlayersStartingHives)
+{
+    struct Case
+    {
+        const char* name;
+        double w, h;
+        engine::Point own1, own2, enemy;
+        engine::Point world; // the world layer's place
+    };
+    const Case cases[] = {
+        {"at the right edge, clamped", 1280, 720, {1950, 500}, {1950, 500}, {100, 500}, {1280 - 1440, 0}},
+        {"one hive in the middle", 1280, 400, {1024, 500}, {1024, 500}, {100, 100}, {0, 200 - 500 * 0.625}},
+        {"the middle of two", 1280, 400, {500, 400}, {1500, 700}, {100, 100}, {0, 200 - 550 * 0.625}},
+        {"at the bottom, clamped", 1280, 400, {300, 1000}, {300, 1000}, {1700, 100}, {0, 400 - 640}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt.resize(c.w, c.h);
+        app.gameScale = 1;
+        const auto node = [](const char* id, engine::Point p, const char* next) {
+            return std::string(R"({"id": ")") + id + R"(", "x": )" + std::to_string(p.x) + R"(, "y": )" +
+                   std::to_string(p.y) + R"(, "utype": "hive", "htype": "normal", "neighbors": [")" + next +
+                   R"("]})";
+        };
+        shipText("map81", R"({"nodes": [)" + node("1", c.own1, "4") + ", " + node("2", c.own2, "4") + ", " +
+                              node("3", c.enemy, "4") + R"(,
+            {"id": "4", "x": 1000, "y": 512, "utype": "point", "neighbors": ["1", "2", "3"]}],
+          "units": [{"utype": "l1", "gid": 1, "val": 20, "point_id": "1"},
+                    {"utype": "l1", "gid": 1, "val": 20, "point_id": "2"},
+                    {"utype": "l1", "gid": 2, "val": 20, "point_id": "3"}]})");
+        auto battle = openLoaded("map81");
+        const engine::Group& world = *battle->gamemc;
+        EXPECT_NEAR(world.x, c.world.x, 1e-9);
+        EXPECT_NEAR(world.y, c.world.y, 1e-9);
+        for (const char* id : {"1", "2"}) {
+            ASSERT_EQ(battle->node(id)->gid, 1) << id;
+            const engine::Point at = world.localToContent(battle->node(id)->x, battle->node(id)->y);
+            EXPECT_TRUE(at.x > 0 && at.x < c.w && at.y > 0 && at.y < c.h)
+                << "hive " << id << " on the screen";
+        }
+        battle->removeAll();
+    }
+}
+
+TEST_F(HudTest, AnEditorViewIsKeptInTheEditorOnly)
 {
     storeText("map80",
               fixtureText("arena.json").replace(1, 0, R"("editor": {"gameScale": 0.5, "x": -40, "y": 12},)"));
     auto play = arena();
-    EXPECT_DOUBLE_EQ(play->gamemc->xScale, 0.5);
-    EXPECT_DOUBLE_EQ(play->gamemc->x, 0);
-    EXPECT_DOUBLE_EQ(play->gamemc->y, (720 - 512) / 2.0);
+    EXPECT_DOUBLE_EQ(play->gamemc->xScale, 720 / 1024.0) << "a battle opens at the zoom option's view";
+    EXPECT_DOUBLE_EQ(play->gamemc->x, (1280 - 1440) / 2.0) << "on the world's middle: the player has nothing";
+    EXPECT_DOUBLE_EQ(play->gamemc->y, 0);
     editor = true;
     auto edit = arena();
     EXPECT_DOUBLE_EQ(edit->gamemc->x, -40);
@@ -146,25 +219,38 @@ TEST_F(HudTest, AnEditorViewOffTheScreenIsClampedInPlayAndKeptInTheEditor)
 
 TEST_F(HudTest, ScreenPointsConvertWithTheWorldScale)
 {
-    app.gameScale = 0.5;
     auto battle = arena();
+    battle->gamemc->xScale = battle->gamemc->yScale = 0.5;
     const engine::Point p = worldPoint(*battle, battle->gamemc->x + 300, battle->gamemc->y + 100);
     EXPECT_DOUBLE_EQ(p.x, 600);
     EXPECT_DOUBLE_EQ(p.y, 200);
 }
 
-TEST_F(HudTest, AResizeClampsTheViewAgain)
+// A new window size scales the world by the zoom option again and keeps the world point at the
+// screen's centre there, within the clamps.
+TEST_F(HudTest, AResizeFitsTheWorldAgainAsTheStartDoes)
 {
+    app.login_obj.option_zoom = true; // the whole world on the screen
     auto battle = arena();
     holdBothSides(*battle); // an ended battle hides the bar
     engine::Group& world = *battle->gamemc;
-    world.x = -768; // the right edge of the world on the right edge of 1280
-    rt.resize(1600, 900);
-    EXPECT_DOUBLE_EQ(world.x, 1600 - 2048) << "no black strip at the right";
-    EXPECT_DOUBLE_EQ(world.y, 0);
+    rt.resize(800, 600);
+    EXPECT_DOUBLE_EQ(world.xScale, 800 / 2048.0);
+    EXPECT_DOUBLE_EQ(world.x, 0) << "the whole width shows";
+    EXPECT_DOUBLE_EQ(world.y, (600 - 400) / 2.0);
+
+    app.login_obj.option_zoom = false; // fills the screen
+    rt.resize(1280, 720);
+    EXPECT_DOUBLE_EQ(world.xScale, 720 / 1024.0);
+    world.x = -80; // world point (1024, 512) at the centre
+    rt.resize(1280, 400);
+    EXPECT_DOUBLE_EQ(world.xScale, 0.625);
+    const engine::Point centre = worldPoint(*battle, 640, 200);
+    EXPECT_NEAR(centre.x, 1024, 1e-9);
+    EXPECT_NEAR(centre.y, 512, 1e-9);
     rt.resize(2400, 1200);
-    EXPECT_DOUBLE_EQ(world.x, 0) << "a world narrower than the screen sits at the left";
-    EXPECT_DOUBLE_EQ(world.y, (1200 - 1024) / 2.0);
+    EXPECT_DOUBLE_EQ(world.x, 2400 - 2048 * world.xScale) << "no strip at the right";
+    EXPECT_DOUBLE_EQ(world.y, 0);
     for (int i = 0; i < 24; ++i) frame();
     EXPECT_DOUBLE_EQ(battle->spells.button("freeze")->y, 1200 - 22 * app.scaleGraphics)
         << "the bar keeps to the bottom edge";

@@ -257,6 +257,7 @@ TEST_F(MapDocumentTest, SavingWithAnOwnedBridgeWritesNoBridgeRoad)
 
 TEST_F(MapDocumentTest, DocumentsCopyWinsAndItsEditorViewApplies)
 {
+    editor = true; // a battle opens at the zoom option's view; the editor at the saved one
     shipText("map73", R"({"tag": "Shipped", "editor": {"gameScale": 3, "x": 1, "y": 2}, "nodes": []})");
     auto shippedOnly = open("map73");
     EXPECT_EQ(app.gameScale, 1) << "a shipped copy's view is not applied";

@@ -264,13 +264,13 @@ TEST_F(TouchTest, KeysFlipSendingCastSpellsOncePerPressAndScrollWithinTheWorld)
     EXPECT_EQ(std::get<0>(casts[0]), 2);
     EXPECT_NEAR(std::get<1>(casts[0]), 1000, 1e-9);
 
-    // At gameScale 1 the view scrolls 12 units a frame and stops at the world's edge.
-    ASSERT_DOUBLE_EQ(battle->gamemc->x, -384);
+    // The view scrolls 12 units a frame and stops at the world's edge.
+    ASSERT_DOUBLE_EQ(battle->gamemc->x, -80);
     ASSERT_DOUBLE_EQ(battle->gamemc->y, 0);
     rt.key({"d", "down"});
     rt.key({"w", "down"});
     turnKeyboardScroll(*battle);
-    EXPECT_DOUBLE_EQ(battle->gamemc->x, -396);
+    EXPECT_DOUBLE_EQ(battle->gamemc->x, -92);
     EXPECT_DOUBLE_EQ(battle->gamemc->y, 0) << "no gap above the world";
 }
 

@@ -239,6 +239,13 @@ TEST_F(SquadsTest, DamageByArmourDefencePenetrationAndType)
         EXPECT_DOUBLE_EQ(BattleStats::of(battle->stats.killed, 2), c.dealt);
         EXPECT_DOUBLE_EQ(BattleStats::of(battle->stats.lost, 1), c.dealt);
     }
+    // The other side's losses count as well.
+    auto battle = arena();
+    Squad& enemy = squadAt(*battle, "2", "l1", 1000, 2);
+    const DamageSource player{1, 0};
+    enemy.takeDamage(40, dmg_type_true, "dying", false, &player);
+    EXPECT_DOUBLE_EQ(BattleStats::of(battle->stats.lost, 2), 40);
+    EXPECT_DOUBLE_EQ(BattleStats::of(battle->stats.killed, 1), 40);
 }
 
 TEST_F(SquadsTest, OneshotSquadGetsAnArmourConditionPerHitFromTheNextHitOn)

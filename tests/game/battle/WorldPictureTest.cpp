@@ -1,11 +1,15 @@
-// The battle's world drawn by the software renderer with the shipped art, on map37: markers and
-// icons that lie under the hive bodies must still show beside them.
+// The battle's world drawn by the software renderer with the shipped art: on map37 markers and
+// icons that lie under the hive bodies must still show beside them; on map4 four sides show four
+// colours.
 
 #include "BattlePictureFixture.h"
+#include "game/battle/squads/Squad.h"
 #include "game/battle/world/BattleNode.h"
 #include "game/lib/ombrelArt.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 namespace game {
 namespace {
@@ -61,6 +65,78 @@ TEST_F(WorldPictureTest, TargetRingAndBridgeIconShowBesideTheHiveBodies)
     marked.render(runtime.stage(), *text);
     const auto [beside, area] = changed(tesla, {50, -112, 96, -68});
     EXPECT_GT(beside, area / 10) << "the bridge glyph shows beside the column";
+}
+
+// The hue most of the object's strongly coloured pixels show (10° bins), read from what changes
+// when it is drawn; -1 when nothing coloured shows.
+int dominantHue(const engine::sdl::SurfaceTarget& with, const engine::sdl::SurfaceTarget& without)
+{
+    int bins[36] = {};
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            const engine::sdl::Rgba p = with.pixel(x, y), q = without.pixel(x, y);
+            if (p.r == q.r && p.g == q.g && p.b == q.b) continue;
+            const int hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+            if (hi < 80 || hi - lo < 60) continue; // ink, metal and shadows carry no side colour
+            double h = hi == p.r   ? static_cast<double>(p.g - p.b) / (hi - lo)
+                       : hi == p.g ? 2 + static_cast<double>(p.b - p.r) / (hi - lo)
+                                   : 4 + static_cast<double>(p.r - p.g) / (hi - lo);
+            h *= 60;
+            if (h < 0) h += 360;
+            ++bins[static_cast<int>(h / 10) % 36];
+        }
+    const int* top = std::max_element(std::begin(bins), std::end(bins));
+    return *top > 0 ? static_cast<int>(top - bins) * 10 + 5 : -1;
+}
+
+int hueDistance(int a, int b)
+{
+    const int d = std::abs(a - b) % 360;
+    return std::min(d, 360 - d);
+}
+
+// Four Clearings starts four sides; each one's squads and hives show a colour of its own.
+TEST_F(WorldPictureTest, EverySideOfAFourSideMapShowsItsOwnColour)
+{
+    screenGame* b = startBattle("map4");
+    ASSERT_TRUE(b) << "the battle on map4 did not load within 20 s";
+    frames(48); // the curtain lifts
+    const std::map<int, std::string> home = {{1, "1"}, {2, "9"}, {3, "15"}, {4, "21"}};
+    for (int i = 0;
+         i < 24 * 10 && !std::all_of(home.begin(), home.end(),
+                                     [&](const auto& h) { return b->node(h.second)->gid == h.first; });
+         ++i)
+        frames(1);
+    const int w = static_cast<int>(runtime.width()), h = static_cast<int>(runtime.height());
+    // The whole world on the screen.
+    b->gamemc->xScale = b->gamemc->yScale = std::min(w / 2048.0, h / 1024.0);
+    b->gamemc->x = (w - 2048 * b->gamemc->xScale) / 2;
+    b->gamemc->y = (h - 1024 * b->gamemc->yScale) / 2;
+    engine::sdl::SurfaceTarget with(w, h), without(w, h);
+    const auto hueOf = [&](engine::DisplayObject& object) {
+        with.render(runtime.stage(), *text);
+        object.isVisible = false;
+        without.render(runtime.stage(), *text);
+        object.isVisible = true;
+        return dominantHue(with, without);
+    };
+    std::map<std::string, int> hues; // "squad 2", "hive 2" ...
+    for (const auto& [side, id] : home) {
+        const BattleNode& hive = *b->node(id);
+        ASSERT_EQ(hive.gid, side) << "side " << side << " took its home hive " << id;
+        hues["hive " + std::to_string(side)] = hueOf(*hive.view);
+        const auto squad = std::find_if(b->units.begin(), b->units.end(),
+                                        [&](const auto& s) { return s->gid == side && !s->dead; });
+        ASSERT_NE(squad, b->units.end()) << "side " << side << " has a squad";
+        hues["squad " + std::to_string(side)] = hueOf(*(*squad)->view);
+    }
+    for (const char* kind : {"hive ", "squad "})
+        for (int a = 1; a <= 4; ++a)
+            for (int c = a + 1; c <= 4; ++c) {
+                const int ha = hues[kind + std::to_string(a)], hc = hues[kind + std::to_string(c)];
+                EXPECT_GE(hueDistance(ha, hc), 30)
+                    << kind << a << " shows hue " << ha << ", " << kind << c << " hue " << hc;
+            }
 }
 
 } // namespace

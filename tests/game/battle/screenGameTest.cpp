@@ -171,10 +171,11 @@ TEST_F(BattleScreenTest, WorldLayersStackInTheirOrder)
     EXPECT_EQ(actual, expected);
     EXPECT_EQ(battle->child(0), battle->gamemc);
     EXPECT_EQ(battle->child(1), battle->facemc);
-    // The world takes gameScale (1 at start), centred across a 1280 x 720 window, at the top.
-    EXPECT_DOUBLE_EQ(battle->gamemc->xScale, 1);
-    EXPECT_DOUBLE_EQ(battle->gamemc->yScale, 1);
-    EXPECT_DOUBLE_EQ(battle->gamemc->x, (1280 - 2048) / 2.0);
+    // The world takes the zoom option's scale (it fills a 1280 x 720 window), centred across, at
+    // the top.
+    EXPECT_DOUBLE_EQ(battle->gamemc->xScale, 720 / 1024.0);
+    EXPECT_DOUBLE_EQ(battle->gamemc->yScale, 720 / 1024.0);
+    EXPECT_DOUBLE_EQ(battle->gamemc->x, (1280 - 1440) / 2.0);
     EXPECT_DOUBLE_EQ(battle->gamemc->y, 0);
 
     // After a bridge row was added on top and layers were moved, clearing restacks them and empties

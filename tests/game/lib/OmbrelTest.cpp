@@ -102,12 +102,29 @@ TEST_F(OmbrelTest, NewImageFromResourcesThenDocumentsWithoutDownloading)
     EXPECT_EQ(a->parent(), &screen);
     EXPECT_EQ(a->child(0)->width(), 3);
     EXPECT_EQ(b->child(0)->width(), 5);
-    EXPECT_EQ(app.ombrel.images["imageleadersl1.png"].dir, game::Folder::resources);
-    EXPECT_EQ(app.ombrel.images["imageleadersl1.png"].path, "image/leaders/l1.png");
-    EXPECT_EQ(app.ombrel.images["imageleadersh1.png"].dir, game::Folder::documents);
-    EXPECT_EQ(app.ombrel.images["imageleadersh1.png"].path, "imageleadersh1.png");
+    EXPECT_EQ(app.ombrel.images["image/leaders/l1.png"].dir, game::Folder::resources);
+    EXPECT_EQ(app.ombrel.images["image/leaders/l1.png"].path, "image/leaders/l1.png");
+    EXPECT_EQ(app.ombrel.images["image/leaders/h1.png"].dir, game::Folder::documents);
+    EXPECT_EQ(app.ombrel.images["image/leaders/h1.png"].path, "imageleadersh1.png");
     EXPECT_EQ(app.ombrel.loading, 0);
     EXPECT_EQ(app.http.inFlight(), 0u);
+}
+
+// "star.png" and "star_.png" share a url id (the file name of a downloaded copy) but are two
+// pictures: the domain screen's earned and unearned stars.
+TEST_F(OmbrelTest, NamesSharingAUrlIdAreTwoPictures)
+{
+    writeImage(resources.path(), "image/ico/star.png", 2, 2, {255, 200, 0, 255});
+    writeImage(resources.path(), "image/ico/star_.png", 3, 3, {128, 128, 128, 255});
+    engine::Group screen;
+    for (const char* round : {"loaded", "cached"}) {
+        auto gold = game::newImage(app, screen, "image/ico/star.png");
+        auto grey = game::newImage(app, screen, "image/ico/star_.png");
+        ASSERT_EQ(images(*gold), 1u) << round;
+        ASSERT_EQ(images(*grey), 1u) << round;
+        EXPECT_EQ(gold->child(0)->width(), 2) << round;
+        EXPECT_EQ(grey->child(0)->width(), 3) << round;
+    }
 }
 
 TEST_F(OmbrelTest, DownloadFillsOnlyTheFirstHolderAndLaterRequestsAtOnce)
@@ -116,13 +133,15 @@ TEST_F(OmbrelTest, DownloadFillsOnlyTheFirstHolderAndLaterRequestsAtOnce)
     engine::Group screen;
     auto first = game::newImage(app, screen, "image/leaders/l2_happy.png");
     auto second = game::newImage(app, screen, "image/Leaders/L2-happy.png"); // same url id
-    EXPECT_EQ(app.ombrel.images["imageleadersl2happy.png"].st, "loading");
+    EXPECT_EQ(app.ombrel.images["image/leaders/l2_happy.png"].st, "loading");
+    EXPECT_EQ(app.ombrel.images["image/Leaders/L2-happy.png"].st, "loading");
     EXPECT_EQ(app.ombrel.loading, 1) << "one url id, one download";
     pollUntil([&] { return app.ombrel.loading == 0; });
     EXPECT_EQ(images(*first), 1u);
     EXPECT_EQ(images(*second), 0u) << "a request during the download stays empty";
     EXPECT_TRUE(logs.contains("loaded: imageleadersl2happy.png"));
-    EXPECT_EQ(app.ombrel.images["imageleadersl2happy.png"].st, "ok");
+    EXPECT_EQ(app.ombrel.images["image/leaders/l2_happy.png"].st, "ok");
+    EXPECT_EQ(app.ombrel.images["image/Leaders/L2-happy.png"].st, "ok") << "the one file serves both";
     EXPECT_TRUE(fs::exists(documents / "imageleadersl2happy.png"));
     auto third = game::newImage(app, screen, "image/leaders/l2_happy.png");
     ASSERT_EQ(images(*third), 1u);
@@ -151,7 +170,7 @@ TEST_F(OmbrelTest, DownloadEndingAfterItsHolderWasRemovedIsRecordedAndShownNextT
     screen->removeSelf();
     holder.reset();
     pollUntil([&] { return app.ombrel.loading == 0; });
-    EXPECT_EQ(app.ombrel.images["mapsmap3.png"].st, "ok");
+    EXPECT_EQ(app.ombrel.images["maps/map3.png"].st, "ok");
     engine::Group next;
     EXPECT_EQ(images(*game::newImage(app, next, "maps/map3.png")), 1u);
 }
@@ -176,7 +195,7 @@ TEST_F(OmbrelTest, FailedDownloadsAreRecordedOnceAndNeverRetried)
         auto holder = game::newImage(app, screen, c.path);
         pollUntil([&] { return app.ombrel.loading == 0; });
         const std::string id = game::Ombrel::get_url_id(c.path);
-        EXPECT_EQ(app.ombrel.images[id].st, "error") << c.name;
+        EXPECT_EQ(app.ombrel.images[c.path].st, "error") << c.name;
         EXPECT_EQ(logs.count("error(" + id + "): "), 1u) << c.name;
         EXPECT_EQ(images(*holder), 0u) << c.name;
         EXPECT_EQ(app.ombrel.loadingmax, 0) << c.name;
@@ -208,7 +227,7 @@ TEST_F(CheckSpriteTest, DoesNothingForAbsentUnknownOrBuiltSheets)
     EXPECT_TRUE(app.ombrel.images.empty());
     game::checkSprite(app, "l1");
     ASSERT_TRUE(app.game_art.links["l1"]->image);
-    EXPECT_EQ(app.ombrel.images["imagesprites2l1.png"].dir, game::Folder::resources);
+    EXPECT_EQ(app.ombrel.images["image/sprites2/l1.png"].dir, game::Folder::resources);
     app.ombrel.images.clear();
     game::checkSprite(app, "l1");
     EXPECT_TRUE(app.ombrel.images.empty()) << "an already built sheet is left alone";
@@ -245,7 +264,7 @@ TEST_F(CheckSpriteTest, CheckedSpritesCountsThroughABatch)
     release("l5");
     pollUntil([&] { return app.ombrel.loading == 0; });
     EXPECT_EQ(counts(), std::tuple(false, 0, 0));
-    EXPECT_EQ(app.ombrel.images["imagesprites2l5.png"].st, "error");
+    EXPECT_EQ(app.ombrel.images["image/sprites2/l5.png"].st, "error");
     EXPECT_FALSE(app.game_art.links["l5"]->image);
 }
 
@@ -255,7 +274,7 @@ TEST_F(CheckSpriteTest, FindsADownloadedCopyOfAnEarlierRun)
     writeImage(documents.path(), "imagesprites2h2.png", 2, 1, {5, 5, 5, 255});
     game::checkSprite(app, "h2");
     EXPECT_TRUE(app.game_art.links["h2"]->image);
-    EXPECT_EQ(app.ombrel.images["imagesprites2h2.png"].dir, game::Folder::documents);
+    EXPECT_EQ(app.ombrel.images["image/sprites2/h2.png"].dir, game::Folder::documents);
     EXPECT_EQ(app.http.inFlight(), 0u);
 }
 

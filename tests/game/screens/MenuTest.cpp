@@ -1,3 +1,4 @@
+#include "game/battle/screenGame.h"
 #include "game/lib/FlagPicker.h"
 #include "game/lib/FlagPickerDisplay.h"
 #include "game/lib/SFX.h"
@@ -74,6 +75,27 @@ TEST_F(MenuTest, CampaignOpensTheJungleIntroForANewProfileAndTheWorldMapOnceJung
     reopen();
     clickEntry("Campaign");
     EXPECT_TRUE(openOn("map"));
+}
+
+TEST_F(MenuTest, TheEditorEntryOpensTheBattleInEditorModeOnItsDefaultMap)
+{
+    ASSERT_FALSE(app.options.options_editor);
+    clickEntry(get_txt(app.language, "editor"));
+    ASSERT_TRUE(openOn("game", 200));
+    EXPECT_TRUE(app.options.options_editor);
+    ASSERT_GT(current()->numChildren(), 0u);
+    const auto battle = std::dynamic_pointer_cast<screenGame>(current()->child(0));
+    ASSERT_TRUE(battle);
+    EXPECT_TRUE(battle->editor);
+    EXPECT_FALSE(battle->spells.spellsmc->isVisible) << "the editor hides the spell bar";
+
+    // The campaign afterwards leaves editor mode again.
+    show_menu(app);
+    ASSERT_TRUE(openOn("menu"));
+    record("src.screenStory");
+    clickEntry("Campaign");
+    ASSERT_TRUE(openOn("recorded src.screenStory"));
+    EXPECT_FALSE(app.options.options_editor);
 }
 
 TEST_F(MenuTest, MainListHasThreeEntriesWithoutCheatsAndFourWithThePanelAboveAndBesideIt)

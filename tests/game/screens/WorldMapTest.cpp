@@ -1,4 +1,5 @@
 #include "engine/display/Image.h"
+#include "engine/files/AtomicFile.h"
 #include "game/lib/MessageStack.h"
 #include "game/lib/ombrelLang.h"
 #include "game/screens/DomainPicture.h"
@@ -156,6 +157,22 @@ TEST_F(WorldMapTest, AFirstMissionWhoseMapCannotBeOpenedTakesNothingAndItsIntroL
     EXPECT_EQ(current()->name, "map") << "the player stays on the world map";
     ASSERT_FALSE(app.messages->toasts().empty());
     EXPECT_EQ(app.messages->toasts().back().txt, get_txt(app.language, "mission_map_missing"));
+}
+
+TEST_F(WorldMapTest, AFirstMissionNeedingTheHeavyCommanderIsRefusedBeforePaying)
+{
+    record("src.screenStory");
+    record("src.screenHQ");
+    login_obj_set_item_lvl(app.login_obj, "domain_intro_jungle", 1);
+    openMap();
+    useAStoryNeedingTheHeavyCommander("map11");
+    ASSERT_FALSE(app.login_obj.heavy);
+    clickOn(entry("jungle"));
+    ASSERT_TRUE(openOn("recorded src.screenHQ"));
+    EXPECT_DOUBLE_EQ(app.login_obj.energy, 100);
+    EXPECT_EQ(login_obj_get_item_lvl(app.login_obj, "story_map11"), 0);
+    EXPECT_EQ(switches.size(), 1u) << "no story";
+    EXPECT_TRUE(logs.contains("msg: " + get_txt(app.language, "heavy_infantry_commander_is_mandatory")));
 }
 
 TEST_F(WorldMapTest, PayingClicksAreIgnoredWhileASwitchRuns)

@@ -61,7 +61,9 @@ TEST_F(DirectorTest, CurtainIsFullOnFrameSeventeenAndGoneThirtySixFramesAfterThe
     EXPECT_EQ(curtain(), nullptr) << "the fade-out takes 36 frames";
 }
 
-TEST_F(DirectorTest, CurtainLeavesItsTextToALoadingWindowTheNewScreenOpens)
+// Fading out over the new screen, the curtain shows no word (it would show through the screen's
+// texts); a loading window the new screen opened shows its own.
+TEST_F(DirectorTest, CurtainFadesOutWithoutItsTextAndLeavesItToALoadingWindow)
 {
     app.loading = std::make_unique<LoadingWindow>(
         runtime, app.mainGroup,
@@ -80,7 +82,7 @@ TEST_F(DirectorTest, CurtainLeavesItsTextToALoadingWindowTheNewScreenOpens)
         engine::DisplayObject* c = curtain();
         ASSERT_NE(c, nullptr);
         for (int i = 0; i < 10; ++i) {
-            EXPECT_EQ(test::allText(*c, true), opensWindow ? "" : "loading|") << "fade-out frame " << i;
+            EXPECT_EQ(test::allText(*c, true), "") << "fade-out frame " << i;
             frames(1);
         }
         if (opensWindow) EXPECT_EQ(test::allText(*app.loading->shown(), true), "loading|");

@@ -130,7 +130,7 @@ TEST_F(TintCacheTest, AtlasCopyFromResourcesOrTheDownloadedSheet)
 
     // The downloaded copy of a sheet that is not in the resources.
     writeImage(documents.path(), "imagesprites2h3.png", 2, 1, {0, 0, 255, 255});
-    app.ombrel.images["imagesprites2h3.png"] = {"ok", game::Folder::documents, "imagesprites2h3.png"};
+    app.ombrel.images["image/sprites2/h3.png"] = {"ok", game::Folder::documents, "imagesprites2h3.png"};
     ASSERT_TRUE(game::createAtlasShader(app, "h3", 120, 1));
     EXPECT_EQ(at(*saved("h3_120x1.png"), 0, 0), (RGBA{255, 0, 0, 255}))
         << "blue turned by 120 degrees is red";

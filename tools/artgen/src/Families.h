@@ -15,6 +15,8 @@ void drawFlags(Output& out);
 void drawPortraits(Output& out);
 // One commander's portrait as the portraits show it: 600 x 900 units, head centred at (300, 380).
 void drawCommanderPortrait(cairo_t* cr, const std::string& id, const std::string& emotion);
+// The same drawing as the 600 x 900 leader portrait "image/leaders/<id>_<emotion>.png".
+void drawLeaderPortrait(cairo_t* cr, const std::string& id, const std::string& emotion);
 // The commander scenes: two pictures and a thumbnail per commander, their backdrop, mask and lock.
 void drawScenes(Output& out);
 void drawGui(Output& out);

@@ -29,6 +29,13 @@ struct MapDoc
     std::vector<NodePair> bridges;               // each bridge's two ends: a gap in the roads
     std::vector<std::vector<std::size_t>> rooms; // corner nodes
     std::vector<double> rails;                   // wheel lines of the trains
+    struct Platform
+    {
+        std::size_t a, b; // node indexes
+        bool stairs = false;
+        double thickness = 10;
+    };
+    std::vector<Platform> platforms; // laid in the editor (keys F, G, K)
 };
 
 // "map<N>.json" with N made of 1 to 3 digits; 0 for any other name.

@@ -89,9 +89,11 @@ void drawGui(Output& out)
     });
 
     // Small battle-world pieces.
-    image(out, "image/color_base.png", 40, 40, [](cairo_t* cr, int w, int h) {
-        roundRect(cr, 3, 3, w - 6, h - 6, 8, team(), 3);
-        roundRect(cr, 8, 7, w - 16, 8, 3, withAlpha(teamLight(), 0.8), 0);
+    // The barrack's swatches stand 15 sg apart in two rows, drawn at their own size: smaller
+    // than the pitch at every scale from 1.5 up.
+    image(out, "image/color_base.png", 22, 22, [](cairo_t* cr, int w, int h) {
+        roundRect(cr, 2, 2, w - 4, h - 4, 5, team(), 2);
+        roundRect(cr, 5, 4, w - 10, 5, 2, withAlpha(teamLight(), 0.8), 0);
     });
     image(out, "image/magnet.png", 40, 40, [](cairo_t* cr, int, int) {
         cairo_translate(cr, 20, 20);

@@ -71,6 +71,8 @@ bool clearOfPlay(const MapDoc& m, double x, double y, double roadGap, double nod
         if (segmentDistance(x, y, m.nodes[a], m.nodes[b]) < 190) return false;
     for (double rail : m.rails)
         if (std::abs(y - rail) < 40) return false;
+    for (const MapDoc::Platform& p : m.platforms)
+        if (segmentDistance(x, y, m.nodes[p.a], m.nodes[p.b]) < 60) return false;
     return true;
 }
 
@@ -99,6 +101,25 @@ void rooms(cairo_t* cr, const MapDoc& m, const Biome& b)
     }
 }
 
+// The editor's platforms: dark slabs with a lit top edge; stairs with their steps.
+void platforms(cairo_t* cr, const MapDoc& m, const Biome& b)
+{
+    for (const MapDoc::Platform& p : m.platforms) {
+        const MapNode &from = m.nodes[p.a], &to = m.nodes[p.b];
+        const double w = p.stairs ? 8 : p.thickness;
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        line(cr, from.x, from.y + 3, to.x, to.y + 3, grey(0, 0.35), w + 4);
+        line(cr, from.x, from.y, to.x, to.y, shade(b.road, 0.45), w);
+        line(cr, from.x, from.y - w / 2 + 1, to.x, to.y - w / 2 + 1, shade(b.road, 1.3), 2);
+        if (!p.stairs) continue;
+        const int n = static_cast<int>(std::hypot(to.x - from.x, to.y - from.y) / 9);
+        for (int i = 1; i < n; ++i) {
+            const double x = from.x + (to.x - from.x) * i / n, y = from.y + (to.y - from.y) * i / n - 6;
+            roundRect(cr, x - 5, y - 5, 10, 10, 1, shade(b.road, 0.6), 1.5);
+        }
+    }
+}
+
 void paintBackground(cairo_t* cr, const MapDoc& m, const Biome& b, engine::Random& rnd)
 {
     paintField(cr, m, b, rnd);
@@ -114,6 +135,7 @@ void paintBackground(cairo_t* cr, const MapDoc& m, const Biome& b, engine::Rando
         paintGap(cr, b, m.nodes[a], m.nodes[c], reach);
     }
     paintRoads(cr, m, b);
+    platforms(cr, m, b);
 
     // Scenery away from roads and nodes (on the sea, on the shore of the islands), drawn from
     // the top down so nearer items overlap.
@@ -267,6 +289,14 @@ MapDoc parseMap(const nlohmann::json& doc, int number)
         for (const std::string& id : idList(r.value("points", nlohmann::json())))
             if (index.count(id)) corners.push_back(index[id]);
         if (corners.size() >= 3) m.rooms.push_back(corners);
+    }
+    for (const auto& p : doc.value("platforms", nlohmann::json::array())) {
+        if (!p.is_object()) continue;
+        const auto from = index.find(idText(p.value("a", nlohmann::json())));
+        const auto to = index.find(idText(p.value("b", nlohmann::json())));
+        const std::string kind = p.value("kind", std::string());
+        if (from == index.end() || to == index.end() || from->second == to->second) continue;
+        m.platforms.push_back({from->second, to->second, kind == "stairs", kind == "big" ? 18.0 : 10.0});
     }
     for (const auto& s : doc.value("stuff", nlohmann::json::array()))
         if (s.is_object() && s.value("utype", std::string()) == "train" && s.contains("y") &&

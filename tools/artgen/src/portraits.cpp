@@ -112,13 +112,16 @@ const char* kEmotions[] = {"angry", "happy", "normal", "shy", "surprised"};
 
 constexpr double kHx = 300, kHy = 380; // head centre
 
-void torso(cairo_t* cr, const Commander& c)
+// The body reaches down to `bottom` (below the picture's 900 when the drawing is lifted).
+void torso(cairo_t* cr, const Commander& c, double bottom)
 {
     const Rgb u = c.colour, ud = shade(c.colour, 0.62);
     roundRect(cr, kHx - 48, kHy + 110, 96, 90, 20, shade(c.skin, 0.85), 4);
-    cairo_move_to(cr, 40, 900);
+    cairo_move_to(cr, 40, bottom);
+    if (bottom > 900) cairo_line_to(cr, 40, 900);
     cairo_curve_to(cr, 40, 640, 140, 590, 300, 585);
     cairo_curve_to(cr, 460, 590, 560, 640, 560, 900);
+    if (bottom > 900) cairo_line_to(cr, 560, bottom);
     cairo_close_path(cr);
     fillInk(cr, u, 5);
     // Collar and chest.
@@ -371,10 +374,20 @@ void headWith(cairo_t* cr, const Commander& c, const std::string& emo)
     }
 }
 
-void portrait(cairo_t* cr, const Commander& c, const std::string& emo)
+void portrait(cairo_t* cr, const Commander& c, const std::string& emo, double bottom = 900)
 {
-    torso(cr, c);
+    torso(cr, c, bottom);
     headWith(cr, c, emo);
+}
+
+// The story stands a portrait at H - 80 sg at sg/2 with its name plate from H - 120 sg down:
+// 370 units below the picture's top. Lifted by this much, the head ends above the plate.
+constexpr double kLeaderLift = 160;
+
+void leaderPortrait(cairo_t* cr, const Commander& c, const std::string& emo)
+{
+    cairo_translate(cr, 0, -kLeaderLift);
+    portrait(cr, c, emo, 900 + kLeaderLift);
 }
 
 } // namespace
@@ -385,16 +398,22 @@ void drawCommanderPortrait(cairo_t* cr, const std::string& id, const std::string
         if (id == c.id) return portrait(cr, c, emotion);
 }
 
+void drawLeaderPortrait(cairo_t* cr, const std::string& id, const std::string& emotion)
+{
+    for (const auto& c : kCommanders)
+        if (id == c.id) return leaderPortrait(cr, c, emotion);
+}
+
 void drawPortraits(Output& out)
 {
     for (const auto& c : kCommanders) {
         for (const char* emo : kEmotions) {
             Canvas p(600, 900);
-            portrait(p.cr(), c, emo);
+            leaderPortrait(p.cr(), c, emo);
             out.png(std::string("image/leaders/") + c.id + "_" + emo + ".png", p);
         }
         Canvas p(600, 900);
-        portrait(p.cr(), c, "normal");
+        leaderPortrait(p.cr(), c, "normal");
         out.png(std::string("image/leaders/") + c.id + ".png", p);
         // The small face: the head and shoulders of the same drawing.
         Canvas f(320, 320);

@@ -196,6 +196,39 @@ TEST(Generator, PaintsTheSamePicturesFromEveryCompiler)
     EXPECT_EQ(pixelDigest(scenes), 10410800930453797183ull) << "commander scenes";
 }
 
+// The story shows a leader's portrait at H - 80 sg, scale sg/2, with the speaker's name plate from
+// H - 120 sg down: 370 units below the picture's top at every scale. The face (where the emotions
+// differ) ends above it.
+TEST(Portraits, EveryLeadersFaceEndsAboveTheStoryNamePlate)
+{
+    constexpr int kW = 600, kH = 900, kPlateTop = 370;
+    const auto draw = [](const char* id, const char* emotion) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+        cairo_t* cr = cairo_create(s);
+        artgen::drawLeaderPortrait(cr, id, emotion);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        return s;
+    };
+    for (const char* id : {"l1", "l2", "l3", "l4", "h1", "h2", "h3", "h4"}) {
+        cairo_surface_t* a = draw(id, "angry");
+        int lowest = -1;
+        for (const char* other : {"happy", "surprised", "shy"}) {
+            cairo_surface_t* b = draw(id, other);
+            const int stride = cairo_image_surface_get_stride(a);
+            const unsigned char *pa = cairo_image_surface_get_data(a), *pb = cairo_image_surface_get_data(b);
+            for (int y = 0; y < kH; ++y)
+                for (int i = 0; i < kW * 4; ++i)
+                    if (pa[y * stride + i] != pb[y * stride + i]) lowest = std::max(lowest, y);
+            cairo_surface_destroy(b);
+        }
+        cairo_surface_destroy(a);
+        EXPECT_GT(lowest, 0) << id << ": the emotions draw the same face";
+        EXPECT_LT(lowest, kPlateTop - 4)
+            << id << ": the face reaches row " << lowest << ", under the name plate";
+    }
+}
+
 TEST(Generator, AHandWrittenFileWithAGeneratedNameIsReported)
 {
     TempDir out("artgen-clash-out"), hand("artgen-clash-hand");

@@ -21,12 +21,13 @@ void map21(MapBuilder& b)
     b.road(home, works);
     b.path({air, ramp, gantry});
     b.path({ramp, works, wharf, heavy});
-    b.start(1, home);
+    b.start(1, home, 70);
+    for (const auto& hive : {heavy, air, works, gantry}) b.start(1, hive, 40);
     b.prop("cannon", {220, 160}, 1.5);
     b.prop("oilpump", {230, 780});
     b.mirrorX({});
     b.bridge(gantry, wharf, b.twin(wharf));
-    b.start(2, b.twin(home), 30);
+    b.start(2, b.twin(home), 3);
 }
 
 // Rail Yard: three tracks joined by switches; the trains run past the north edge.
@@ -48,13 +49,14 @@ void map35(MapBuilder& b)
     b.path({home, shed, coal});
     b.path({depot, switchA, switchB});
     b.path({signal, yard, crane});
-    b.start(1, home);
+    b.start(1, home, 80);
+    for (const auto& hive : {shed, depot, coal, yard, centre}) b.start(1, hive, 50);
     b.prop("train", {0, 130});
     b.turn({});
     b.road(signal, b.twin(crane));
     b.road(crane, b.twin(signal));
-    b.start(2, b.twin(home), 30);
-    b.start(2, b.twin(depot), 15);
+    b.start(2, b.twin(home), 1);
+    b.start(2, b.twin(depot), 1);
 }
 
 // Smelter: two furnace halls span the north and the south, fogged, each with its own way
@@ -76,15 +78,16 @@ void map38(MapBuilder& b)
     b.path({air, doorN, furnaceN});
     b.path({yard, doorS, furnaceS});
     b.path({air, mill, yard});
-    b.start(1, home);
+    b.start(1, home, 70);
+    for (const auto& hive : {yard, air, mill, centre, furnaceS}) b.start(1, hive, 40);
     b.prop("oilpump", {220, 170});
     b.mirrorX({});
     b.roomOn({doorN, b.bare({760, 160}), b.bare({1288, 160}), b.twin(doorN), b.bare({1288, 440}),
               b.bare({760, 440})});
     b.roomOn({doorS, b.bare({760, 720}), b.bare({1288, 720}), b.twin(doorS), b.bare({1288, 1000}),
               b.bare({760, 1000})});
-    b.start(2, b.twin(home), 30);
-    b.start(2, b.twin(mill), 20);
+    b.start(2, b.twin(home), 3);
+    b.start(2, b.twin(mill), 3);
 }
 
 // Pipeworks: one long pipe winds through each half, with valves where it turns; a short cut
@@ -104,11 +107,12 @@ void map39(MapBuilder& b)
     b.path({home, valve, tank, pump, bend, boiler, gauge, still, hub});
     b.road(tank, gauge);
     b.road(boiler, drain);
-    b.start(1, home);
+    b.start(1, home, 130);
+    for (const auto& hive : {tank, pump, still, boiler, hub, drain}) b.start(1, hive, 66);
     b.prop("cannon", {330, 420}, 1.5);
     b.mirrorX({});
-    b.start(2, b.twin(home), 35);
-    b.start(2, b.twin(boiler), 15);
+    b.start(2, b.twin(home), 5);
+    b.start(2, b.twin(boiler), 5);
 }
 
 // Iron Citadel: the citadel in the middle, fogged and guarded by teslas, and the eastern yard
@@ -140,10 +144,11 @@ void map46(MapBuilder& b)
     b.path({towerN, keep, towerS});
     b.path({gateE, yardN, forge, yardS, gateE});
     b.path({yardN, crane, forge});
-    b.start(1, home, 25);
-    b.start(2, keep, 35);
-    b.start(2, towerN, 15);
-    b.start(3, forge, 30);
+    b.start(1, home, 90);
+    for (const auto& hive : {north, south, camp, towerS, yardN}) b.start(1, hive, 50);
+    b.start(2, keep, 8);
+    b.start(2, towerN, 4);
+    b.start(3, forge, 8);
     b.roomOn({b.bare({800, 300}), gateN, b.bare({1248, 300}), gateE, b.bare({1248, 860}), gateS,
               b.bare({800, 860}), gateW});
     b.prop("oilpump", {1820, 880});

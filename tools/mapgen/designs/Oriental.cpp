@@ -7,7 +7,8 @@ namespace mapgen {
 namespace {
 
 // Lantern Street: one long street with alleys to the north and south; the hotel sign hangs
-// over the middle of the street.
+// over the middle of the street. The player holds the hives of its end of the street; the enemy
+// lands with little.
 void map17(MapBuilder& b)
 {
     const auto home = b.hive({200, 620});
@@ -26,14 +27,16 @@ void map17(MapBuilder& b)
     b.path({corner, bath, steps, market});
     b.road(alley, shop);
     b.road(steps, shop);
-    b.start(1, home);
+    b.start(1, home, 60);
+    for (const auto& hive : {bath, tea, shop, shrine}) b.start(1, hive, 25);
     b.mirrorX({});
     b.road(shrine, b.twin(shrine));
-    b.start(2, b.twin(home), 30);
+    b.start(2, b.twin(home), 12);
 }
 
 // Bamboo Gate: walled gardens on the middle road, each entered by its gates; the long ways
-// round go by the north and south paths.
+// round go by the north and south paths. The player holds its garden and both ways round; the
+// enemy lands with little.
 void map16(MapBuilder& b)
 {
     const auto home = b.hive({220, 580});
@@ -52,16 +55,18 @@ void map16(MapBuilder& b)
     b.path({home, north, grove, peak});
     b.path({home, south, pond, bridgeS});
     b.roomOn({gateW, b.bare({640, 430}), gateE, b.bare({640, 730})});
-    b.start(1, home);
+    b.start(1, home, 60);
+    for (const auto& hive : {north, south, garden, grove, pond, peak}) b.start(1, hive, 32);
     const auto top = b.bare({1024, 450});
     b.mirrorX({});
     b.roomOn({courtGate, top, b.twin(courtGate), b.bare({1024, 710})});
-    b.start(2, b.twin(home), 30);
-    b.start(2, b.twin(grove), 15);
+    b.start(2, b.twin(home), 5);
+    b.start(2, b.twin(grove), 5);
 }
 
 // Koi Bridges: the camps face each other north and south; the tesla in the middle pond is
-// reached only by the garden bridges.
+// reached only by the garden bridges. The player holds its row and the western flank; the enemy
+// lands with little.
 void map27(MapBuilder& b)
 {
     const auto home = b.hive({1024, 240});
@@ -83,10 +88,11 @@ void map27(MapBuilder& b)
     b.path({pathE, flankE});
     b.bridge(west, pathW, pond);
     b.bridge(east, pathE, pond);
-    b.start(1, home);
+    b.start(1, home, 70);
+    for (const auto& hive : {west, east, farW, farE, flankW}) b.start(1, hive, 40);
     b.mirrorY({});
-    b.start(2, b.twin(home), 30);
-    b.start(2, b.twin(east), 20);
+    b.start(2, b.twin(home), 3);
+    b.start(2, b.twin(east), 3);
 }
 
 // The Falling Sign: a huge sign hangs on chains over the valley road; a fortress beast comes
@@ -129,7 +135,8 @@ void map19(MapBuilder& b)
 }
 
 // Dragon Court: the palace in the east, with its courts behind three gates, is held by two
-// commanders at once.
+// commanders at once. The player holds the west up to the lodge and the northern court; the
+// palace's commanders start small.
 void map47(MapBuilder& b)
 {
     const auto home = b.hive({200, 580});
@@ -154,10 +161,11 @@ void map47(MapBuilder& b)
     b.path({yard, roadN});
     b.path({yard, roadS});
     b.path({courtN, wingN, sanctum, wingS, courtS});
-    b.start(1, home, 25);
-    b.start(2, throne, 30);
-    b.start(2, wingN, 15);
-    b.start(3, wingS, 25);
+    b.start(1, home, 60);
+    for (const auto& hive : {north, south, yard, lodge, courtN}) b.start(1, hive, 30);
+    b.start(2, throne, 5);
+    b.start(2, wingN, 5);
+    b.start(3, wingS, 5);
     b.roomOn({b.bare({1080, 150}), b.bare({2000, 150}), b.bare({2000, 1000}), b.bare({1080, 1000}), gateS,
               gateW, gateN});
 }

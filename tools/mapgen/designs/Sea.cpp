@@ -6,7 +6,8 @@ namespace mapgen {
 
 namespace {
 
-// Archipelago: three islands a side; the home island reaches the next only by its bridges.
+// Archipelago: three islands a side; the home island reaches the next only by its bridges. The
+// player holds its whole home island; the enemy lands with little.
 void map40(MapBuilder& b)
 {
     const auto home = b.hive({220, 580});
@@ -20,15 +21,17 @@ void map40(MapBuilder& b)
     b.path({north, reef, south});
     b.bridge(air, air, north);
     b.bridge(cove, cove, south);
-    b.start(1, home);
+    b.start(1, home, 60);
+    for (const auto& hive : {air, cove}) b.start(1, hive, 30);
     b.prop("cloud", {0, 150});
     b.prop("plane", {0, 980});
     b.mirrorX({});
-    b.start(2, b.twin(home), 25);
+    b.start(2, b.twin(home), 8);
 }
 
 // Harbor: a quay along the south with piers running north; the island in the north is reached
-// from the ends of the long piers.
+// from the ends of the long piers. The player holds its piers and the harbour; the enemy lands
+// with little.
 void map41(MapBuilder& b)
 {
     const auto home = b.hive({200, 700});
@@ -45,15 +48,16 @@ void map41(MapBuilder& b)
     b.path({quayW, pierA, pierTop});
     b.path({quayE, pierB, pierEnd});
     b.bridge(pierB, pierEnd, island);
-    b.start(1, home);
+    b.start(1, home, 55);
+    for (const auto& hive : {pierA, pierTop, pierB, harbor}) b.start(1, hive, 25);
     b.prop("plane", {0, 120});
     b.mirrorX({});
     b.bridge(b.twin(pierB), b.twin(pierEnd), island);
-    b.start(2, b.twin(home), 30);
+    b.start(2, b.twin(home), 8);
 }
 
 // Lighthouse Reef: the lighthouse stands alone on the reef; only the bridges of the two inner
-// hives reach it.
+// hives reach it. The player holds its half of the reef's shore; the enemy lands with little.
 void map42(MapBuilder& b)
 {
     const auto home = b.hive({220, 580});
@@ -69,15 +73,17 @@ void map42(MapBuilder& b)
     b.road(nw, top);
     b.road(sw, bottom);
     b.bridge(inner, inner, lighthouse);
-    b.start(1, home);
+    b.start(1, home, 60);
+    for (const auto& hive : {nw, sw, inner, top, bottom}) b.start(1, hive, 30);
     b.prop("cloud", {0, 110});
     b.mirrorX({});
-    b.start(2, b.twin(home), 30);
-    b.start(2, b.twin(nw), 15);
+    b.start(2, b.twin(home), 5);
+    b.start(2, b.twin(nw), 5);
 }
 
 // Coral Straits: the camps sit in opposite corners; a chain of coral islands joins them, and
-// each strait has its own bridge.
+// each strait has its own bridge. The player holds its first three islands with strong squads;
+// the enemy lands with little.
 void map43(MapBuilder& b)
 {
     const auto home = b.hive({220, 880});
@@ -93,17 +99,19 @@ void map43(MapBuilder& b)
     b.bridge(coral, coral, key);
     b.bridge(shoal, shoal, key);
     b.bridge(coral, coral, spit);
-    b.start(1, home);
+    b.start(1, home, 110);
+    for (const auto& hive : {lagoon, coral, shoal}) b.start(1, hive, 68);
     b.prop("plane", {0, 150});
     b.turn({});
     b.bridge(spit, spit, b.twin(shoal));
     b.bridge(b.twin(spit), b.twin(spit), shoal);
-    b.start(2, b.twin(home), 30);
-    b.start(2, b.twin(lagoon), 20);
+    b.start(2, b.twin(home), 1);
+    b.start(2, b.twin(lagoon), 1);
 }
 
 // The Deep: the islands ring a deep pool in the north-middle; the only ways round are the
-// causeway in the south and the bridges out of the harbours.
+// causeway in the south and the bridges out of the harbours. The player holds its islands, the
+// bay and the two islands beyond it; the enemy lands with little.
 void map44(MapBuilder& b)
 {
     const auto home = b.hive({200, 580});
@@ -115,12 +123,13 @@ void map44(MapBuilder& b)
     b.path({north, home, south, shore, cape, home});
     b.road(north, cape);
     b.road(shore, bay);
-    b.start(1, home);
     b.prop("cloud", {0, 990});
     b.mirrorX({});
     b.bridge(bay, b.twin(north), north);
-    b.start(2, b.twin(home), 30);
-    b.start(2, b.twin(cape), 20);
+    b.start(1, home, 65);
+    for (const auto& hive : {south, north, cape, bay, b.twin(south), b.twin(north)}) b.start(1, hive, 35);
+    b.start(2, b.twin(home), 4);
+    b.start(2, b.twin(cape), 4);
 }
 
 } // namespace

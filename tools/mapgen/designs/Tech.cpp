@@ -6,7 +6,8 @@ namespace mapgen {
 
 namespace {
 
-// Grid Lock: a street grid; every crossing of the middle column is a hive or a junction.
+// Grid Lock: a street grid; every crossing of the middle column is a hive or a junction. The
+// player also holds the hive east of home and the heavy corner; the enemy starts small.
 void map3(MapBuilder& b)
 {
     const int xs[] = {220, 520, 810, 1024};
@@ -25,14 +26,16 @@ void map3(MapBuilder& b)
         }
     const auto coil = b.magnet({370, 420});
     b.road(grid[1][1], coil);
-    b.start(1, grid[0][1]);
+    b.start(1, grid[0][1], 40);
+    b.start(1, grid[1][1]);
+    b.start(1, grid[0][2]);
     b.prop("fan", {670, 420});
     b.mirrorX({});
-    b.start(2, b.twin(grid[0][1]), 25);
+    b.start(2, b.twin(grid[0][1]), 12);
 }
 
 // Server Farm: a corridor with server rooms on both sides; each room's hive is fogged until a
-// squad steps through its door.
+// squad steps through its door. The player holds its three server rooms and the control hive.
 void map9(MapBuilder& b)
 {
     const auto home = b.hive({200, 580});
@@ -48,22 +51,25 @@ void map9(MapBuilder& b)
         b.road(gate, rack);
         b.roomOn({b.bare({x - 130, far}), b.bare({x + 130, far}), b.bare({x + 130, edge}), gate,
                   b.bare({x - 130, edge})});
+        return rack;
     };
-    server(520, true, "heavy");
-    server(520, false, "air");
+    const auto heavy = server(520, true, "heavy");
+    const auto air = server(520, false, "air");
     const auto topGate = b.door({860, 460});
     const auto topRack = b.hive({860, 300}, "tesla");
     b.path({hallB, topGate, topRack});
     b.roomOn({b.bare({740, 160}), b.bare({980, 160}), b.bare({980, 460}), topGate, b.bare({740, 460})});
     const auto coil = b.magnet({1024, 780});
     b.road(centre, coil);
-    b.start(1, home);
+    b.start(1, home, 50);
+    for (const auto& hive : {heavy, air, centre, topRack}) b.start(1, hive, 25);
     b.prop("fan", {240, 860});
     b.mirrorX({});
-    b.start(2, b.twin(home), 30);
+    b.start(2, b.twin(home), 8);
 }
 
-// Relay Towers: a diagonal lattice of relays; the teslas stand where the lattice narrows.
+// Relay Towers: a diagonal lattice of relays; the teslas stand where the lattice narrows. The
+// player holds the whole western lattice with strong squads; the enemy lands with little.
 void map20(MapBuilder& b)
 {
     const auto home = b.hive({220, 880});
@@ -84,15 +90,17 @@ void map20(MapBuilder& b)
     b.road(relay3, hub);
     const auto coil = b.magnet({220, 240});
     b.road(north, coil);
-    b.start(1, home);
+    b.start(1, home, 80);
+    for (const auto& hive : {west, south, tower, north, hub, top}) b.start(1, hive, 50);
     b.prop("hely", {900, 120});
     b.turn({});
-    b.start(2, b.twin(home), 30);
-    b.start(2, b.twin(west), 15);
+    b.start(2, b.twin(home), 1);
+    b.start(2, b.twin(west), 1);
 }
 
 // Data Bridge: two platforms over a gap, joined only by the bridges of their edge hives and by
-// the air hives' flights.
+// the air hives' flights. The player holds its whole platform with strong squads; the enemy
+// lands with little.
 void map23(MapBuilder& b)
 {
     const auto home = b.hive({220, 580});
@@ -110,17 +118,19 @@ void map23(MapBuilder& b)
     b.road(heavy, edgeS);
     const auto coil = b.magnet({620, 160});
     b.road(edgeN, coil);
-    b.start(1, home);
+    b.start(1, home, 80);
+    for (const auto& hive : {air, heavy, edgeN, edgeS}) b.start(1, hive, 40);
     b.prop("fan", {250, 130});
     b.mirrorX({});
     b.bridge(edgeN, edgeN, b.twin(edgeN));
     b.bridge(edgeS, pier, b.twin(pier));
     b.bridge(b.twin(edgeS), edgeS, b.twin(edgeS));
-    b.start(2, b.twin(home), 30);
-    b.start(2, b.twin(air), 15);
+    b.start(2, b.twin(home), 1);
+    b.start(2, b.twin(air), 1);
 }
 
-// Mainframe: the enemy sits in the fogged core; the player comes in from both west corners.
+// Mainframe: the enemy sits in the fogged core; the player comes in from both west corners and
+// holds the three hives between them.
 void map24(MapBuilder& b)
 {
     const auto homeN = b.hive({200, 260});
@@ -149,10 +159,11 @@ void map24(MapBuilder& b)
     b.path({coreN, farN, exitN, east, exitS, farS, coreS});
     const auto coil = b.magnet({1880, 580});
     b.road(east, coil);
-    b.start(1, homeN, 20);
-    b.start(1, homeS, 20);
-    b.start(2, core, 35);
-    b.start(2, east, 20);
+    b.start(1, homeN, 50);
+    b.start(1, homeS, 50);
+    for (const auto& hive : {west, north, south}) b.start(1, hive);
+    b.start(2, core, 10);
+    b.start(2, east, 10);
     b.roomOn({b.bare({860, 200}), b.bare({1280, 200}), b.bare({1280, 960}), b.bare({860, 960}), gateS, gateW,
               gateN});
     b.prop("hely", {1800, 180});

@@ -120,5 +120,27 @@ TEST_F(ChartTest, AColumnStacksHivesThenPopulationBarsAndFadesInAfterItsTurn)
     EXPECT_EQ(columns[1]->alpha, 1);
 }
 
+// Twelve minutes of battle: 739 seconds on an area 940 units wide. The seconds are grouped into
+// columns at least two units wide, each the mean of its seconds, and all fade in within 3 s.
+TEST_F(ChartTest, ALongBattleGroupsItsSecondsIntoColumnsThatFitAndFadeInWithinThreeSeconds)
+{
+    std::vector<BattleSnapshot> snaps;
+    for (int i = 0; i < 739; ++i) snaps.push_back(snapshot(i < 370 ? 1 : 5, 2, 40, 20));
+    const ChartGeometry g = chartGeometry(1280, 720, 1, snaps);
+    EXPECT_EQ(g.width, 940);
+    EXPECT_GT(g.columns, 0);
+    EXPECT_LE(g.columns, 470);
+    EXPECT_GE(g.cw, 2);
+    EXPECT_GE(g.c, 2) << "every square and bar shows";
+
+    const auto chart = makeChart(runtime, g, snaps, {});
+    const auto columns = childrenOf<engine::Group>(*chart);
+    ASSERT_EQ(columns.size(), static_cast<std::size_t>(g.columns));
+    EXPECT_EQ(childrenOf<engine::Rect>(*columns.front()).size(), 1u + 2u + 2u) << "1 and 2 hives, two bars";
+    EXPECT_EQ(childrenOf<engine::Rect>(*columns.back()).size(), 5u + 2u + 2u) << "5 and 2 hives, two bars";
+    frames(72);
+    for (std::size_t i = 0; i < columns.size(); ++i) ASSERT_EQ(columns[i]->alpha, 1) << "column " << i;
+}
+
 } // namespace
 } // namespace game

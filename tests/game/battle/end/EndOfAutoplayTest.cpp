@@ -5,6 +5,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/battle/end/EndOverlay.h"
 #include "game/battle/screenGame.h"
+#include "game/lib/NumberText.h"
 #include "game/lib/ombrelLang.h"
 #include "game/screens/Screens.h"
 #include "game/shell/App.h"
@@ -45,6 +46,14 @@ TEST(EndOfAutoplayTest, AnAutoplayedBattleOnMap37EndsOnTheOverlayAndTapsLeadOut)
         EXPECT_EQ(overlay.title->text(), get_txt(app.language, won ? "congratulation" : "defeat"));
         const int stars = battle->stats.stars.value_or(-1);
         EXPECT_TRUE(won ? stars >= 1 && stars <= 3 : stars == 0) << stars;
+
+        // Both sides fought: each panel shows the side's own losses, as the battle counted them.
+        for (const EndSidePanel* panel : {overlay.panels[0].get(), overlay.panels[1].get()}) {
+            SCOPED_TRACE(panel->side);
+            const double lost = BattleStats::of(battle->stats.lost, panel->side);
+            EXPECT_GT(lost, 0);
+            EXPECT_EQ(panel->lostText->text(), formatNumber(std::floor(lost)));
+        }
 
         for (int i = 0; i < 24 * 10 && !(overlay.fadedIn() && overlay.event_counter < 1); ++i) rt.step();
         EXPECT_EQ(overlay.event_counter, 0) << "the counts ended";

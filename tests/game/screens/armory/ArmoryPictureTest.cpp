@@ -5,6 +5,7 @@
 #include "game/screens/Screens.h"
 #include "game/screens/armory/screenArmory.h"
 #include "game/shell/director/Navigation.h"
+#include "game/shell/rules/Progression.h"
 #include "game/shell/startup/Startup.h"
 #include "game/shell/tv/TvPanel.h"
 #include "support/AppFixture.h"
@@ -59,10 +60,10 @@ TEST_F(ArmoryPictureTest, AHoveredSpellTurnsGreenAndStrikesTheStagedEnemies)
         }
     EXPECT_GT(green, 20) << "the hovered spell's name is green";
     EXPECT_GT(white, 20) << "the others stay white";
+    int struck = 0;
     for (const auto& unit : armory->tv->units)
-        if (unit->gid == 2) {
-            EXPECT_DOUBLE_EQ(unit->nano, 10) << "struck for 20";
-        }
+        if (unit->gid == 2 && unit->nano == 10) ++struck; // struck for 20
+    EXPECT_EQ(struck, get_spell_attr(app, "strike", "targets")) << "as many as the spell reaches";
     EXPECT_GT(armory->tv->gfx->numChildren(), 0u) << "the floating numbers and the lightning";
 
     if (const char* keep = std::getenv("OD_SHOT")) {

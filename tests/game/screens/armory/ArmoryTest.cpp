@@ -220,6 +220,22 @@ TEST_F(ArmoryTest, OnlyCooldownAmountsShowAPercentSign)
     EXPECT_EQ(cooldowns, 2) << "strike and descent";
 }
 
+// A cooldown point shortens the wait: no language writes it as "+10%".
+TEST_F(ArmoryTest, CooldownUpgradesSayTheWaitGetsShorter)
+{
+    for (const char* lang : {"en", "ru", "ko", "jp"}) {
+        app.language.setLanguage(lang);
+        auto armory = openArmory();
+        for (const UpgradeCell& u : column(*armory, "strike").cells)
+            if (u.upgrade.add.count("cooldown")) {
+                const std::string& hint = *u.button->hint;
+                EXPECT_EQ(hint.find("+10%"), std::string::npos) << lang << ": " << hint;
+                EXPECT_NE(hint.find("10%"), std::string::npos) << lang << ": " << hint;
+                EXPECT_EQ(hint.find("ATTR"), std::string::npos) << lang << ": " << hint;
+            }
+    }
+}
+
 TEST_F(ArmoryTest, HoveringASpellPlaysItsDemonstrationWithCurrentValuesAndAClickPlaysItAgain)
 {
     login_obj_set_item_lvl(app.login_obj, "strike_power_pts", 1); // power 30
@@ -231,8 +247,15 @@ TEST_F(ArmoryTest, HoveringASpellPlaysItsDemonstrationWithCurrentValuesAndAClick
     ASSERT_EQ(enemies.size(), 3u);
     for (const auto& u : enemies) u->nano = 70;
 
+    // The demonstration strikes as many enemies as the hint says the spell reaches.
+    const double targets = get_spell_attr(app, "strike", "targets");
+    ASSERT_LT(targets, 3) << "a new profile's strike reaches fewer than the three staged enemies";
+    const auto struck = [&](double left) {
+        return std::count_if(enemies.begin(), enemies.end(), [&](const auto& u) { return u->nano == left; });
+    };
     hover(*strike.zone);
-    for (const auto& u : enemies) EXPECT_DOUBLE_EQ(u->nano, 40);
+    EXPECT_EQ(struck(40), static_cast<long>(targets));
+    EXPECT_EQ(struck(70), static_cast<long>(3 - targets));
     EXPECT_TRUE(hintShown(spellHint(app, "strike")));
     EXPECT_NE(spellHint(app, "strike").find("30"), std::string::npos) << spellHint(app, "strike");
     EXPECT_EQ(spellHint(app, "strike").find('#'), std::string::npos);
@@ -240,7 +263,9 @@ TEST_F(ArmoryTest, HoveringASpellPlaysItsDemonstrationWithCurrentValuesAndAClick
 
     const engine::Point p = centre(*strike.zone);
     click(p.x, p.y);
-    for (const auto& u : enemies) EXPECT_DOUBLE_EQ(u->nano, 10) << "a click strikes once more";
+    double damage = 0;
+    for (const auto& u : enemies) damage += 70 - u->nano;
+    EXPECT_DOUBLE_EQ(damage, 2 * 30 * targets) << "a click strikes once more";
     hover(*column(*armory, "plate").zone);
     EXPECT_EQ(strike.name->fillColor.r, 1) << "white again on leaving";
 }

@@ -1,5 +1,6 @@
 #include "game/lib/ombrelLang.h"
 #include "game/screens/commander/CommanderShop.h"
+#include "game/screens/scene/screenScene.h"
 #include "game/shell/gui/GuiImages.h"
 #include "game/shell/profile/Profile.h"
 #include "support/DisplayTexts.h"
@@ -175,6 +176,35 @@ TEST_F(CommanderCardTest, SkillsSummaryListsEveryTotal)
     login_obj_set_item_lvl(app.login_obj, "ability_l2_active_nanoadd", 1);
     auto hq = openHQ();
     EXPECT_NE(hq->summary->text().find("nanoadd: +1"), std::string::npos) << hq->summary->text();
+}
+
+TEST_F(CommanderCardTest, TheScenesStripOpensAnUnlockedSceneAndShowsOnlyWithTheAdultOption)
+{
+    app.screens.add("src.screenScene", newScreenScene);
+    login_obj_set_item_lvl(app.login_obj, "commander_h2", 3);
+    auto barrack = openBarrack();
+    barrack->show_commander_card("h2");
+    EXPECT_TRUE(barrack->card->scenes.empty()) << "no strip without the adult option";
+
+    app.options.options_adult = true;
+    barrack->show_commander_card("h2");
+    ASSERT_EQ(barrack->card->scenes.size(), 1u) << "only scene 1 of h2 ships a thumbnail";
+    const auto locked = barrack->card->scenes[0];
+    EXPECT_EQ(*locked->hint, text("locked") + ": 60%") << "level 3 of 5";
+    clickOn(*locked);
+    frames(20);
+    EXPECT_EQ(app.director.getCurrHandler(), barrack.get()) << "a locked scene opens nothing";
+
+    login_obj_set_item_lvl(app.login_obj, "commander_h2", 5);
+    barrack->show_commander_card("h2");
+    const auto open = barrack->card->scenes.at(0);
+    EXPECT_EQ(*open->hint, text("scene") + " #1");
+    clickOn(*open);
+    frames(20);
+    auto* scene = dynamic_cast<screenScene*>(app.director.getCurrHandler());
+    ASSERT_TRUE(scene) << "the thumbnail opens the scene player";
+    EXPECT_EQ(scene->id, "h2_1");
+    EXPECT_EQ(login_obj_get_item_lvl(app.login_obj, "scene_h2_1"), 1);
 }
 
 } // namespace

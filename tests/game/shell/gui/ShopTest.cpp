@@ -1,11 +1,14 @@
 #include "game/shell/gui/Shop.h"
 
 #include "engine/files/AtomicFile.h"
+#include "game/lib/MessageStack.h"
 #include "game/shell/gui/Inject.h"
 #include "game/shell/gui/LootBoxView.h"
+#include "game/shell/gui/TextButton.h"
 #include "game/shell/gui/TopBar.h"
 #include "game/shell/gui/Window.h"
 #include "game/shell/profile/Saves.h"
+#include "game/shell/startup/Startup.h"
 #include "tests/game/shell/gui/GuiFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -89,6 +92,70 @@ TEST_F(ShopTest, CountersToggleAndSwitchTheShops)
     for (const auto& child : app.mainGroup->children())
         windows += dynamic_cast<ModalWindow*>(child.get()) ? 1 : 0;
     EXPECT_EQ(windows, 1u) << "closed windows leave the main group";
+}
+
+// While a shop or the energy trade is open only its own buttons and the top bar's counters act; on
+// close the screen's buttons act again.
+TEST_F(ShopTest, AnOpenShopOrTradeHoldsTheScreenBelow)
+{
+    int pressed = 0;
+    auto below = addBtn(
+        app, *screen, app.W / 2, app.H - 40 * sg(), "menu", [&pressed] { ++pressed; }, &screen->buttons);
+    const auto clickBelow = [&] { clickOn(*below->button); };
+    app.login_obj.energy = 50;
+    app.login_obj.energymax = 200;
+    for (const char* counter : {"gold", "diamonds", "energy"}) {
+        SCOPED_TRACE(counter);
+        clickCounter(counter);
+        ASSERT_NE(openWindow(), "none");
+        const std::string open = openWindow();
+        hover(*below->button);
+        EXPECT_FALSE(below->button->_selected) << "no highlight under the window";
+        clickBelow();
+        EXPECT_EQ(pressed, 0) << "the screen's button is held";
+        EXPECT_EQ(openWindow(), open) << "and the window stays";
+        closeModalWindow(app);
+        clickBelow();
+        EXPECT_EQ(pressed, 1) << "closed, the screen's buttons act again";
+        pressed = 0;
+    }
+    clickCounter("gold");
+    clickCounter("diamonds");
+    EXPECT_EQ(openWindow(), "shop_diamonds") << "the counters still switch the shops";
+    clickCounter("gold");
+    app.login_obj.diamonds = 1000;
+    const double gold = app.login_obj.gold;
+    clickBox(0);
+    EXPECT_GT(app.login_obj.gold, gold) << "the shop's own boxes act";
+}
+
+// A toast stands clear of the top bar's counters, at every GUI size.
+TEST_F(ShopTest, ToastsStandClearOfTheTopBar)
+{
+    for (double size : {1.0, 2.0, 3.0}) {
+        SCOPED_TRACE("GUI size " + std::to_string(size));
+        app.scaleGraphics = size;
+        showTopBar(app, *screen, screen->buttons);
+        show_msg(app, "Diamonds +1");
+        const engine::Bounds toast = app.messages->toasts().back().group->contentBounds();
+        for (const char* kind : {"gold", "diamonds", "energy"}) {
+            const engine::Bounds counter = app.gui.bar[kind].barmc.lock()->contentBounds();
+            ASSERT_FALSE(counter.isEmpty()) << kind;
+            EXPECT_TRUE(toast.yMin >= counter.yMax)
+                << kind << ": the toast starts at " << toast.yMin << ", the counter ends at " << counter.yMax;
+        }
+    }
+}
+
+TEST_F(ShopTest, RecordingAWindowKeepsItsOwnCloseAction)
+{
+    bool closed = false;
+    auto parts = addWnd(app, *app.mainGroup, 100, 100, screen->buttons, [&closed] { closed = true; });
+    recordModalWindow(app, parts.window);
+    ASSERT_EQ(openModalWindow(app), parts.window);
+    parts.window->closeMe();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(openModalWindow(app), nullptr);
 }
 
 TEST_F(ShopTest, EnergyCounterAtFullEnergyOpensNothing)

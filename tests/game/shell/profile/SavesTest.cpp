@@ -256,14 +256,20 @@ TEST_F(SavesTest, SettingsGiveTheAssetAddressAndTheTintCapUnlessAFlagDoes)
 {
     writeDocument("settings.json",
                   R"({"scale":2,"asset_url":"https://art.example.org/od","tint_cache_mb":64,)"
-                  R"("community_url":"https://chat.example.org/ombrel"})");
+                  R"("community_url":"https://chat.example.org/ombrel","relay":"relay.example.org:6000"})");
     loadData(app);
+    EXPECT_EQ(app.relay.host, "relay.example.org");
+    EXPECT_EQ(app.relay.port, 6000);
     EXPECT_EQ(app.ombrel.url, "https://art.example.org/od/") << "the address gets its trailing slash";
     EXPECT_EQ(app.tintCacheMaxBytes, 64ull << 20);
     EXPECT_EQ(app.communityUrl, "https://chat.example.org/ombrel") << "a link keeps its form";
 
-    app.settingFlags = {"http://127.0.0.1:8000/", 1.5, "https://chat.example.org/other"};
+    app.settingFlags = {"http://127.0.0.1:8000/", 1.5, "https://chat.example.org/other", true};
+    app.relay.host = "127.0.0.1";
+    app.relay.port = 7000;
     loadData(app);
+    EXPECT_EQ(app.relay.host, "127.0.0.1") << "--relay wins";
+    EXPECT_EQ(app.relay.port, 7000);
     EXPECT_EQ(app.ombrel.url, "http://127.0.0.1:8000/");
     EXPECT_EQ(app.tintCacheMaxBytes, 3ull << 19);
     EXPECT_EQ(app.communityUrl, "https://chat.example.org/other");
@@ -272,14 +278,19 @@ TEST_F(SavesTest, SettingsGiveTheAssetAddressAndTheTintCapUnlessAFlagDoes)
     EXPECT_EQ(saved.at("asset_url"), "https://art.example.org/od/") << "a flag holds for its run only";
     EXPECT_EQ(saved.at("tint_cache_mb"), 64);
     EXPECT_EQ(saved.at("community_url"), "https://chat.example.org/ombrel");
+    EXPECT_EQ(saved.at("relay"), "relay.example.org:6000");
 }
 
 TEST_F(SavesTest, SettingsThatCannotBeUsedAreLoggedAndKeptInTheFile)
 {
     writeDocument(
         "settings.json",
-        R"({"asset_url":"file:///etc/","tint_cache_mb":-3,"scale":[2],"community_url":"javascript:x"})");
+        R"({"asset_url":"file:///etc/","tint_cache_mb":-3,"scale":[2],"community_url":"javascript:x",)"
+        R"("relay":"no port"})");
     loadData(app);
+    EXPECT_EQ(app.relay.host, "127.0.0.1");
+    EXPECT_EQ(app.relay.port, 5058);
+    EXPECT_TRUE(log.contains(R"(settings.json relay "no port" cannot be used)"));
     EXPECT_EQ(app.ombrel.url, "") << "no address: nothing is downloaded";
     EXPECT_EQ(app.communityUrl, "") << "no link";
     EXPECT_TRUE(log.contains(R"(settings.json community_url "javascript:x" cannot be used)"));
