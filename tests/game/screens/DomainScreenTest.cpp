@@ -196,18 +196,12 @@ TEST_F(DomainScreenTest, AStoryNeedingTheHeavyCommanderIsRefusedBeforePaying)
     record("src.screenHQ");
     openDomain();
     openPanelOn(1);
-    // From here on the story files come from a folder of the test's own.
-    test::TestFolder stories{"stories"};
-    std::filesystem::create_directories(stories.path() / "maps/en");
-    ASSERT_TRUE(engine::writeFileAtomic(stories.path() / "maps/en/map11.txt", "Go, HEAVYCOMMANDER!\tl2\n"));
-    std::filesystem::copy_file(app.resourcesDir / "maps/map11.json", stories.path() / "maps/map11.json");
-    app.resourcesDir = stories.path();
+    useAStoryNeedingTheHeavyCommander("map11");
     ASSERT_FALSE(app.login_obj.heavy);
     clickOn(*panel().btn1);
     ASSERT_TRUE(openOn("recorded src.screenHQ"));
     EXPECT_DOUBLE_EQ(app.login_obj.energy, 100);
     EXPECT_EQ(switches.size(), 1u) << "no story";
-    app.resourcesDir = OD_RESOURCES;
 }
 
 TEST_F(DomainScreenTest, TheDebugDragWritesTheDocumentsCopyAndARebuildShowsThePointThere)
