@@ -4,6 +4,7 @@
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/hud/OptionButton.h"
 #include "game/battle/screenGame.h"
+#include "game/screens/armory/screenArmory.h"
 #include "game/screens/barrack/screenBarrack.h"
 #include "game/screens/domain/MissionPoint.h"
 #include "game/screens/domain/screenDomain.h"
@@ -12,6 +13,7 @@
 #include "game/screens/map/screenMap.h"
 #include "game/screens/story/screenStory.h"
 #include "game/shell/gui/TextButton.h"
+#include "game/shell/tv/TvPanel.h"
 #include "tests/game/screens/ScreensFixture.h"
 #include "tests/game/support/LayoutBoxes.h"
 #include "tests/game/support/PictureFixture.h"
@@ -242,6 +244,26 @@ TEST_F(ScreenLayoutTest, HelpPageNamesStandClearOfTheMarker)
         const double markerLeft = app.W / 2 - 160 * app.scaleGraphics;
         for (const auto& n : names)
             EXPECT_LT(n.box.xMax, markerLeft) << "\"" << n.text << "\" touches the marker";
+    }
+}
+
+// The armory's demonstration panel, its staged units and their strengths stand below the upgrade
+// cells and their badges.
+TEST_F(ScreenLayoutTest, TheArmoryPanelStandsBelowTheUpgrades)
+{
+    for (const WindowSize size : {WindowSize{1280, 720}, WindowSize{800, 600}, WindowSize{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.w)));
+        resizeTo(size.w, size.h);
+        show_armory(app);
+        ASSERT_TRUE(openOn("armory"));
+        keepShot("layout_armory_" + std::to_string(static_cast<int>(size.w)));
+        const auto armory = currentAs<screenArmory>();
+        const engine::Bounds panel = armory->tv->contentBounds();
+        for (const auto& column : armory->columns)
+            for (const UpgradeCell& cell : column->cells)
+                EXPECT_FALSE(overlaps(panel, cell.group->contentBounds()))
+                    << "the panel " << test::describe(panel) << " over an upgrade of " << column->spell << " "
+                    << test::describe(cell.group->contentBounds());
     }
 }
 
