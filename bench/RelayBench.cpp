@@ -77,10 +77,12 @@ public:
         fields >> user >> system;
         return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
     }
-    // A "Vm..." figure of /proc/PID/status in megabytes.
-    double memoryMb(const std::string& key) const
+    // A figure in kB of /proc/PID/FILE, in megabytes: VmRSS of "status" counts the pages still
+    // shared with the benchmark it was forked from; Private_Dirty of "smaps_rollup" only the
+    // relay's own.
+    double memoryMb(const std::string& file, const std::string& key) const
     {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/" + file);
         for (std::string line; std::getline(in, line);)
             if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024;
         return 0;
@@ -262,7 +264,8 @@ void BM_RelayRoomsOfFour(benchmark::State& state)
     state.counters["p50_ms"] = percentile(latencies, 0.50);
     state.counters["p99_ms"] = percentile(latencies, 0.99);
     state.counters["relay_cpu_pct"] = 100 * (relay.cpuSeconds() - cpuBefore) / wall;
-    state.counters["relay_rss_mb"] = relay.memoryMb("VmRSS");
+    state.counters["relay_rss_mb"] = relay.memoryMb("status", "VmRSS");
+    state.counters["relay_own_mb"] = relay.memoryMb("smaps_rollup", "Private_Dirty");
 }
 BENCHMARK(BM_RelayRoomsOfFour)
     ->ArgNames({"clients", "s", "per_s"})
@@ -303,7 +306,7 @@ void BM_RelayFloodAndAQuietPair(benchmark::State& state)
         return;
     }
     std::mt19937 random(7);
-    const double rssBefore = relay.memoryMb("VmRSS");
+    const double ownBefore = relay.memoryMb("smaps_rollup", "Private_Dirty");
     const double cpuBefore = relay.cpuSeconds();
     const auto wallBefore = Clock::now();
     constexpr std::int64_t kFloodPeriodNs = 10'000'000;
@@ -350,9 +353,9 @@ void BM_RelayFloodAndAQuietPair(benchmark::State& state)
     state.counters["quiet_max_ms"] = quietMs.empty() ? 0 : *std::max_element(quietMs.begin(), quietMs.end());
     state.counters["flood_delivered_per_s"] = static_cast<double>(floodMs.size()) / wall;
     state.counters["relay_cpu_pct"] = 100 * (relay.cpuSeconds() - cpuBefore) / wall;
-    state.counters["relay_rss_mb_before"] = rssBefore;
-    state.counters["relay_rss_mb_after"] = relay.memoryMb("VmRSS");
-    state.counters["relay_hwm_mb"] = relay.memoryMb("VmHWM");
+    state.counters["relay_own_mb_before"] = ownBefore;
+    state.counters["relay_own_mb_after"] = relay.memoryMb("smaps_rollup", "Private_Dirty");
+    state.counters["relay_rss_mb_after"] = relay.memoryMb("status", "VmRSS");
 }
 BENCHMARK(BM_RelayFloodAndAQuietPair)
     ->ArgNames({"flooders", "s"})

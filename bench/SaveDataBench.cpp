@@ -86,13 +86,19 @@ void BM_SaveDataUntilWritten(benchmark::State& state)
 }
 BENCHMARK(BM_SaveDataUntilWritten)->Args({10, 300})->Args({60, 600})->Unit(benchmark::kMillisecond);
 
+// The file saved once before the timed part.
+void prepareSaved(game::App& app, const benchmark::State& state, const char* tag)
+{
+    prepare(app, state, tag);
+    game::saveData(app);
+    game::waitForSaves(app);
+}
+
 void BM_LoadDataWithBattleRecords(benchmark::State& state)
 {
     engine::QuietLog quiet;
     game::App app;
-    prepare(app, state, "od-bench-load-");
-    game::saveData(app);
-    game::waitForSaves(app);
+    prepareSaved(app, state, "od-bench-load-");
     for (auto _ : state) {
         game::App loaded;
         loaded.documentsDir = app.documentsDir;
@@ -113,9 +119,7 @@ void BM_PlainParseOfSave(benchmark::State& state)
 {
     engine::QuietLog quiet;
     game::App app;
-    prepare(app, state, "od-bench-parse-");
-    game::saveData(app);
-    game::waitForSaves(app);
+    prepareSaved(app, state, "od-bench-parse-");
     std::ifstream in(app.documentsDir / "save04.json", std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     for (auto _ : state) benchmark::DoNotOptimize(json::parse(text).size());

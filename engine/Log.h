@@ -13,6 +13,11 @@ namespace engine {
 void log(std::string_view line);
 void setLogFile(const std::filesystem::path& file);
 
+// A value from outside (a file, a peer) as a log line may hold it: at most `maxBytes` of it, cut
+// on a character boundary with its full size after "...", and every control character or byte
+// that is not part of a UTF-8 character written as \xNN, so one line stays one short line.
+std::string logValue(std::string_view value, std::size_t maxBytes = 80);
+
 class LogCapture
 {
 public:

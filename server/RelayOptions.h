@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/net/realtime/Application.h"
+#include "engine/net/realtime/Wire.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,11 @@ struct RelayOptions
     // Operations a client may send per second, and how many it may send at once after a pause.
     double operationsPerSecond = 20;
     double operationBurst = 40;
+    // What the relay holds of one peer's packets before they are handled (fragments waiting for
+    // the rest, packets waiting for an earlier one). Beyond it ENet takes none of the peer's
+    // packets, and does not acknowledge them, so a flooding sender slows down and sends again
+    // later, while the others' packets are read at once.
+    std::size_t waitingBytesPerPeer = 4 * engine::wire::kMaxPacketBytes;
     int cachedEventsPerActor = 32;
     // A peer that answers nothing for this long has vanished.
     int peerTimeoutMs = 10000;

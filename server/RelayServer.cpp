@@ -20,9 +20,6 @@ double steadyMs()
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-// What ENet may hold back for one peer before it stops taking the peer's packets (their sender
-// then sends them again later).
-constexpr std::size_t kWaitingBytesPerPeer = 16 * wire::kMaxPacketBytes;
 constexpr double kHousekeepingMs = 100;
 constexpr double kRoomListMs = 500;
 constexpr double kDropLogMs = 1000;
@@ -552,7 +549,7 @@ bool RelayServer::start()
     }
     // No message of the protocol is longer; ENet refuses longer packets before they take memory.
     d.host->maximumPacketSize = wire::kMaxPacketBytes;
-    d.host->maximumWaitingData = kWaitingBytesPerPeer;
+    d.host->maximumWaitingData = d.options.waitingBytesPerPeer;
     ENetAddress bound{};
     enet_socket_get_address(d.host->socket, &bound);
     d.boundPort = bound.port;

@@ -27,7 +27,7 @@ void screenGame::setupDomain()
 {
     const Domain* domain = findDomain(app_.rules, *doc.domain);
     if (!domain) {
-        engine::log("Loading map error: " + map_name + ": unknown domain " + *doc.domain);
+        engine::log("Loading map error: " + map_name + ": unknown domain " + engine::logValue(*doc.domain));
         return;
     }
     const int wins = login_obj_get_wins_by_domain(app_, domain->id);
@@ -68,7 +68,8 @@ void screenGame::buildNodes()
         else if (r.utype == "magnet")
             n = &addMagnet(r.x, r.y, r.id);
         else
-            engine::log("Loading map error: " + map_name + ": node " + r.id + " of unknown utype " + r.utype);
+            engine::log("Loading map error: " + map_name + ": node " + engine::logValue(r.id) +
+                        " of unknown utype " + engine::logValue(r.utype));
         if (n) made.emplace_back(n, &r);
     }
     for (auto& [n, r] : made) n->neighbors = r->neighbors;
@@ -81,7 +82,8 @@ void screenGame::placeStartingSquads()
         if (side.light) unit.utype = *side.light;
         BattleNode* at = node(unit.point_id);
         if (!at) {
-            engine::log("Loading map error: " + map_name + ": squad on missing node " + unit.point_id);
+            engine::log("Loading map error: " + map_name + ": squad on missing node " +
+                        engine::logValue(unit.point_id));
             continue;
         }
         const double size = unit.val + getSkill(unit.gid, "starting_nano");

@@ -110,7 +110,7 @@ void Language::loadSettings(const std::optional<std::string>& deviceId)
                 return;
             }
             // An id this build does not know counts as no saved choice.
-            engine::log("lang.settings: " + id + " is not supported.");
+            engine::log("lang.settings: " + engine::logValue(id) + " is not supported.");
         }
     }
     setLanguage(deviceId && isRegistered(*deviceId) ? *deviceId : "en");
@@ -137,7 +137,7 @@ bool Language::setLanguage(const std::string& id)
     const auto found = langs_obj.find(id);
     if (found == langs_obj.end()) {
         if (id == "zh") return setLanguage("zh_cn");
-        engine::log(id + " is not supported.");
+        engine::log(engine::logValue(id) + " is not supported.");
         return false;
     }
     const lang_record& record = langs_list[found->second];

@@ -31,10 +31,19 @@ DomainPicture addDomainPicture(App& app, engine::Group& group, const std::string
     return picture;
 }
 
+// The navigation column (buttons 100 sg wide at W - 60 sg) and a margin of 10 sg around it.
+constexpr double kNavigationColumn = 120;
+
 double domainFitScale(const App& app, const DomainPicture& picture)
 {
-    const double margin = 20 * app.scaleGraphics;
-    return std::min((app.W - margin) / picture.width, (app.H - margin) / picture.height);
+    const double sg = app.scaleGraphics;
+    return std::min((app.W - (20 + kNavigationColumn - 10) * sg) / picture.width,
+                    (app.H - 20 * sg) / picture.height);
+}
+
+double domainPictureX(const App& app)
+{
+    return (app.W - (kNavigationColumn - 10) * app.scaleGraphics) / 2;
 }
 
 } // namespace game

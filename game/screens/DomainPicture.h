@@ -28,7 +28,10 @@ struct DomainPicture
 DomainPicture addDomainPicture(App& app, engine::Group& group, const std::string& domain);
 
 // The scale at which the domain screen shows the picture: as large as fits the screen less a
-// 10-unit (times the GUI scale) margin on each side.
+// 10-unit (times the GUI scale) margin on each side and the navigation column at the right, so
+// that the buttons cover no mission point.
 double domainFitScale(const App& app, const DomainPicture& picture);
+// The x of the picture's centre at that scale: the middle of the room left of the column.
+double domainPictureX(const App& app);
 
 } // namespace game

@@ -157,7 +157,7 @@ std::vector<std::string> trimTintCopies(const fs::path& folder, std::uint64_t ma
     return removed;
 }
 
-std::optional<nlohmann::json> loadMapObj(const App& app, std::string_view name)
+std::optional<nlohmann::json> loadMapObj(const App& app, std::string_view name, bool logBroken)
 {
     if (!isMapName(name)) {
         engine::log("Loading map error: bad map name " + std::string(name));
@@ -166,10 +166,15 @@ std::optional<nlohmann::json> loadMapObj(const App& app, std::string_view name)
     const std::string file = std::string(name) + ".json";
     for (const fs::path& candidate : {app.documentsDir / file, app.resourcesDir / "maps" / file}) {
         if (candidate.parent_path().empty()) continue;
-        auto text = engine::readWholeFile(candidate);
-        if (!text) continue;
-        auto doc = engine::parseJson(*text);
+        std::error_code ec;
+        if (!fs::exists(candidate, ec)) continue;
+        std::string why = "not an object";
+        auto text = engine::readWholeFile(candidate, &why);
+        auto doc = text ? engine::parseJson(*text, &why) : std::nullopt;
         if (doc && doc->is_object()) return doc;
+        if (logBroken)
+            engine::log("Loading map error: " + candidate.string() + " cannot be used (" + why +
+                        "), it is skipped");
     }
     return std::nullopt;
 }

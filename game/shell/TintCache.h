@@ -41,7 +41,8 @@ std::vector<std::string> trimTintCopies(const std::filesystem::path& folder, std
                                         const std::string& keep);
 
 // The map document "<name>.json" from the documents folder, else "maps/<name>.json" from the
-// resources; none when neither decodes or the name is not "map" and 1 to 3 digits.
-std::optional<nlohmann::json> loadMapObj(const App& app, std::string_view name);
+// resources; none when neither decodes or the name is not "map" and 1 to 3 digits. With
+// `logBroken`, each copy that is there but does not decode gets a log line.
+std::optional<nlohmann::json> loadMapObj(const App& app, std::string_view name, bool logBroken = false);
 
 } // namespace game

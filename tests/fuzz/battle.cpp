@@ -31,12 +31,21 @@ const fs::path& folder()
     return root;
 }
 
+void removeFolder()
+{
+    std::error_code ec;
+    fs::remove_all(folder(), ec);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static const engine::QuietLog quiet;
+    // libFuzzer ends a pass through exit(); registered once the folder exists, the removal runs
+    // before its path is destroyed.
     folder();
+    std::atexit(removeFolder);
     return 0;
 }
 

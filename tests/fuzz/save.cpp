@@ -23,6 +23,12 @@ const fs::path& documents()
     return dir;
 }
 
+void removeDocuments()
+{
+    std::error_code ec;
+    fs::remove_all(documents(), ec);
+}
+
 void load(game::App& app)
 {
     app.documentsDir = documents();
@@ -34,6 +40,10 @@ void load(game::App& app)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static const engine::QuietLog quiet;
+    // libFuzzer ends a pass through exit(); registered once the path exists, the removal runs
+    // before the path is destroyed.
+    documents();
+    std::atexit(removeDocuments);
     return 0;
 }
 

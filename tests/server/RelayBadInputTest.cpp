@@ -61,11 +61,7 @@ protected:
     RawPeer& greetedPeer()
     {
         RawPeer& p = rawPeer();
-        wire::Hello hello;
-        hello.appId = relay.options().appId;
-        hello.appVersion = relay.options().appVersion;
-        hello.name = "raw";
-        p.send(hello);
+        p.send(testsupport::masterHello(relay.options()));
         EXPECT_TRUE(pump.until([&] { return p.count<wire::Welcome>() == 1; }));
         return p;
     }
@@ -353,10 +349,7 @@ TEST(RelayAddressLimitsTest, OneAddressHoldsOnlyItsShareAndIdlersAreLetGo)
     RawPeer idler(relay.port());
     pump.add(idler);
     ASSERT_TRUE(pump.until([&] { return idler.connected; }));
-    wire::Hello hello;
-    hello.appId = o.appId;
-    hello.appVersion = o.appVersion;
-    idler.send(hello);
+    idler.send(testsupport::masterHello(o));
     ASSERT_TRUE(pump.until([&] { return idler.count<wire::Welcome>() == 1; }));
     TestClient& e = connect("E");
     ASSERT_TRUE(pump.until([&] { return e.hasError(wire::kAddressLimit); })) << "a fifth place was given";

@@ -30,6 +30,16 @@ inline relay::RelayOptions testRelayOptions()
     return o;
 }
 
+// The hello with which a peer enters the master's lobby.
+inline engine::wire::Hello masterHello(const relay::RelayOptions& o, const std::string& name = "raw")
+{
+    engine::wire::Hello hello;
+    hello.appId = o.appId;
+    hello.appVersion = o.appVersion;
+    hello.name = name;
+    return hello;
+}
+
 class TestRelay
 {
 public:

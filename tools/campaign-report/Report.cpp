@@ -32,6 +32,12 @@ template <class Field> double medianOf(const std::vector<BattleResult>& battles,
     return median(v);
 }
 
+// Won or lost: the only outcomes with a length that counts.
+bool decided(const BattleResult& b)
+{
+    return b.result == "win" || b.result == "loss";
+}
+
 struct Job
 {
     std::size_t stage = 0;
@@ -100,6 +106,7 @@ std::vector<MissionReport> playStages(const std::vector<Stage>& stages, const Ru
     const auto collect = [&] {
         int status = 0;
         const pid_t pid = waitpid(-1, &status, 0);
+        if (pid < 0) throw std::runtime_error("lost track of the battles");
         const auto it = running.find(pid);
         if (it == running.end()) return;
         const Job& job = *it->second;
@@ -123,7 +130,7 @@ std::string reportTable(const std::vector<MissionReport>& missions, int seeds)
     char line[256];
     std::snprintf(line, sizeof line, "%3s  %-6s %-11s %-12s %5s %9s %6s %10s %5s  %s\n", "#", "map", "domain",
                   "commanders", "wins", "median s", "min s", "hives end", "peak",
-                  "seeds (W win, L loss, U undecided)");
+                  "seeds (W win, L loss, U undecided, F failed)");
     out += line;
     int won = 0, battles = 0, twoOrMore = 0, under30 = 0;
     double shortest = 1e18, longest = 0;
@@ -134,8 +141,8 @@ std::string reportTable(const std::vector<MissionReport>& missions, int seeds)
         for (const BattleResult& b : m.battles) {
             marks += b.result == "win" ? 'W' : b.result == "loss" ? 'L' : b.result == "undecided" ? 'U' : 'F';
             mapHives = std::max(mapHives, b.mapHives);
-            under30 += b.result != "undecided" && b.seconds < 30;
-            if (b.result != "undecided" && (fastest == 0 || b.seconds < fastest)) fastest = b.seconds;
+            under30 += decided(b) && b.seconds < 30;
+            if (decided(b) && (fastest == 0 || b.seconds < fastest)) fastest = b.seconds;
         }
         char hives[32];
         std::snprintf(hives, sizeof hives, "%g/%d", m.medianHives(), mapHives);

@@ -12,9 +12,10 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <csignal>
+#include <initializer_list>
+#include <vector>
 
 namespace engine::sdl {
 
@@ -31,60 +32,46 @@ void onContinue(int)
     continued = 1;
 }
 
-// While alive, SIGCONT (the process runs again after a stop) raises `continued`.
-class ContinueWatch
-{
-public:
-    ContinueWatch()
-    {
-        struct sigaction action = {};
-        action.sa_handler = onContinue;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        installed_ = sigaction(SIGCONT, &action, &previous_) == 0;
-        continued = 0;
-    }
-    ~ContinueWatch()
-    {
-        if (installed_) sigaction(SIGCONT, &previous_, nullptr);
-    }
-
-private:
-    struct sigaction previous_ = {};
-    bool installed_ = false;
-};
-
 volatile std::sig_atomic_t quitSignal = 0;
 void onQuitSignal(int)
 {
     quitSignal = 1;
 }
 
-// While alive, SIGTERM and SIGINT raise `quitSignal`, so a headless run (which reads no window
-// events, where SDL turns them into a quit) ends as a closed window does. Restored after.
-class QuitSignalWatch
+// While alive, the signals run `handler`; the handlers before come back after. The flag the
+// handler raises is lowered first.
+class SignalWatch
 {
 public:
-    QuitSignalWatch()
+    SignalWatch(std::initializer_list<int> signals, void (*handler)(int), volatile std::sig_atomic_t& flag)
     {
         struct sigaction action = {};
-        action.sa_handler = onQuitSignal;
+        action.sa_handler = handler;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        quitSignal = 0;
-        for (std::size_t i = 0; i < kSignals.size(); ++i)
-            installed_[i] = sigaction(kSignals[i], &action, &previous_[i]) == 0;
+        flag = 0;
+        for (const int signal : signals) {
+            Installed& installed = installed_.emplace_back();
+            installed.signal = signal;
+            installed.ok = sigaction(signal, &action, &installed.previous) == 0;
+        }
     }
-    ~QuitSignalWatch()
+    ~SignalWatch()
     {
-        for (std::size_t i = 0; i < kSignals.size(); ++i)
-            if (installed_[i]) sigaction(kSignals[i], &previous_[i], nullptr);
+        for (const Installed& installed : installed_)
+            if (installed.ok) sigaction(installed.signal, &installed.previous, nullptr);
     }
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
 
 private:
-    static constexpr std::array<int, 2> kSignals = {SIGTERM, SIGINT};
-    std::array<struct sigaction, 2> previous_ = {};
-    std::array<bool, 2> installed_ = {};
+    struct Installed
+    {
+        int signal = 0;
+        struct sigaction previous = {};
+        bool ok = false;
+    };
+    std::vector<Installed> installed_;
 };
 
 // Marks points of the loop. After a stop, the span since the last mark (less what that span
@@ -215,7 +202,9 @@ int RunLoop::run(const std::function<void(Runtime&)>& entry, const std::function
 void RunLoop::runHeadless(TextRasterizer& text)
 {
     FrameTimes work;
-    const QuitSignalWatch signals;
+    // A headless run reads no window events, where SDL turns these into a quit: it ends as a
+    // closed window does.
+    const SignalWatch signals({SIGTERM, SIGINT}, onQuitSignal, quitSignal);
     for (long long n = 0; !quit_ && (options_.frames <= 0 || n < options_.frames); ++n) {
         if (quitSignal) {
             log("headless run: ended by a signal");
@@ -232,7 +221,8 @@ void RunLoop::runHeadless(TextRasterizer& text)
 void RunLoop::runWindowed(Session& s)
 {
     SdlInput input(*runtime_);
-    ContinueWatch watch;
+    // SIGCONT: the process runs again after a stop.
+    const SignalWatch watch({SIGCONT}, onContinue, continued);
     StopDiscarder stops(*s.realClock);
     double nextFrame = s.realClock->milliseconds();
     auto mark = [&](double expectedMs = 0) { nextFrame -= stops.mark(expectedMs); };

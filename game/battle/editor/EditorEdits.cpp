@@ -48,6 +48,19 @@ void addBar(screenGame& b, engine::Point a, engine::Point c, double thickness)
     bar->rotation = std::atan2(c.y - a.y, c.x - a.x) * 180 / std::numbers::pi;
 }
 
+// A bar 8 high with a step every 9 units, each 6 units above it.
+void addStairs(screenGame& b, engine::Point a, engine::Point c)
+{
+    addBar(b, a, c, 8);
+    const int n = static_cast<int>(std::floor(std::hypot(c.x - a.x, c.y - a.y) / 9));
+    for (int i = 1; i < n; ++i) {
+        auto step = b.markersLayer->add<engine::Rect>(10, 10);
+        step->setFillColor(0, 0, 0);
+        step->x = a.x + (c.x - a.x) * i / n;
+        step->y = a.y + (c.y - a.y) * i / n - 6;
+    }
+}
+
 } // namespace
 
 void editorAddObj(screenGame& b, double x, double y, const std::string& kind)
@@ -135,10 +148,6 @@ void editorAddPlatform(screenGame& b, BattleNode& a, BattleNode& c, const std::s
     redraw(b);
 }
 
-namespace {
-void addStairs(screenGame& b, engine::Point a, engine::Point c);
-} // namespace
-
 void drawEditorPlatforms(screenGame& b)
 {
     for (const MapPlatform& p : b.doc.platforms) {
@@ -152,21 +161,5 @@ void drawEditorPlatforms(screenGame& b)
             addBar(b, a, c, p.kind == "big" ? 18 : 10);
     }
 }
-
-namespace {
-
-void addStairs(screenGame& b, engine::Point a, engine::Point c)
-{
-    addBar(b, a, c, 8);
-    const int n = static_cast<int>(std::floor(std::hypot(c.x - a.x, c.y - a.y) / 9));
-    for (int i = 1; i < n; ++i) {
-        auto step = b.markersLayer->add<engine::Rect>(10, 10);
-        step->setFillColor(0, 0, 0);
-        step->x = a.x + (c.x - a.x) * i / n;
-        step->y = a.y + (c.y - a.y) * i / n - 6;
-    }
-}
-
-} // namespace
 
 } // namespace game

@@ -30,6 +30,8 @@ void addPageName(HelpWindow& help, App& app, int i)
     const double sg = app.scaleGraphics;
     auto text = std::make_shared<engine::Text>(get_txt(app.language, "kv27_help_name_" + std::to_string(i)),
                                                app.fontMain, 14 * sg);
+    // A long name (Russian ones are) shrinks to end 4 sg before the page marker at -160 sg.
+    fitTextFildByW(*text, 86 * sg, 14 * sg);
     text->anchorX = 0;
     auto holder = help.add<engine::Group>();
     holder->x = -250 * sg + text->width() / 2;

@@ -29,7 +29,7 @@ public:
 
     void error(const std::string& what) const
     {
-        engine::log("Loading map error: " + std::string(source_) + ": " + what);
+        engine::log("Loading map error: " + std::string(source_) + ": " + engine::logValue(what, 240));
     }
 
     // A finite number, also from a text that holds one whole ("300", "12.5").

@@ -55,7 +55,7 @@ public:
     // A frame's budget of expansions for the searches that may wait (the AI's): `tryFindPath`
     // answers only while some of it is left (cheapestFrom too, when it may wait), and every
     // search spends from it. Until the first startFrame the budget is unlimited.
-    static constexpr std::size_t kDefaultFrameBudget = 300'000; // about 10 ms
+    static constexpr std::size_t kDefaultFrameBudget = 150'000; // about 5 ms
     void setFrameBudget(std::size_t expansions) { frameBudget_ = expansions; }
     void startFrame()
     {

@@ -37,6 +37,20 @@ void stageDemonstration(TvPanel& tv)
         tv.addUnit("l5", 30, at.x, at.y, "idle", -1, 2);
 }
 
+// The columns' lowest upgrade row with its badges ends at 230 sg; the panel (its grid and the
+// strength of the staged unit highest up reach 226 units above its centre, the grid 160 below)
+// shrinks and moves down as far as it must to stand between that row and the bottom edge.
+void fitUnderTheUpgrades(const App& app, TvPanel& tv)
+{
+    constexpr double kAbove = 226, kBelow = 160, kUpgradesBottom = 230;
+    const double sg = app.scaleGraphics;
+    const double top = kUpgradesBottom * sg;
+    if (tv.y - kAbove * tv.yScale >= top) return;
+    const double scale = std::min(tv.yScale, std::max(0.0, app.H - top) / (kAbove + kBelow));
+    tv.xScale = tv.yScale = scale;
+    tv.y = top + kAbove * scale;
+}
+
 } // namespace
 
 std::shared_ptr<ScreenObj> newScreenArmory(App& app, const ScreenParams*)
@@ -63,6 +77,7 @@ std::shared_ptr<ScreenObj> newScreenArmory(App& app, const ScreenParams*)
     screen->pitch = columnPitch(app.W, sg, spells.size());
     screen->tv = addTV(app, *screen->content, deadFlagOf(screen), app.W / 2, app.H - 64 * sg);
     stageDemonstration(*screen->tv);
+    fitUnderTheUpgrades(app, *screen->tv);
     const double n = static_cast<double>(spells.size());
     for (std::size_t i = 0; i < spells.size(); ++i) {
         const double x = app.W / 2 + (static_cast<double>(i + 1) - n / 2 - 0.5) * screen->pitch;

@@ -185,6 +185,8 @@ std::shared_ptr<ScreenObj> newScreenBarrack(App& app, const ScreenParams* params
 
     screen->lightleadermc = addPortraitGroup(app, *screen->content, 100 * sg);
     fillPortrait(app, *screen->lightleadermc, app.login_obj.light);
+    // The skills list reads over the light commander's portrait.
+    screen->summary->toFront();
     screen->heavyleadermc = addPortraitGroup(app, *screen->content, app.W - 100 * sg);
     if (app.login_obj.heavy) fillPortrait(app, *screen->heavyleadermc, *app.login_obj.heavy);
     screen->onEnlist = [&app, weak](const std::string& id, const std::string& kind) {

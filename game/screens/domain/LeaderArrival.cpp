@@ -59,7 +59,8 @@ void land(App& app, ScreenDomain& screen, const std::shared_ptr<engine::Group>& 
 void leaderArrival(App& app, ScreenDomain& screen, const std::string& leader)
 {
     const double sg = app.scaleGraphics;
-    engine::Group& front = *screen.frontLayer;
+    // Over the picture, under the mission points, which stay in sight.
+    engine::Group& front = *screen.leaderLayer;
     auto beam = placeImage(app, front, "image/laser_blue.png", 90 * sg, 0, 1);
     beam->xScale = sg / 2;
     beam->yScale = 2 * sg;
@@ -69,6 +70,7 @@ void leaderArrival(App& app, ScreenDomain& screen, const std::string& leader)
 
     auto portrait = newImage(app, front, "image/leaders/" + leader + ".png");
     portrait->isVisible = false;
+    screen.leader = portrait;
 
     std::weak_ptr<ScreenDomain> weakScreen =
         std::static_pointer_cast<ScreenDomain>(screen.shared_from_this());

@@ -19,7 +19,9 @@ namespace game {
 
 namespace {
 
-constexpr double kTitleMaxWidth = 122;
+// Neighbouring points stand at least 216 units apart (0.36 of the half picture, over the points'
+// scale), so titles may take 190 before they shrink.
+constexpr double kTitleMaxWidth = 190;
 
 std::optional<double> numberField(const nlohmann::json& doc, const char* key)
 {
@@ -146,7 +148,7 @@ bool isPointLocked(const App& app, bool previousHasStar, double stars)
 std::shared_ptr<MissionPoint> addMissionPoint(App& app, ScreenDomain& screen, double x, double y, int n,
                                               bool previousHasStar, int index)
 {
-    auto point = screen.pictureGroup->add<MissionPoint>();
+    auto point = screen.pointsGroup->add<MissionPoint>();
     point->map_id = n;
     point->map_name = "map" + std::to_string(n);
     point->index = index;

@@ -41,14 +41,20 @@ void addPicture(App& app, ScreenDomain& screen)
     screen.f = domainFitScale(app, screen.picture);
     if (screen.picture.width > 0) screen.pointScale = screen.picture.width / kPointsDrawnForWidth;
     screen.pictureGroup->xScale = screen.pictureGroup->yScale = screen.f;
-    screen.pictureGroup->x = app.W / 2;
+    screen.pictureGroup->x = domainPictureX(app);
     screen.pictureGroup->y = app.H - screen.picture.height * screen.f / 2;
+    // The leader stands over the picture and under the points, which keep its transform.
+    screen.leaderLayer = screen.pictureLayer->add<engine::Group>();
+    screen.pointsGroup = screen.pictureLayer->add<engine::Group>();
+    screen.pointsGroup->x = screen.pictureGroup->x;
+    screen.pointsGroup->y = screen.pictureGroup->y;
+    screen.pointsGroup->xScale = screen.pointsGroup->yScale = screen.f;
 }
 
 // Two bracket sprites, the left one mirrored, waiting far outside the picture.
 void addMarker(App& app, ScreenDomain& screen)
 {
-    screen.marker = screen.pictureGroup->add<engine::Group>();
+    screen.marker = screen.pointsGroup->add<engine::Group>();
     screen.marker->x = screen.marker->y = -100000;
     screen.marker->xScale = screen.marker->yScale = screen.pointScale;
     for (const double x : {66.0, -66.0})

@@ -32,8 +32,10 @@ public:
 
     std::string domain;
     std::shared_ptr<engine::Group> pictureLayer, frontLayer;
-    // The domain picture and the points, scaled by `f`.
-    std::shared_ptr<engine::Group> pictureGroup;
+    // The domain picture, and above it the leader, then the points (with the picture's place and
+    // scale `f`).
+    std::shared_ptr<engine::Group> pictureGroup, leaderLayer, pointsGroup;
+    std::shared_ptr<engine::Group> leader; // the leader's portrait once it is made
     DomainPicture picture;
     double f = 1;
     // The points and the marker are drawn for a picture 1200 units wide; on a smaller picture

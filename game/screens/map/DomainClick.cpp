@@ -67,9 +67,12 @@ void zoomIntoDomain(App& app, ScreenMap& screen, DomainEntry& entry)
         // A switch already under way (whoever started it) is not overtaken by this one.
         if (auto map = weakScreen.lock(); map && !map->dead && !app.changingscene) show_domain(app, domain);
     };
-    transitions.to(
-        std::static_pointer_cast<engine::DisplayObject>(entry.shared_from_this()),
-        {{"xScale", s}, {"yScale", s}, {"x", app.W / 2}, {"y", app.H - entry.picture.height * s / 2}}, move);
+    transitions.to(std::static_pointer_cast<engine::DisplayObject>(entry.shared_from_this()),
+                   {{"xScale", s},
+                    {"yScale", s},
+                    {"x", domainPictureX(app)},
+                    {"y", app.H - entry.picture.height * s / 2}},
+                   move);
 }
 
 } // namespace game

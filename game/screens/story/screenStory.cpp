@@ -309,7 +309,7 @@ void screenStory::newPortrait(const std::string& person, const std::string& emot
         path = "image/leaders/" + person + "_" + emotion + ".png";
         p.emotion = emotion;
     } else {
-        show_msg(app_, "Dont know that emotion:" + emotion + ".");
+        show_msg(app_, "Dont know that emotion:" + engine::logValue(emotion) + ".");
     }
     p.picture = newImage(app_, *p.group, path);
     p.group->xScale = p.group->yScale = sg * app_.leadersScale / 4;

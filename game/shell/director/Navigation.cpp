@@ -2,10 +2,12 @@
 
 #include "engine/Log.h"
 #include "game/lib/MapName.h"
+#include "game/lib/ombrelLang.h"
 #include "game/shell/App.h"
 #include "game/shell/TintCache.h"
 #include "game/shell/director/FadeCurtain.h"
 #include "game/shell/profile/Saves.h"
+#include "game/shell/startup/Startup.h"
 
 namespace game {
 
@@ -99,6 +101,7 @@ void show_game(App& app, std::optional<std::string> map_name, std::optional<int>
                     " in the documents or the resources folder, the battle is not opened");
         return;
     }
+    if (map_name && refuseUnreadableMap(app, *map_name)) return;
     checkUnitSheetsOfDomain(app, app.login_obj.domain);
     checkSprite(app, app.login_obj.light);
     if (app.login_obj.heavy) checkSprite(app, *app.login_obj.heavy);
@@ -118,6 +121,14 @@ void show_game(App& app, std::optional<std::string> map_name, std::optional<int>
             app.director.changeScene(app, &params, "src.screenGame");
         },
         [&app] { return artDownloads(app); });
+}
+
+bool refuseUnreadableMap(App& app, const std::string& map_name)
+{
+    if (loadMapObj(app, map_name, true)) return false;
+    engine::log("show_game: " + map_name + " cannot be read, the battle is not opened");
+    show_msg(app, get_txt(app.language, "mission_map_missing"));
+    return true;
 }
 
 void show_lobby(App& app)

@@ -15,6 +15,9 @@ void show_map(App& app);
 // Switches at once (no curtain, no caption) when the current screen is the world map.
 void show_domain(App& app, std::optional<std::string> domain = {});
 // A map name that names no map file of the two folders is refused (logged): no battle opens.
+// True, with a log line and a toast, when no copy of the map can be read: no battle opens on it
+// and nothing is paid for it.
+bool refuseUnreadableMap(App& app, const std::string& map_name);
 void show_game(App& app, std::optional<std::string> map_name = {}, std::optional<int> player_gid = {},
                std::optional<bool> multiplayer = {});
 void show_lobby(App& app);

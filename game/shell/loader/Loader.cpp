@@ -153,7 +153,7 @@ void Loader::finish()
 void scanMapsIntoDomains(App& app)
 {
     for (int n = 1; n <= 100; ++n) {
-        const auto doc = loadMapObj(app, "map" + std::to_string(n));
+        const auto doc = loadMapObj(app, "map" + std::to_string(n), true);
         if (!doc) continue;
         const auto domain = doc->find("domain");
         if (domain == doc->end() || !domain->is_string()) continue;

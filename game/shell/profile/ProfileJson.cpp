@@ -112,10 +112,12 @@ bool isCommanderOfType(const Rules& rules, const std::string& id, const char* it
     return c && c->itype == itype;
 }
 
-// Flag ids become file names: only [a-z0-9._] and never "..".
+constexpr std::size_t kMaxFlagIdLength = 64;
+
+// Flag ids become file names: only [a-z0-9._], never "..", and as short as a file name.
 bool isSafeFlagId(const std::string& id)
 {
-    if (id.empty() || id.find("..") != std::string::npos) return false;
+    if (id.empty() || id.size() > kMaxFlagIdLength || id.find("..") != std::string::npos) return false;
     for (char ch : id)
         if (!((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '.' || ch == '_')) return false;
     return true;
@@ -163,7 +165,8 @@ void readItems(const Reader& in, LoginObj& p)
         if (const std::optional<long long> n = wholeNumber(value))
             p.items[name] = *n;
         else
-            engine::log("loadData: save04.json counter " + name + " is not a whole number, dropped");
+            engine::log("loadData: save04.json counter " + engine::logValue(name) +
+                        " is not a whole number, dropped");
     }
 }
 
@@ -178,7 +181,8 @@ void readMapsStats(const Reader& in, LoginObj& p)
         if (record.is_object())
             p.maps_stats[name] = record;
         else
-            engine::log("loadData: save04.json record " + name + " is not a record, dropped");
+            engine::log("loadData: save04.json record " + engine::logValue(name) +
+                        " is not a record, dropped");
     }
 }
 

@@ -14,6 +14,9 @@ namespace game {
 
 namespace {
 
+// The band at the top of a screen that the top bar's counters and the screens' titles take.
+constexpr double kTopBandHeight = 56;
+
 OverlaySettings overlaySettings(App& app)
 {
     return {app.scaleGraphics, app.options_txt_offset, app.fontMain, app.options.options_console,
@@ -113,12 +116,16 @@ void show_msg(App& app, const std::string& text)
 {
     engine::log("msg: " + text);
     if (!app.messages || !app.runtime) return;
-    // The stack lies above everything else on the stage, below the safe margin at the top.
+    // The stack lies above everything else on the stage, below the safe margin and the band at the
+    // top that the top bar's counters and the screens' titles take (the end of battle's title
+    // reaches about 50 units down): the first toast's top edge (half its 31 units, or half its
+    // text's line) lies under it.
     const std::shared_ptr<engine::Group>& stack = app.messages->group();
     app.runtime->stage().insert(stack);
     app.messages->show_msg(text);
+    const double sg = app.scaleGraphics;
     stack->x = 0;
-    stack->y = 12 + app.options.options_save_border_h * app.scaleGraphics;
+    stack->y = (app.options.options_save_border_h + kTopBandHeight) * sg + std::max(16.0, 8 * sg);
 }
 
 void hideHintBar(App& app)

@@ -125,8 +125,9 @@ TEST_F(WorldPictureTest, EverySideOfAFourSideMapShowsItsOwnColour)
         const BattleNode& hive = *b->node(id);
         ASSERT_EQ(hive.gid, side) << "side " << side << " took its home hive " << id;
         hues["hive " + std::to_string(side)] = hueOf(*hive.view);
-        const auto squad = std::find_if(b->units.begin(), b->units.end(),
-                                        [&](const auto& s) { return s->gid == side && !s->dead; });
+        const auto squad = std::find_if(b->units.begin(), b->units.end(), [&, side = side](const auto& s) {
+            return s->gid == side && !s->dead;
+        });
         ASSERT_NE(squad, b->units.end()) << "side " << side << " has a squad";
         hues["squad " + std::to_string(side)] = hueOf(*(*squad)->view);
     }

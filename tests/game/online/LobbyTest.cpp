@@ -314,13 +314,7 @@ TEST_F(LobbyTest, AJoinWithoutAnswerIsGivenUpAfterTenSecondsAndItsLateRoomLeft)
     ASSERT_TRUE(until([&] { return a.lobby()->join_btn->isVisible; })) << "the game waits for good";
     EXPECT_GE(a.rt.systemTimer() - pressedAt, 10000);
     EXPECT_LT(a.rt.systemTimer() - pressedAt, 10500);
-    const auto lines = [&] {
-        std::vector<std::string> out;
-        for (const auto& child : a.lobby()->actorView->children())
-            if (auto* text = dynamic_cast<const engine::Text*>(child.get())) out.push_back(text->text());
-        return out;
-    };
-    EXPECT_THAT(lines(), Contains("no answer from the relay in 10 s: try again"));
+    EXPECT_THAT(a.actorLines(), Contains("no answer from the relay in 10 s: try again"));
     EXPECT_TRUE(a.lobby()->create_btn->isVisible);
 
     relayAnswers = true;
@@ -343,14 +337,6 @@ protected:
         return o;
     }
     SmallRelayLobbyTest() : OnlineGames(small()) {}
-    std::vector<std::string> actorLines(test::OnlineGame& g)
-    {
-        std::vector<std::string> out;
-        if (g.lobby())
-            for (const auto& child : g.lobby()->actorView->children())
-                if (auto* text = dynamic_cast<const engine::Text*>(child.get())) out.push_back(text->text());
-        return out;
-    }
 };
 
 TEST_F(SmallRelayLobbyTest, TheRelaysRefusalsAreLinesOfTheLobby)
@@ -364,13 +350,13 @@ TEST_F(SmallRelayLobbyTest, TheRelaysRefusalsAreLinesOfTheLobby)
     ASSERT_TRUE(until([&] { return a.inRoom(); }));
     b.touch(*b.lobby()->create_btn);
     ASSERT_TRUE(until([&] {
-        return b.inLobby() && !actorLines(b).empty() &&
-               actorLines(b).back() == "the relay has no place for another room";
+        return b.inLobby() && !b.actorLines().empty() &&
+               b.actorLines().back() == "the relay has no place for another room";
     }));
     EXPECT_TRUE(b.lobby()->join_btn->isVisible);
     b.touch(*b.lobby()->join_btn);
     ASSERT_TRUE(until([&] { return b.showsLine("2/4"); }));
-    EXPECT_THAT(actorLines(b), Not(Contains("the relay has no place for another room")))
+    EXPECT_THAT(b.actorLines(), Not(Contains("the relay has no place for another room")))
         << "a room clears it";
 
     test::OnlineGame& c = add("c");
@@ -378,8 +364,9 @@ TEST_F(SmallRelayLobbyTest, TheRelaysRefusalsAreLinesOfTheLobby)
     show_lobby(c.app);
     ASSERT_TRUE(until([&] { return c.lobby() != nullptr; }));
     c.touch(*c.lobby()->connect_btn);
-    ASSERT_TRUE(until(
-        [&] { return !actorLines(c).empty() && actorLines(c).back() == "the relay is full: trying again"; }));
+    ASSERT_TRUE(until([&] {
+        return !c.actorLines().empty() && c.actorLines().back() == "the relay is full: trying again";
+    }));
     EXPECT_FALSE(c.inLobby());
 }
 

@@ -76,6 +76,16 @@ public:
                     lines.push_back(text->text());
         return lines;
     }
+    // The lines of the own state (name, online, lobby, room, and what the relay refused).
+    std::vector<std::string> actorLines()
+    {
+        std::vector<std::string> lines;
+        if (screenLobby* l = lobby())
+            for (const auto& child : l->actorView->children())
+                if (auto* text = dynamic_cast<const engine::Text*>(child.get()))
+                    lines.push_back(text->text());
+        return lines;
+    }
     bool showsLine(const std::string& line)
     {
         const auto lines = roomLines();

@@ -196,18 +196,12 @@ TEST_F(DomainScreenTest, AStoryNeedingTheHeavyCommanderIsRefusedBeforePaying)
     record("src.screenHQ");
     openDomain();
     openPanelOn(1);
-    // From here on the story files come from a folder of the test's own.
-    test::TestFolder stories{"stories"};
-    std::filesystem::create_directories(stories.path() / "maps/en");
-    ASSERT_TRUE(engine::writeFileAtomic(stories.path() / "maps/en/map11.txt", "Go, HEAVYCOMMANDER!\tl2\n"));
-    std::filesystem::copy_file(app.resourcesDir / "maps/map11.json", stories.path() / "maps/map11.json");
-    app.resourcesDir = stories.path();
+    useAStoryNeedingTheHeavyCommander("map11");
     ASSERT_FALSE(app.login_obj.heavy);
     clickOn(*panel().btn1);
     ASSERT_TRUE(openOn("recorded src.screenHQ"));
     EXPECT_DOUBLE_EQ(app.login_obj.energy, 100);
     EXPECT_EQ(switches.size(), 1u) << "no story";
-    app.resourcesDir = OD_RESOURCES;
 }
 
 TEST_F(DomainScreenTest, TheDebugDragWritesTheDocumentsCopyAndARebuildShowsThePointThere)
@@ -294,13 +288,11 @@ TEST_F(DomainScreenTest, TheLeaderArrivesOnItsBeamAndAnUnknownDomainIsTech)
     openDomain();
     frames(60);
     const double sg = app.scaleGraphics;
-    const engine::Group& front = *domain()->frontLayer;
-    std::shared_ptr<engine::Group> portrait;
-    for (const auto& child : front.children())
-        if (auto g = std::dynamic_pointer_cast<engine::Group>(child);
-            g && g->x == 90 * sg && g->numChildren() == 1)
-            portrait = g;
+    // Over the picture and under the mission points.
+    const std::shared_ptr<engine::Group> portrait = domain()->leader;
     ASSERT_NE(portrait, nullptr);
+    EXPECT_EQ(portrait->parent(), domain()->leaderLayer.get());
+    EXPECT_DOUBLE_EQ(portrait->x, 90 * sg);
     EXPECT_TRUE(portrait->isVisible);
     EXPECT_DOUBLE_EQ(portrait->alpha, 1);
     EXPECT_LE(900 * portrait->yScale, app.H);

@@ -4,11 +4,16 @@
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/hud/OptionButton.h"
 #include "game/battle/screenGame.h"
+#include "game/screens/armory/screenArmory.h"
 #include "game/screens/barrack/screenBarrack.h"
+#include "game/screens/domain/MissionPoint.h"
+#include "game/screens/domain/screenDomain.h"
 #include "game/screens/headquarters/screenHQ.h"
 #include "game/screens/map/DomainEntry.h"
 #include "game/screens/map/screenMap.h"
 #include "game/screens/story/screenStory.h"
+#include "game/shell/gui/TextButton.h"
+#include "game/shell/tv/TvPanel.h"
 #include "tests/game/screens/ScreensFixture.h"
 #include "tests/game/support/LayoutBoxes.h"
 #include "tests/game/support/PictureFixture.h"
@@ -164,6 +169,101 @@ TEST_F(ScreenLayoutTest, TheCurtainLeavesNoLoadingWordOverTheNewScreen)
         for (const auto& t : test::shownTexts(runtime.stage()))
             ASSERT_NE(t.text, loading) << "frame " << i << " of the fade-out at " << test::describe(t.box);
         frames(1);
+    }
+}
+
+// Every object under `root` in drawing order.
+void drawingOrder(const engine::DisplayObject& object, std::vector<const engine::DisplayObject*>& out)
+{
+    out.push_back(&object);
+    if (auto* g = dynamic_cast<const engine::Group*>(&object))
+        for (const auto& c : g->children()) drawingOrder(*c, out);
+}
+std::ptrdiff_t placeIn(const std::vector<const engine::DisplayObject*>& order, const engine::DisplayObject* o)
+{
+    return std::find(order.begin(), order.end(), o) - order.begin();
+}
+
+// The domain screen: the navigation buttons cover no mission point, the leader stands behind the
+// points, and the titles stay readable.
+TEST_F(ScreenLayoutTest, DomainPointsStandClearOfTheButtonsAndInFrontOfTheLeader)
+{
+    app.options.options_cheats = true; // every point open, with its title
+    app.rules.domains.at("jungle").maps = {11, 1, 2, 4, 7};
+    for (const WindowSize size : {WindowSize{1280, 720}, WindowSize{800, 600}, WindowSize{1920, 1080}}) {
+        for (const char* lang : {"en", "ru"}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(size.w)) + lang);
+            resizeTo(size.w, size.h);
+            app.language.setLanguage(lang);
+            show_domain(app, "jungle");
+            ASSERT_TRUE(openOn("domain"));
+            frames(48); // the leader has landed
+            keepShot("layout_domain_" + std::to_string(static_cast<int>(size.w)) + lang);
+            const auto domain = currentAs<ScreenDomain>();
+            ASSERT_TRUE(domain->leader);
+            std::vector<const engine::DisplayObject*> order;
+            drawingOrder(runtime.stage(), order);
+            ASSERT_EQ(domain->points.size(), 5u);
+            for (const auto& point : domain->points) {
+                const engine::Bounds title = point->title->contentBounds();
+                for (const auto& child : domain->frontLayer->children())
+                    if (auto button = std::dynamic_pointer_cast<TextButton>(child)) {
+                        EXPECT_FALSE(overlaps(title, button->contentBounds()))
+                            << point->map_name << "'s title under a navigation button";
+                        EXPECT_FALSE(overlaps(point->pointPicture->contentBounds(), button->contentBounds()))
+                            << point->map_name << " under a navigation button";
+                    }
+                EXPECT_LT(placeIn(order, domain->leader.get()), placeIn(order, point->title.get()))
+                    << "the leader covers " << point->map_name;
+                if (size.w >= 1280)
+                    EXPECT_GE(point->title->getSize() * domain->pointScale * domain->f, 12)
+                        << point->map_name << "'s title shrank";
+            }
+        }
+    }
+}
+
+// The help window's page names end before the page marker, in every language.
+TEST_F(ScreenLayoutTest, HelpPageNamesStandClearOfTheMarker)
+{
+    for (const char* lang : {"en", "ru", "ko", "jp"}) {
+        SCOPED_TRACE(lang);
+        app.language.setLanguage(lang);
+        const auto battle = openBattle("map11");
+        ASSERT_TRUE(battle && battle->hooks.showHelp);
+        battle->hooks.showHelp(2);
+        frames(2);
+        keepShot(std::string("layout_help_") + lang);
+        std::vector<test::TextBox> names;
+        engine::Bounds marker;
+        for (const auto& t : test::shownTexts(runtime.stage()))
+            for (int i = 1; i <= 5; ++i)
+                if (t.text == get_txt(app.language, "kv27_help_name_" + std::to_string(i)))
+                    names.push_back(t);
+        ASSERT_EQ(names.size(), 5u);
+        const double markerLeft = app.W / 2 - 160 * app.scaleGraphics;
+        for (const auto& n : names)
+            EXPECT_LT(n.box.xMax, markerLeft) << "\"" << n.text << "\" touches the marker";
+    }
+}
+
+// The armory's demonstration panel, its staged units and their strengths stand below the upgrade
+// cells and their badges.
+TEST_F(ScreenLayoutTest, TheArmoryPanelStandsBelowTheUpgrades)
+{
+    for (const WindowSize size : {WindowSize{1280, 720}, WindowSize{800, 600}, WindowSize{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.w)));
+        resizeTo(size.w, size.h);
+        show_armory(app);
+        ASSERT_TRUE(openOn("armory"));
+        keepShot("layout_armory_" + std::to_string(static_cast<int>(size.w)));
+        const auto armory = currentAs<screenArmory>();
+        const engine::Bounds panel = armory->tv->contentBounds();
+        for (const auto& column : armory->columns)
+            for (const UpgradeCell& cell : column->cells)
+                EXPECT_FALSE(overlaps(panel, cell.group->contentBounds()))
+                    << "the panel " << test::describe(panel) << " over an upgrade of " << column->spell << " "
+                    << test::describe(cell.group->contentBounds());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/display/Rect.h"
+#include "engine/files/AtomicFile.h"
 #include "game/screens/Screens.h"
 #include "game/shell/director/Navigation.h"
 #include "game/shell/startup/Startup.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,11 +102,25 @@ protected:
         click(p.x, p.y);
     }
 
+    // From here on the resources are a folder of the test's own holding the map's document and a
+    // story that needs the heavy commander.
+    void useAStoryNeedingTheHeavyCommander(const std::string& map)
+    {
+        stories = std::make_unique<TestFolder>("stories");
+        std::filesystem::create_directories(stories->path() / "maps/en");
+        EXPECT_TRUE(engine::writeFileAtomic(stories->path() / "maps/en" / (map + ".txt"),
+                                            "Go, HEAVYCOMMANDER!\tl2\n"));
+        std::filesystem::copy_file(app.resourcesDir / "maps" / (map + ".json"),
+                                   stories->path() / "maps" / (map + ".json"));
+        app.resourcesDir = stories->path();
+    }
+
     // A stored one-star-or-more record of the map.
     void win(const std::string& map, double stars) { app.login_obj.maps_stats[map] = {{"stars", stars}}; }
 
     double now = 1'000'000;
     std::vector<Switch> switches;
+    std::unique_ptr<TestFolder> stories;
     engine::LogCapture logs;
 };
 

@@ -165,12 +165,7 @@ TEST_F(WorldMapTest, AFirstMissionNeedingTheHeavyCommanderIsRefusedBeforePaying)
     record("src.screenHQ");
     login_obj_set_item_lvl(app.login_obj, "domain_intro_jungle", 1);
     openMap();
-    // From here on the story files come from a folder of the test's own.
-    test::TestFolder stories{"stories"};
-    std::filesystem::create_directories(stories.path() / "maps/en");
-    ASSERT_TRUE(engine::writeFileAtomic(stories.path() / "maps/en/map11.txt", "Go, HEAVYCOMMANDER!\tl2\n"));
-    std::filesystem::copy_file(app.resourcesDir / "maps/map11.json", stories.path() / "maps/map11.json");
-    app.resourcesDir = stories.path();
+    useAStoryNeedingTheHeavyCommander("map11");
     ASSERT_FALSE(app.login_obj.heavy);
     clickOn(entry("jungle"));
     ASSERT_TRUE(openOn("recorded src.screenHQ"));
@@ -178,7 +173,6 @@ TEST_F(WorldMapTest, AFirstMissionNeedingTheHeavyCommanderIsRefusedBeforePaying)
     EXPECT_EQ(login_obj_get_item_lvl(app.login_obj, "story_map11"), 0);
     EXPECT_EQ(switches.size(), 1u) << "no story";
     EXPECT_TRUE(logs.contains("msg: " + get_txt(app.language, "heavy_infantry_commander_is_mandatory")));
-    app.resourcesDir = OD_RESOURCES;
 }
 
 TEST_F(WorldMapTest, PayingClicksAreIgnoredWhileASwitchRuns)

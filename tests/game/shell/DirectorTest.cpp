@@ -1,4 +1,5 @@
 #include "engine/display/Text.h"
+#include "engine/files/AtomicFile.h"
 #include "game/shell/director/FadeCurtain.h"
 #include "game/shell/director/Navigation.h"
 #include "support/AppFixture.h"
@@ -235,6 +236,19 @@ TEST_F(DirectorTest, ABattleOnAMapThatCannotBeFoundIsRefused)
     frames(17);
     EXPECT_TRUE(built.empty());
     EXPECT_TRUE(log.contains("show_game: no map map999 in the documents or the resources folder"));
+}
+
+TEST_F(DirectorTest, ABattleOnAMapWhoseOnlyCopyIsBrokenIsRefusedWithAToast)
+{
+    ASSERT_TRUE(engine::writeFileAtomic(app.documentsDir / "map77.json", "{broken"));
+    engine::LogCapture log;
+    show_game(app, std::string("map77"));
+    EXPECT_EQ(curtain(), nullptr);
+    EXPECT_FALSE(app.changingscene);
+    frames(17);
+    EXPECT_TRUE(built.empty()) << "no battle, so nothing is paid at its end";
+    EXPECT_TRUE(log.contains("show_game: map77 cannot be read, the battle is not opened"));
+    EXPECT_TRUE(log.contains("msg: " + get_txt(app.language, "mission_map_missing")));
 }
 
 TEST_F(DirectorTest, BattleStartGivesThePlayersSideTheProfilesColourAndCommanders)

@@ -147,7 +147,13 @@ TEST_F(LoaderTest, MapScanAppendsNumbersFromBothFoldersWithoutDuplicates)
     writeMap(resources / "maps", 7, "nowhere");
     ASSERT_TRUE(engine::writeFileAtomic(documents / "map8.json", "{broken"));
     writeMap(resources / "maps", 8, "desert"); // the documents copy does not decode: resources used
+    ASSERT_TRUE(engine::writeFileAtomic(documents / "map9.json", "[[[]]]")); // its only copy
+    engine::LogCapture log;
     scanMapsIntoDomains(app);
+    EXPECT_TRUE(log.contains("Loading map error: " + (documents / "map8.json").string() +
+                             " cannot be used (not JSON), it is skipped"));
+    EXPECT_TRUE(log.contains("Loading map error: " + (documents / "map9.json").string() +
+                             " cannot be used (not an object), it is skipped"));
     EXPECT_EQ(app.rules.domains.at("desert").maps, (std::vector<int>{4, 8, 12, 30}));
     EXPECT_EQ(app.rules.domains.at("toxic").maps, (std::vector<int>{6, 14, 22, 5, 11}));
     EXPECT_EQ(app.rules.domains.at("jungle").maps, (std::vector<int>{11, 1}));

@@ -29,7 +29,7 @@ protected:
 
 } // namespace
 
-TEST_F(StartupTest, MessagesShowOnTopOfTheStageBelowTheSafeMargin)
+TEST_F(StartupTest, MessagesShowOnTopOfTheStageBelowTheSafeMarginAndTheTopBand)
 {
     struct Case
     {
@@ -37,7 +37,9 @@ TEST_F(StartupTest, MessagesShowOnTopOfTheStageBelowTheSafeMargin)
         double scale;
         double y;
     };
-    for (const Case& c : {Case{"android", 2, 12}, Case{"ouya", 2.5, 12 + 20 * 2.5}}) {
+    // Below the top band of 56 units (the top bar, the titles), by half a toast: 16 units, or half
+    // its text's line (8 units times the scale) when that is more.
+    for (const Case& c : {Case{"android", 2, 56 * 2 + 16}, Case{"ouya", 2.5, (20 + 56) * 2.5 + 8 * 2.5}}) {
         SCOPED_TRACE(c.build);
         engine::Runtime rt{clock};
         App fresh;

@@ -8,7 +8,8 @@ namespace mapgen {
 
 namespace {
 
-// Moonbase: two domes in the middle, each sealed by airlocks on both sides.
+// Moonbase: two domes in the middle, each sealed by airlocks on both sides. The player holds its
+// side of the base, the centre and the northern dome; the enemy lands with little.
 void map31(MapBuilder& b)
 {
     const auto home = b.hive({220, 580});
@@ -28,18 +29,20 @@ void map31(MapBuilder& b)
     b.path({hab, lockS, domeS});
     b.road(hub, centre);
     b.road(hab, coil);
-    b.start(1, home);
+    b.start(1, home, 70);
+    for (const auto& hive : {lab, hab, centre, domeN}) b.start(1, hive, 40);
     b.prop("plane", {0, 110});
     b.mirrorX({});
     b.roomOn({lockN, b.bare({900, 170}), b.bare({1148, 170}), b.twin(lockN), b.bare({1148, 470}),
               b.bare({900, 470})});
     b.roomOn({lockS, b.bare({900, 700}), b.bare({1148, 700}), b.twin(lockS), b.bare({1148, 1000}),
               b.bare({900, 1000})});
-    b.start(2, b.twin(home), 30);
+    b.start(2, b.twin(home), 3);
 }
 
 // Crater Rim: the road rings a great crater; the hive on the crater floor is reached only by
-// flights from the air hives of the rim.
+// flights from the air hives of the rim. The player holds the western half of the rim; the enemy
+// lands with little.
 void map32(MapBuilder& b)
 {
     const auto at = [](int deg) {
@@ -56,13 +59,15 @@ void map32(MapBuilder& b)
     b.road(floor, ledge);
     const auto coil = b.magnet({330, 200});
     b.road(rim[10], coil);
-    b.start(1, rim[8]);
-    b.start(2, rim[0], 30);
-    b.start(2, rim[14], 15);
+    b.start(1, rim[8], 80);
+    for (int i : {2, 4, 6, 10, 12}) b.start(1, rim[i], 45);
+    b.start(2, rim[0], 2);
+    b.start(2, rim[14], 2);
 }
 
 // Orbital Dock: docking platforms in opposite corners; airlocks lead to the middle ring, and
-// the arms reach across by bridge.
+// the arms reach across by bridge. The player holds its platform, the ring and the far arm; the
+// enemy lands with little.
 void map33(MapBuilder& b)
 {
     const auto home = b.hive({220, 880});
@@ -80,13 +85,14 @@ void map33(MapBuilder& b)
     b.road(cargo, spoke);
     const auto coil = b.magnet({160, 330});
     b.road(bay, coil);
-    b.start(1, home);
     b.prop("plane", {0, 140});
     b.turn({});
     b.bridge(mast, mast, b.twin(cargo));
     b.bridge(b.twin(mast), b.twin(mast), cargo);
-    b.start(2, b.twin(home), 30);
-    b.start(2, b.twin(bay), 20);
+    b.start(1, home, 80);
+    for (const auto& hive : {cargo, bay, mast, arm, ring, b.twin(arm)}) b.start(1, hive, 45);
+    b.start(2, b.twin(home), 2);
+    b.start(2, b.twin(bay), 2);
 }
 
 // Asteroid Belt: three rocks with no road between them; every rock has its air hive.

@@ -10,9 +10,11 @@
 #include "game/battle/hud/OptionButton.h"
 #include "game/battle/spells/SpellButton.h"
 #include "game/battle/squads/Squad.h"
+#include "game/lib/MessageStack.h"
 #include "game/shell/profile/ProfileJson.h"
 #include "game/shell/profile/Saves.h"
 #include "game/shell/rules/Progression.h"
+#include "game/shell/startup/Startup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,12 @@ std::map<std::string, long long> chargeCounters(const LoginObj& p)
 }
 
 using EndOfBattleTest = EndFixture;
+
+bool overlap(const engine::Bounds& a, const engine::Bounds& b)
+{
+    return !a.isEmpty() && !b.isEmpty() && a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax &&
+           b.yMin < a.yMax;
+}
 
 TEST_F(EndOfBattleTest, ALossPaysOnlyEnergyAndOneExperience)
 {
@@ -118,8 +126,10 @@ TEST_F(EndOfBattleTest, AnEndedBattleTakesNoDragOnTheWorld)
     endGame(*battle, false);
     drag(screenOf(300, 500), screenOf(1700, 500));
     EXPECT_EQ(movingSquadsOfSide1(), 0) << "no squad is sent";
-    for (const auto& n : battle->nodes)
-        if (const Hive* hive = screenGame::asHive(n.get())) EXPECT_FALSE(hive->selected) << n->_id;
+    for (const auto& n : battle->nodes) {
+        const Hive* hive = screenGame::asHive(n.get());
+        EXPECT_FALSE(hive && hive->selected) << n->_id;
+    }
 
     const double x = battle->gamemc->x, y = battle->gamemc->y;
     drag(screenOf(1000, 200), screenOf(1000 - 400, 300));
@@ -168,6 +178,32 @@ TEST_F(EndOfBattleTest, AfterTheEndTheOptionButtonsAndTheSpellBarTakeNothing)
     rt.touch(engine::TouchPhase::ended, enemy.x, enemy.y);
     EXPECT_EQ(login_obj_get_item_lvl(app.login_obj, "strike_charges"), 3) << "no charge is used";
     EXPECT_EQ(app.login_obj.energy, energy) << "no cast is paid";
+}
+
+// The toasts of the opened loot boxes stand clear of the title, at every GUI size.
+TEST_F(EndOfBattleTest, TheLootToastsStandClearOfTheTitle)
+{
+    app.messages = std::make_unique<MessageStack>(
+        rt, OverlaySettings{
+                app.scaleGraphics, app.options_txt_offset, app.fontMain, app.options.options_console, {}});
+    for (double sg : {1.0, 2.0, 3.0}) {
+        SCOPED_TRACE("GUI size " + std::to_string(sg));
+        app.scaleGraphics = sg;
+        for (int i = 0; i < 24 * 12; ++i) frame(); // the last size's toasts have gone
+        if (battle) battle->removeAll(), battle->removeSelf();
+        play("map5", "toxic");
+        endGame(*battle, true);
+        fadeIn();
+        finishCounts();
+        tap(); // the loot page
+        tap(); // the gold box
+        tap(); // the diamond box
+        ASSERT_EQ(app.messages->toasts().size(), 2u);
+        const engine::Bounds title = overlay().title->contentBounds();
+        for (const auto& toast : app.messages->toasts())
+            EXPECT_FALSE(overlap(toast.group->contentBounds(), title)) << toast.txt;
+    }
+    app.messages.reset(); // before the runtime it steps on goes
 }
 
 TEST_F(EndOfBattleTest, AWinsStarsCountLossesAndAReplayKeepsTheHigherStars)

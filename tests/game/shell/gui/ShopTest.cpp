@@ -1,12 +1,14 @@
 #include "game/shell/gui/Shop.h"
 
 #include "engine/files/AtomicFile.h"
+#include "game/lib/MessageStack.h"
 #include "game/shell/gui/Inject.h"
 #include "game/shell/gui/LootBoxView.h"
 #include "game/shell/gui/TextButton.h"
 #include "game/shell/gui/TopBar.h"
 #include "game/shell/gui/Window.h"
 #include "game/shell/profile/Saves.h"
+#include "game/shell/startup/Startup.h"
 #include "tests/game/shell/gui/GuiFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -125,6 +127,24 @@ TEST_F(ShopTest, AnOpenShopOrTradeHoldsTheScreenBelow)
     const double gold = app.login_obj.gold;
     clickBox(0);
     EXPECT_GT(app.login_obj.gold, gold) << "the shop's own boxes act";
+}
+
+// A toast stands clear of the top bar's counters, at every GUI size.
+TEST_F(ShopTest, ToastsStandClearOfTheTopBar)
+{
+    for (double size : {1.0, 2.0, 3.0}) {
+        SCOPED_TRACE("GUI size " + std::to_string(size));
+        app.scaleGraphics = size;
+        showTopBar(app, *screen, screen->buttons);
+        show_msg(app, "Diamonds +1");
+        const engine::Bounds toast = app.messages->toasts().back().group->contentBounds();
+        for (const char* kind : {"gold", "diamonds", "energy"}) {
+            const engine::Bounds counter = app.gui.bar[kind].barmc.lock()->contentBounds();
+            ASSERT_FALSE(counter.isEmpty()) << kind;
+            EXPECT_TRUE(toast.yMin >= counter.yMax)
+                << kind << ": the toast starts at " << toast.yMin << ", the counter ends at " << counter.yMax;
+        }
+    }
 }
 
 TEST_F(ShopTest, RecordingAWindowKeepsItsOwnCloseAction)

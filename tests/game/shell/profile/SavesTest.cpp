@@ -226,6 +226,18 @@ INSTANTIATE_TEST_SUITE_P(
             }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SavesTest, HugeValuesInTheSaveMakeNoHugeLogLines)
+{
+    const std::string huge(1 << 20, 'a');
+    writeDocument("save04.json", R"({"flag":")" + huge + R"(","items":{")" + huge + R"(\n":"x"},)" +
+                                     R"("maps_stats":{")" + huge + R"(":3}})");
+    loadData(app);
+    EXPECT_EQ(app.login_obj.flag, "l2") << "a flag longer than a file name is no flag";
+    EXPECT_TRUE(
+        log.contains("loadData: save04.json counter " + std::string(80, 'a') + "... (1048577 bytes)"));
+    for (const std::string& line : log.lines()) EXPECT_LT(line.size(), 400u) << line.substr(0, 100);
+}
+
 TEST_F(SavesTest, StoredScaleIsUsedOnlyWhenSensible)
 {
     const std::vector<std::pair<std::string, double>> cases = {
