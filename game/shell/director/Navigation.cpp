@@ -46,18 +46,27 @@ void checkUnitSheetsOfDomain(App& app, const std::string& domainId)
     }
 }
 
-// The player's colours and commanders go into the rows of the profile's side for the battle.
-// Online they stay the rules' own: the other players' games make that side's squads from them.
-void applyPlayerSide(App& app, bool multiplayer)
+// The player's colours and commanders go into the rows of the profile's side for the battle;
+// every other row has the rules' own colours back, so no side keeps a colour of an earlier battle.
+// Online the colours go to the side played, and the commanders stay the rules' own: the other
+// players' games make that side's squads from them.
+void applyPlayerSide(App& app, bool multiplayer, std::optional<int> played)
 {
     const LoginObj& p = app.login_obj;
     if (p.gid < 0 || p.gid >= static_cast<int>(app.rules.gid_stats.size())) return;
-    GidStats& side = app.rules.gid_stats[static_cast<std::size_t>(p.gid)];
+    Rules defaults;
+    for (std::size_t i = 0; i < app.rules.gid_stats.size() && i < defaults.gid_stats.size(); ++i) {
+        app.rules.gid_stats[i].hue = defaults.gid_stats[i].hue;
+        app.rules.gid_stats[i].saturation = defaults.gid_stats[i].saturation;
+    }
+    const int rows = static_cast<int>(app.rules.gid_stats.size());
+    const int coloured = multiplayer && played && *played >= 0 && *played < rows ? *played : p.gid;
+    GidStats& side = app.rules.gid_stats[static_cast<std::size_t>(coloured)];
     side.hue = p.hue;
     side.saturation = p.saturate;
     auto& prms = app.rules.game_prms[p.gid];
     if (multiplayer) {
-        prms = Rules{}.game_prms[p.gid];
+        prms = defaults.game_prms[p.gid];
         return;
     }
     prms["light"] = p.light;
@@ -117,7 +126,7 @@ void show_game(App& app, std::optional<std::string> map_name, std::optional<int>
     show_fade_gfx(
         app,
         [&app, params = std::move(params)] {
-            applyPlayerSide(app, params.multiplayer.value_or(false));
+            applyPlayerSide(app, params.multiplayer.value_or(false), params.player_gid);
             app.director.changeScene(app, &params, "src.screenGame");
         },
         [&app] { return artDownloads(app); });

@@ -267,3 +267,36 @@ TEST_F(DirectorTest, BattleStartGivesThePlayersSideTheProfilesColourAndCommander
 }
 
 } // namespace game
+
+namespace game {
+
+// Online the player's colours go to the side it plays; no side keeps them for a later battle.
+TEST_F(DirectorTest, OnlineThePlayersColourGoesToTheSidePlayedAndNoOtherSideKeepsIt)
+{
+    const Rules defaults;
+    app.login_obj.gid = 1;
+    app.login_obj.hue = 140;
+    app.login_obj.saturate = 0.5;
+    const auto colourOf = [&](int side) {
+        const GidStats& row = app.rules.gid_stats[static_cast<std::size_t>(side)];
+        return std::pair{row.hue, row.saturation};
+    };
+    const auto defaultOf = [&](int side) {
+        const GidStats& row = defaults.gid_stats[static_cast<std::size_t>(side)];
+        return std::pair{row.hue, row.saturation};
+    };
+    ASSERT_NE(defaultOf(1), std::pair(140.0, 0.5));
+    ASSERT_NE(defaultOf(2), std::pair(140.0, 0.5));
+
+    show_game(app, std::string("map37"), 2, true);
+    frames(17);
+    EXPECT_EQ(colourOf(2), std::pair(140.0, 0.5)) << "the side played online";
+    EXPECT_EQ(colourOf(1), defaultOf(1));
+
+    show_game(app, std::string("map37"));
+    frames(17);
+    EXPECT_EQ(colourOf(1), std::pair(140.0, 0.5)) << "the profile's side in the campaign";
+    EXPECT_EQ(colourOf(2), defaultOf(2)) << "the computer's side is its own colour again";
+}
+
+} // namespace game
