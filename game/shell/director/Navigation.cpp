@@ -48,8 +48,8 @@ void checkUnitSheetsOfDomain(App& app, const std::string& domainId)
 
 // The player's colours and commanders go into the rows of the profile's side for the battle;
 // every other row has the rules' own colours back, so no side keeps a colour of an earlier battle.
-// Online the colours go to the side played, and the commanders stay the rules' own: the other
-// players' games make that side's squads from them.
+// Online the colours go to the side played (the two rows trade), and the commanders stay the
+// rules' own: the other players' games make that side's squads from them.
 void applyPlayerSide(App& app, bool multiplayer, std::optional<int> played)
 {
     const LoginObj& p = app.login_obj;
@@ -62,6 +62,13 @@ void applyPlayerSide(App& app, bool multiplayer, std::optional<int> played)
     const int rows = static_cast<int>(app.rules.gid_stats.size());
     const int coloured = multiplayer && played && *played >= 0 && *played < rows ? *played : p.gid;
     GidStats& side = app.rules.gid_stats[static_cast<std::size_t>(coloured)];
+    // The profile's side wears the colours of the side played, so that no two sides look alike
+    // when the player's colours are the profile side's own.
+    if (coloured != p.gid) {
+        GidStats& swapped = app.rules.gid_stats[static_cast<std::size_t>(p.gid)];
+        swapped.hue = side.hue;
+        swapped.saturation = side.saturation;
+    }
     side.hue = p.hue;
     side.saturation = p.saturate;
     auto& prms = app.rules.game_prms[p.gid];

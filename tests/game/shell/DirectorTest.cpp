@@ -270,7 +270,8 @@ TEST_F(DirectorTest, BattleStartGivesThePlayersSideTheProfilesColourAndCommander
 
 namespace game {
 
-// Online the player's colours go to the side it plays; no side keeps them for a later battle.
+// Online the player's colours go to the side it plays and the profile's side 1 takes side 2's, so
+// no two sides look alike; no side keeps them for a later battle.
 TEST_F(DirectorTest, OnlineThePlayersColourGoesToTheSidePlayedAndNoOtherSideKeepsIt)
 {
     const Rules defaults;
@@ -291,7 +292,7 @@ TEST_F(DirectorTest, OnlineThePlayersColourGoesToTheSidePlayedAndNoOtherSideKeep
     show_game(app, std::string("map37"), 2, true);
     frames(17);
     EXPECT_EQ(colourOf(2), std::pair(140.0, 0.5)) << "the side played online";
-    EXPECT_EQ(colourOf(1), defaultOf(1));
+    EXPECT_EQ(colourOf(1), defaultOf(2)) << "the profile's side takes the played side's, so none look alike";
 
     show_game(app, std::string("map37"));
     frames(17);
