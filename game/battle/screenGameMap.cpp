@@ -1,4 +1,5 @@
 #include "engine/Log.h"
+#include "game/battle/editor/MapEditor.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/screenGame.h"
 #include "game/shell/App.h"
@@ -38,8 +39,7 @@ void screenGame::loadMapData()
 {
     clearGameStage();
     if (hooks.clearScenery) hooks.clearScenery();
-    const std::string tag = doc.tag.value_or("");
-    editorStatus = (hooks.get_txt ? hooks.get_txt(tag) : tag) + " / " + map_name;
+    editorStatus = editorTitleOf(*this) + " / " + map_name;
     buildNodes();
     for (const MapRoom& room : doc.rooms) rooms.push_back({room, nullptr, {}});
     for (const MapProp& prop : doc.stuff) addStuff(prop);
