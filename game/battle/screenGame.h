@@ -22,6 +22,7 @@
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/map/MapDocument.h"
 #include "game/battle/path/CPathFindGraf.h"
+#include "game/battle/play/BattleCommands.h"
 #include "game/battle/play/BattleInput.h"
 #include "game/battle/props/BattleScenery.h"
 #include "game/battle/spells/BattleSpells.h"
@@ -107,6 +108,8 @@ public:
     // Frames and unpaused milliseconds the frame loop has run.
     long long battleFrames = 0;
     double battleMs = 0;
+    // Every input that changes the battle, applied and pending (game/battle/play/BattleCommands.h).
+    BattleCommands commands;
     // The display count of the debug option: its HUD text and the greatest count seen.
     std::shared_ptr<engine::Group> debugChildrenText;
     int debugChildrenMax = 0;
