@@ -14,11 +14,12 @@ void startClientService(App& app)
     if (!app.runtime) return;
     if (app.clientServiceTimer && app.runtime->timers().isActive(app.clientServiceTimer)) return;
     app.clientServiceTimer = app.runtime->timers().start(
-        kServiceMs,
-        [&app] {
-            if (app.client) app.client->service();
-        },
-        0);
+        kServiceMs, [&app] { serviceClient(app); }, 0);
+}
+
+void serviceClient(App& app)
+{
+    if (app.client) app.client->service();
 }
 
 } // namespace game
