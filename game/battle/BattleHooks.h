@@ -44,9 +44,6 @@ struct BattleHooks
     std::function<UnitDecision(Squad& squad)> unitDecision;
     // The commander radio: a message with a commander's face for `ms` milliseconds.
     std::function<void(const std::string& text, const std::string& face, double ms)> commanderRadioIn;
-    // The realtime client's sent-squad event ("<squad id>VS<target id>"); empty outside an online
-    // battle.
-    std::function<void(const std::string& text)> raiseUnitSent;
     // The keys "1" to "5": the spell of that slot (0..4) cast at a world position.
     std::function<void(int slot, double x, double y)> castSpell;
     // The full/half sending button acted (the option has already flipped).

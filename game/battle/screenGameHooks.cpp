@@ -7,7 +7,9 @@
 #include "game/battle/help/HelpWindow.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/hud/BattleHud.h"
+#include "game/battle/play/BattleCommands.h"
 #include "game/battle/play/BattleInput.h"
+#include "game/battle/play/SendCommand.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/play/UnitDecision.h"
 #include "game/battle/props/BattleScenery.h"
@@ -127,9 +129,10 @@ void installPlayHooks(screenGame& battle)
     BattleHooks& hooks = battle.hooks;
     hooks.addKeyboard = [](screenGame& b) { installBattleKeyboard(b); };
     hooks.addWorldInput = [](screenGame& b) { installBattleInput(b); };
-    hooks.frameLoop = [](screenGame& b, double) { battleFrame(b); };
+    hooks.frameLoop = [](screenGame& b, double dt) { runBattleFrames(b, dt); };
     hooks.unitDecision = [&battle](Squad& squad) { return decideUnit(battle, squad); };
     hooks.endGame = [&battle](bool win) { endBattle(battle, win); };
+    addCommandKind(battle, "send", applySend);
 }
 
 // The pointer navigation over the battle's buttons, and the top bar on the HUD layer (its energy

@@ -1,14 +1,12 @@
 #pragma once
 
-// Online battles exchange only their sends: a squad of the local side that is sent raises
-// "<squad id>VS<target id>/<amount>" to the room (the amount "full" or "half", then "+lock" with
-// the lock option), and the other players' battles replay that send on their own copies through
-// the same sending rules with the sender's amount, so every copy splits the squad alike.
+// Online battles exchange their commands: a command of the local side is raised to the room as
+// its kind and text, and the other players' battles schedule it for their next frame.
 //
 //   battle.hooks.connectOnline = connectOnline;     // installBattleHooks
 //
 // A multiplayer battle takes over the realtime client's event callback; its teardown puts back
-// one that ignores sends. Single-player battles neither raise nor receive.
+// one that ignores them. Single-player battles neither raise nor receive.
 
 #include "engine/net/realtime/Wire.h"
 
@@ -19,9 +17,8 @@ class screenGame;
 void connectOnline(screenGame& battle);
 void disconnectOnline(screenGame& battle);
 
-// A received event replayed on the battle: only a send event whose squad is alive, belongs to
-// the sender and not to the local side, and whose target is a node of the battle, in a live
-// multiplayer battle. True when it went to the sending rules (which may still refuse it).
+// A received event scheduled on the battle: only a send event of another side than the local
+// one, in a live multiplayer battle. True when it was scheduled.
 bool replayReceivedSend(screenGame& battle, int code, const engine::wire::Content& content, int sender);
 
 } // namespace game

@@ -8,6 +8,7 @@
 #include "game/battle/hives/Hive.h"
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/play/FrameLoop.h"
+#include "game/battle/play/SendCommand.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/ombrelArt.h"
@@ -38,7 +39,6 @@ std::optional<bool> sentUnit(screenGame& b, Squad& s, BattleNode& target, std::o
 {
     // A dead squad (absorbed, replaced by an upgrade) has no amount left to split or send.
     if (s.dead || s.hive.get() == &target) return false;
-    if (s.gid == b.player_gid && b.hooks.raiseUnitSent) b.hooks.raiseUnitSent(s._id + "VS" + target._id);
     const auto [full, lock] = amount.value_or(localSendAmount(b.app()));
     double kept = 0;
     if (lock) {
@@ -89,7 +89,7 @@ void sentAllSelected(screenGame& b, BattleNode& target)
     for (const auto& n : std::vector<std::shared_ptr<BattleNode>>(b.nodes)) {
         const Hive* hive = screenGame::asHive(n.get());
         if (!hive || !hive->selected) continue;
-        for (Squad* s : b.getUnitsByHive(n.get())) sentUnit(b, *s, target);
+        for (Squad* s : b.getUnitsByHive(n.get())) issueSend(b, *s, target);
     }
 }
 
@@ -282,7 +282,8 @@ bool worldTouch(screenGame& b, const engine::TouchEvent& e)
     if (b.editor && !(b.pause && e.phase == engine::TouchPhase::began) && editorTouch(b, e)) return true;
     switch (e.phase) {
     case engine::TouchPhase::began:
-        if (!b.pause) touchBegan(b, e);
+        // Online the pause menu leaves the battle running, but the world under it takes nothing.
+        if (!b.pause && !b.hud.pause_dark) touchBegan(b, e);
         break;
     case engine::TouchPhase::moved:
         touchMoved(b, e);

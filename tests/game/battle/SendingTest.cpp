@@ -208,6 +208,11 @@ TEST_F(TouchTest, DragOverTwoOwnHivesSendsBothAndDrawsSharedRoadsOnce)
     EXPECT_DOUBLE_EQ(battle->input.segments[0].bigDot->x, x0 + 30) << "a tenth of the 300-unit road";
 
     touch(*battle, engine::TouchPhase::ended, 1500, 440);
+    // The release issues one send command per squad, applied at once as the next frame's.
+    const long long next = battle->battleFrames + 1;
+    EXPECT_EQ(battle->commands.applied,
+              (std::vector<BattleCommand>{{next, 1, 0, "send", a._id + "VS5/full"},
+                                          {next, 1, 1, "send", b._id + "VS5/full"}}));
     EXPECT_EQ(pathIds(a), (std::vector<std::string>{"2", "3", "6", "5"}));
     EXPECT_EQ(pathIds(b), (std::vector<std::string>{"6", "5"}));
     EXPECT_EQ(a.act, "moving");

@@ -3,12 +3,8 @@
 // afresh) must go exactly the same way: same squads, places, amounts and acts after every frame.
 
 #include "engine/Log.h"
-#include "engine/runtime/Runtime.h"
-#include "game/battle/screenGame.h"
 #include "game/battle/squads/Squad.h"
-#include "game/screens/Screens.h"
-#include "game/shell/App.h"
-#include "game/shell/startup/Startup.h"
+#include "support/HeadlessBattle.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,59 +13,29 @@
 namespace game {
 namespace {
 
-struct AutoplayedBattle
+// Every squad as the frame left it.
+std::string squadsOf(test::HeadlessBattle& game)
 {
-    explicit AutoplayedBattle(const std::filesystem::path& documents)
-    {
-        app.resourcesDir = OD_RESOURCES;
-        app.documentsDir = documents;
-        app.random.reseed(3);
-        app.headless = true;
-        app.startMap = "map37";
-        app.autoplay = true;
-        app.runtime = &rt;
-        registerScreens(app);
-        startGame(app);
-    }
-    ~AutoplayedBattle() { stopGame(app); }
-
-    static screenGame* find(engine::DisplayObject& object)
-    {
-        if (auto* b = dynamic_cast<screenGame*>(&object)) return b;
-        if (auto* group = dynamic_cast<engine::Group*>(&object))
-            for (const auto& child : group->children())
-                if (screenGame* b = find(*child)) return b;
-        return nullptr;
-    }
-    screenGame* battle() { return find(rt.stage()); }
-    bool ended() const { return app.battleDecided(); }
-    // Every squad as the frame left it.
-    std::string squads()
-    {
-        std::ostringstream out;
-        out.precision(17);
-        if (screenGame* b = battle())
-            for (const auto& s : b->units)
-                out << s->_id << ' ' << s->x << ' ' << s->y << ' ' << s->nano << ' ' << s->act << ' '
-                    << s->dead << ' ' << (s->hive ? s->hive->_id : "-") << '\n';
-        return out.str();
-    }
-
-    engine::Runtime rt{std::make_shared<engine::VirtualClock>()};
-    App app;
-};
+    std::ostringstream out;
+    out.precision(17);
+    if (screenGame* b = game.battle())
+        for (const auto& s : b->units)
+            out << s->_id << ' ' << s->x << ' ' << s->y << ' ' << s->nano << ' ' << s->act << ' ' << s->dead
+                << ' ' << (s->hive ? s->hive->_id : "-") << '\n';
+    return out.str();
+}
 
 TEST(UnitScanTest, SharedScanPlaysTheBattleExactlyAsFreshCopies)
 {
     const engine::QuietLog quiet;
     test::TestFolder shared("scan-shared"), fresh("scan-fresh");
-    AutoplayedBattle a(shared.path()), b(fresh.path());
+    test::HeadlessBattle a(shared.path()), b(fresh.path());
     int frames = 0, fights = 0;
     for (; frames < 6000 && !(a.ended() && b.ended()); ++frames) {
         if (screenGame* battle = b.battle()) battle->shareUnitScan = false;
         a.rt.step();
         b.rt.step();
-        const std::string left = a.squads(), right = b.squads();
+        const std::string left = squadsOf(a), right = squadsOf(b);
         ASSERT_EQ(left, right) << "after frame " << frames;
         fights += static_cast<int>(left.find("shooting") != std::string::npos);
     }

@@ -3,6 +3,7 @@
 
 #include "OnlineGames.h"
 #include "game/battle/play/BattleInput.h"
+#include "game/battle/play/SendCommand.h"
 #include "game/battle/squads/Squad.h"
 #include "game/online/OnlineSession.h"
 
@@ -77,7 +78,10 @@ TEST_F(LobbyTest, TwoPlayersChooseToxicMarkReadyAndPlayOneBattleExchangingSends)
                     sent = s.get(), target = n.get();
     ASSERT_TRUE(sent && target) << "a squad of side 1, on the same hive in both battles, with a road";
     const std::string id = sent->_id;
-    sentUnit(*battleA, *sent, *target);
+    issueSend(*battleA, *sent, *target);
+    battleA->pause = battleB->pause = false;
+    ASSERT_TRUE(until([&] { return !sent->path.empty(); }));
+    battleA->pause = true;
     const std::vector<std::string> road = pathIds(*sent);
     ASSERT_FALSE(road.empty());
     ASSERT_TRUE(until([&] {

@@ -4,7 +4,7 @@
 
 #include "OnlineGames.h"
 #include "game/battle/hives/Hive.h"
-#include "game/battle/play/BattleInput.h"
+#include "game/battle/play/SendCommand.h"
 #include "game/battle/squads/Squad.h"
 #include "game/online/SquadExchange.h"
 
@@ -25,7 +25,7 @@ void sendIdleSquads(screenGame& b)
     for (const auto& s : squads) {
         if (s->dead || s->gid != b.player_gid || s->act != "idle" || !screenGame::asHive(s->hive.get()))
             continue;
-        if (Hive* target = b.getNearestReachableHive(*s->hive, s->gid, false)) sentUnit(b, *s, *target);
+        if (Hive* target = b.getNearestReachableHive(*s->hive, s->gid, false)) issueSend(b, *s, *target);
     }
 }
 

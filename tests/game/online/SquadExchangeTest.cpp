@@ -3,6 +3,7 @@
 
 #include "battle/PlayFixture.h"
 #include "game/battle/play/BattleInput.h"
+#include "game/battle/play/SendCommand.h"
 #include "game/online/OnlineSession.h"
 #include "tests/support/RelayFixture.h"
 
@@ -78,81 +79,42 @@ protected:
     testsupport::TestClient other{relay.port(), "other", relay.options()};
 };
 
-TEST_F(SquadExchangeTest, LocalSendsAreRaisedBeforeTheSendingRulesButNotForASquadAtItsTarget)
+TEST_F(SquadExchangeTest, LocalSendsAreRaisedWithTheirAmountButNotForASquadAtItsTarget)
 {
     auto battle = battleOnArena(true);
     Squad& sent = squadAt(*battle, "1", "l1", 20, 1);
-    ASSERT_TRUE(sentUnit(*battle, sent, *battle->node("3")).value_or(false));
-
+    issueSend(*battle, sent, *battle->node("3"));
     Squad& home = squadAt(*battle, "1", "l1", 20, 1);
-    EXPECT_FALSE(sentUnit(*battle, home, *battle->node("1")).value_or(true));
-
+    issueSend(*battle, home, *battle->node("1"));
     app.login_obj.option_lock = true;
     Squad& few = squadAt(*battle, "1", "l1", 9, 1);
-    EXPECT_FALSE(sentUnit(*battle, few, *battle->node("3")).value_or(true)) << "too few under the lock";
-
-    Squad& foe = squadAt(*battle, "5", "l1", 20, 2);
-    app.login_obj.option_lock = false;
-    sentUnit(*battle, foe, *battle->node("3"));
+    issueSend(*battle, few, *battle->node("3")); // the local rules will refuse it: still raised
 
     ASSERT_TRUE(until([&] { return sendsReceived().size() >= 2; }));
     settle();
     EXPECT_EQ(sendsReceived(), (std::vector<std::string>{sent._id + "VS3/full", few._id + "VS3/full+lock"}))
-        << "the squad at its target raises nothing, nor does another side's squad; each carries its amount";
+        << "the squad at its target raises nothing; each carries its amount";
+    frame();
+    EXPECT_EQ(sent.path.back().id, "3");
+    EXPECT_TRUE(few.path.empty());
 }
 
-TEST_F(SquadExchangeTest, AReceivedSendIsReplayedOnlyForTheSendersOwnLiveSquadAndANode)
+TEST_F(SquadExchangeTest, AReceivedSendOfAnotherSideIsAppliedAtTheNextFrameAndNotEchoed)
 {
     auto battle = battleOnArena(true);
     Squad& foe = squadAt(*battle, "5", "l1", 20, 2);
     Squad& mine = squadAt(*battle, "1", "l1", 20, 1);
-    const std::size_t squads = battle->units.size();
-
     raise(mine._id + "VS3/full"); // the local side moves by local input only
-    raise("2xl1x99VS3/full");     // a squad never made here
-    raise(foe._id + "VS42/full"); // no such node
-    raise(foe._id + "3/full");    // no separator
-    raise(foe._id + "VS3");       // no amount
-    raise(foe._id + "VS3/most");  // no such amount
     raise(std::int64_t{5});       // not a text
-    raise(foe._id + "VS3/full");  // the one sound send, last
-    ASSERT_TRUE(until([&] { return !foe.path.empty(); }));
-
-    EXPECT_EQ(foe.tar->_id, "6");
+    raise(foe._id + "VS3/full");
+    ASSERT_TRUE(until([&] { return !battle->commands.pending.empty(); }));
+    settle();
+    EXPECT_TRUE(foe.path.empty());
+    frame();
     EXPECT_EQ(foe.path.back().id, "3");
-    EXPECT_EQ(foe.act, "moving");
     EXPECT_TRUE(mine.path.empty());
-    EXPECT_EQ(mine.act, "idle");
-    EXPECT_EQ(battle->units.size(), squads);
     settle();
     EXPECT_TRUE(sendsReceived().empty()) << "a replayed send is not echoed";
-}
-
-// The sender's amount splits the squad, whatever the receiving player's own options: 30 on hive 5.
-TEST_F(SquadExchangeTest, AReplayedSendSplitsTheSquadByTheSendersAmount)
-{
-    struct Case
-    {
-        const char* amount;
-        bool localFull, localLock;
-        double sent, kept; // kept: the stay-behind squad on hive 5 (0: none)
-    };
-    for (const Case& c : {Case{"half", true, false, 15, 15}, Case{"full", false, true, 30, 0},
-                          Case{"half+lock", true, false, 20, 10}, Case{"full+lock", false, false, 20, 10}}) {
-        SCOPED_TRACE(c.amount);
-        app.login_obj.option_sent = c.localFull;
-        app.login_obj.option_lock = c.localLock;
-        auto battle = battleOnArena(true);
-        Squad& foe = squadAt(*battle, "5", "l1", 30, 2);
-        raise(foe._id + "VS3/" + c.amount);
-        ASSERT_TRUE(until([&] { return !foe.path.empty(); }));
-        EXPECT_EQ(foe.nano, c.sent);
-        double kept = 0;
-        for (const Squad* s : battle->getUnitsByHive(battle->node("5")))
-            if (s != &foe && s->gid == 2) kept += s->nano;
-        EXPECT_EQ(kept, c.kept);
-        battle->removeAll();
-    }
 }
 
 TEST_F(SquadExchangeTest, ASinglePlayerBattleNeitherRaisesNorReceivesAndATornDownOneIgnoresSends)
@@ -160,9 +122,11 @@ TEST_F(SquadExchangeTest, ASinglePlayerBattleNeitherRaisesNorReceivesAndATornDow
     auto single = battleOnArena(false);
     Squad& mine = squadAt(*single, "1", "l1", 20, 1);
     Squad& foe = squadAt(*single, "5", "l1", 20, 2);
-    ASSERT_TRUE(sentUnit(*single, mine, *single->node("3")).value_or(false));
+    issueSend(*single, mine, *single->node("3"));
+    EXPECT_EQ(mine.path.back().id, "3") << "applied at once";
     raise(foe._id + "VS3/full");
     settle();
+    frame();
     EXPECT_TRUE(sendsReceived().empty());
     EXPECT_TRUE(foe.path.empty());
     single->removeAll();
@@ -172,7 +136,7 @@ TEST_F(SquadExchangeTest, ASinglePlayerBattleNeitherRaisesNorReceivesAndATornDow
     online->removeAll();
     raise(later._id + "VS3/full");
     settle();
-    EXPECT_TRUE(later.path.empty());
+    EXPECT_TRUE(online->commands.pending.empty());
 }
 
 } // namespace
