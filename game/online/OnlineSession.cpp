@@ -17,6 +17,8 @@ namespace {
 namespace wire = engine::wire;
 
 constexpr std::size_t kMaxHostBytes = 64;
+// Over a minute of three other players' turns.
+constexpr std::size_t kMostHeldTurns = 4096;
 constexpr long long kMaxPlayerCount = 16;
 
 void say(const std::string& line)
@@ -110,12 +112,14 @@ engine::RealtimeCallbacks lobbyCallbacks(App& app)
     };
     c.onEvent = [&app](int code, const wire::Content& content, int sender) {
         if (code == EVENT_PLAYER_STATE) onPlayerState(app, content, sender);
+        if (code == EVENT_GAME_TURN) holdTurn(app, sender, content);
         refreshViews(app);
     };
     c.onStateChange = [&app](engine::RealtimeState state) {
         // Every change enters or leaves a room, or happens outside one: no room value survives it.
         app.online.room = {};
         app.online.statuses.clear();
+        app.online.heldTurns.clear();
         if (state == engine::RealtimeState::joinedLobby || state == engine::RealtimeState::joinedRoom)
             app.online.notice.clear();
         // A joiner reads the room it entered before its views may write anything into it.
@@ -140,6 +144,11 @@ engine::RealtimeCallbacks lobbyCallbacks(App& app)
 }
 
 } // namespace
+
+void holdTurn(App& app, int sender, const wire::Content& content)
+{
+    if (app.online.heldTurns.size() < kMostHeldTurns) app.online.heldTurns.push_back({sender, content});
+}
 
 std::string relayNotice(engine::RealtimeOperation op, int error)
 {

@@ -187,6 +187,10 @@ protected:
         o.port = 0;
         o.maxPeersPerAddress = 0;
         o.maxRoomsPerAddress = 0;
+        // The games' clocks run many times faster than the wall clock here, and their battles'
+        // turns with them.
+        o.eventsPerSecond = 1e6;
+        o.eventBurst = 1e6;
         return o;
     }
 
