@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 #include "engine/platform/sdl/RunLoop.h"
+#include "game/online/ClientService.h"
 #include "game/screens/Screens.h"
 #include "game/shell/App.h"
 #include "game/shell/startup/CommandLine.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     run.prepareInBackground = [&app](const std::shared_ptr<const engine::PixelImage>& image) {
         app.worker.post([image] { image->prepare(); });
     };
+    run.whileMinimised = [&app] { game::serviceClient(app); };
     engine::sdl::RunLoop loop(run);
     const int status = loop.run(
         [&](engine::Runtime& runtime) {
