@@ -243,6 +243,26 @@ TEST_F(MapEventsTest, Map36TheFirstBossKilledBeforeItLandsStillBringsTheShip)
     EXPECT_DOUBLE_EQ(ship->xScale, 0.25);
 }
 
+TEST_F(MapEventsTest, Map36TheShipsReinforcementsComeAfterSixSecondsOfBattleWhateverTheWallClock)
+{
+    auto b = play("map36");
+    BossAndShip* event = eventOf<BossAndShip>(*b);
+    ASSERT_TRUE(event);
+    kill(*squadsOf(*b, "f5").front());
+    const double died = b->battleMs; // the frame that takes the dead boss away sends the ship
+    frame();
+    ASSERT_TRUE(event->ship.lock());
+    // A slow game: 50 s of wall clock over 100 frames shows the ship arrived, but the battle has
+    // run 100 frames only; a pause holds it too.
+    for (int i = 0; i < 100; ++i) frame(500);
+    b->pause = true;
+    for (int i = 0; i < 50; ++i) frame(500);
+    b->pause = false;
+    EXPECT_EQ(event->bosses.size(), 1u) << "no reinforcement before 6 s of battle";
+    ASSERT_TRUE(framesUntil(24 * 3, [&] { return event->bosses.size() == 2; }));
+    EXPECT_NEAR(b->battleMs - died, 6000, engine::kFrameMs);
+}
+
 // ---- map44: the octopus ----
 
 TEST_F(MapEventsTest, Map44ThePupilMovesOnlyOnceAPointerIsKnown)
