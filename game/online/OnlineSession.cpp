@@ -17,6 +17,8 @@ namespace {
 namespace wire = engine::wire;
 
 constexpr std::size_t kMaxHostBytes = 64;
+// Over a minute of three other players' turns.
+constexpr std::size_t kMostHeldTurns = 4096;
 constexpr long long kMaxPlayerCount = 16;
 
 void say(const std::string& line)
@@ -46,6 +48,30 @@ bool takesText(const RoomFields& room, const std::string& key, const std::string
 bool copyOne(RoomFields& room, const std::string& key, const wire::Value& value, const Rules& rules)
 {
     const bool removed = std::holds_alternative<std::monostate>(value);
+    if (key == "seed") {
+        const auto* n = std::get_if<std::int64_t>(&value);
+        if (removed)
+            room.seed.reset();
+        else if (n)
+            room.seed = *n;
+        else
+            return false;
+        return true;
+    }
+    if (const std::optional<int> side = sideOfSetupKey(key)) {
+        const auto* text = std::get_if<std::string>(&value);
+        std::string why;
+        if (removed) {
+            room.sides.erase(*side);
+        } else if (const std::optional<SideSetup> setup =
+                       text ? parseSideSetup(*text, rules, &why) : std::nullopt) {
+            room.sides[*side] = *setup;
+        } else {
+            say("room property " + key + ": " + (text ? why : "not a text"));
+            return false;
+        }
+        return true;
+    }
     if (key == "playerCount") {
         const auto* n = std::get_if<std::int64_t>(&value);
         if (removed)
@@ -70,6 +96,17 @@ bool copyOne(RoomFields& room, const std::string& key, const wire::Value& value,
     else
         return false;
     return true;
+}
+
+void copyRoomFields(RoomFields& room, const wire::Properties& changed, const Rules& rules, bool sayRefused)
+{
+    for (const auto& [key, value] : changed)
+        if (!copyOne(room, key, value, rules) && sayRefused)
+            say("room property " + key + " has a value that is not taken; ignored");
+    if (room.map && !(room.domain && isMapOfDomain(rules, *room.map, *room.domain))) {
+        if (sayRefused) say("room map " + *room.map + " is not a map of the room's new domain; dropped");
+        room.map.reset();
+    }
 }
 
 void refreshViews(App& app)
@@ -110,17 +147,20 @@ engine::RealtimeCallbacks lobbyCallbacks(App& app)
     };
     c.onEvent = [&app](int code, const wire::Content& content, int sender) {
         if (code == EVENT_PLAYER_STATE) onPlayerState(app, content, sender);
+        if (code == EVENT_GAME_TURN) holdTurn(app, sender, content);
         refreshViews(app);
     };
     c.onStateChange = [&app](engine::RealtimeState state) {
         // Every change enters or leaves a room, or happens outside one: no room value survives it.
         app.online.room = {};
         app.online.statuses.clear();
+        app.online.heldTurns.clear();
         if (state == engine::RealtimeState::joinedLobby || state == engine::RealtimeState::joinedRoom)
             app.online.notice.clear();
-        // A joiner reads the room it entered before its views may write anything into it.
+        // A joiner reads the room it entered before its views may write anything into it. Quietly:
+        // the property handler gets the same properties next and says what it does not take.
         if (state == engine::RealtimeState::joinedRoom && app.client)
-            copyRoomProperties(app.online.room, app.client->myRoom().properties, app.rules);
+            copyRoomFields(app.online.room, app.client->myRoom().properties, app.rules, false);
         if (state == engine::RealtimeState::error && app.client) app.client->reset();
         refreshViews(app);
     };
@@ -140,6 +180,11 @@ engine::RealtimeCallbacks lobbyCallbacks(App& app)
 }
 
 } // namespace
+
+void holdTurn(App& app, int sender, const wire::Content& content)
+{
+    if (app.online.heldTurns.size() < kMostHeldTurns) app.online.heldTurns.push_back({sender, content});
+}
 
 std::string relayNotice(engine::RealtimeOperation op, int error)
 {
@@ -172,13 +217,7 @@ std::string relayNotice(engine::RealtimeOperation op, int error)
 
 void copyRoomProperties(RoomFields& room, const wire::Properties& changed, const Rules& rules)
 {
-    for (const auto& [key, value] : changed)
-        if (!copyOne(room, key, value, rules))
-            say("room property " + key + " has a value that is not taken; ignored");
-    if (room.map && !(room.domain && isMapOfDomain(rules, *room.map, *room.domain))) {
-        say("room map " + *room.map + " is not a map of the room's new domain; dropped");
-        room.map.reset();
-    }
+    copyRoomFields(room, changed, rules, true);
 }
 
 std::vector<std::string> mapsWithEverySide(App& app, const std::string& domain, const std::set<int>& actors)

@@ -8,6 +8,7 @@
 #include "game/online/OnlineSession.h"
 
 #include <gmock/gmock.h>
+#include <map>
 
 namespace game {
 namespace {
@@ -64,8 +65,6 @@ TEST_F(LobbyTest, TwoPlayersChooseToxicMarkReadyAndPlayOneBattleExchangingSends)
     }
     EXPECT_EQ(log.count("lobby: the room is ready: the battle opens on"), 2u);
 
-    // Still frames, so the replayed road can be compared step for step.
-    battleA->pause = battleB->pause = true;
     Squad* sent = nullptr;
     BattleNode* target = nullptr;
     for (const auto& s : battleA->units)
@@ -79,17 +78,20 @@ TEST_F(LobbyTest, TwoPlayersChooseToxicMarkReadyAndPlayOneBattleExchangingSends)
     ASSERT_TRUE(sent && target) << "a squad of side 1, on the same hive in both battles, with a road";
     const std::string id = sent->_id;
     issueSend(*battleA, *sent, *target);
-    battleA->pause = battleB->pause = false;
-    ASSERT_TRUE(until([&] { return !sent->path.empty(); }));
-    battleA->pause = true;
-    const std::vector<std::string> road = pathIds(*sent);
-    ASSERT_FALSE(road.empty());
+    // Both battles apply the send at the same frame and set the squad off on the same road.
+    std::map<const screenGame*, std::vector<std::string>> roads;
     ASSERT_TRUE(until([&] {
-        const Squad* there = battleB->getUnitByID(id);
-        return there && !there->path.empty();
+        for (const auto& battle : {battleA, battleB}) {
+            const Squad* there = battle->getUnitByID(id);
+            if (there && !there->path.empty() && !roads.count(battle.get()))
+                roads[battle.get()] = pathIds(*there);
+        }
+        return roads.size() == 2;
     }));
-    EXPECT_EQ(pathIds(*battleB->getUnitByID(id)), road);
-    EXPECT_EQ(battleB->getUnitByID(id)->tar->_id, sent->tar->_id);
+    EXPECT_FALSE(roads[battleA.get()].empty());
+    EXPECT_EQ(roads[battleA.get()], roads[battleB.get()]);
+    ASSERT_EQ(battleA->commands.applied.size(), 1u);
+    EXPECT_EQ(battleA->commands.applied, battleB->commands.applied);
 }
 
 TEST_F(LobbyTest, AJoinWithNoRoomCreatesOneAndAloneItNeverLeavesCreating)
@@ -297,6 +299,31 @@ TEST_F(LobbyTest, AJoinerReadsTheRoomBeforeWritingAndPlaysNoMapWithoutItsSide)
     settle();
     EXPECT_FALSE(c.battle()) << "map5 has no side 3";
     EXPECT_EQ(log.count("status ready, map map5 without a side for it): no battle is opened"), 1u);
+}
+
+// x wrote values the game does not take into its room; a joiner says so once per value.
+TEST_F(LobbyTest, AJoinerLogsEachRoomValueItCannotTakeOnce)
+{
+    ASSERT_TRUE(relay.started());
+    testsupport::TestClient& x = addClient("x");
+    x->connectToRegion("EU");
+    ASSERT_TRUE(until([&] { return x->isInLobby(); }));
+    x->createRoom("x", {});
+    ASSERT_TRUE(until([&] { return x->isJoinedToRoom(); }));
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"domain", "desert"}, {"state", "waiting"}, {"map", "map5"}})
+        x->setRoomProperty(key, value);
+    settle();
+
+    test::OnlineGame& c = add("c");
+    enterLobby(c);
+    c.touch(*c.lobby()->join_btn);
+    ASSERT_TRUE(until([&] { return c.inRoom(); }));
+    settle();
+    for (const std::string key : {"domain", "state"})
+        EXPECT_EQ(log.count("room property " + key + " has a value that is not taken; ignored"), 1u) << key;
+    EXPECT_EQ(log.count("room property map has a value that is not taken; ignored"), 1u)
+        << "map5 is no map of a domain the room has";
 }
 
 // The relay stops answering while a join is under way, then answers once the game gave up.
