@@ -6,6 +6,7 @@
 #include "game/battle/spells/SpellButton.h"
 #include "game/battle/squads/Squad.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <set>
@@ -245,6 +246,34 @@ std::vector<std::string> differingParts(const StateHash& local, const StateHash&
     for (const StatePart& theirs : remote.parts)
         if (!seen.count(theirs.name)) names.push_back(theirs.name);
     return names;
+}
+
+std::string encodeStateHash(const StateHash& hash)
+{
+    std::string text;
+    for (const StatePart& part : hash.parts)
+        text += (text.empty() ? "" : " ") + part.name + "=" + hashText(part.hash);
+    return text;
+}
+
+std::optional<StateHash> decodeStateHash(long long frame, const std::string& text)
+{
+    StateHash hash;
+    hash.frame = frame;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string field = text.substr(at, end - at);
+        const std::size_t equals = field.find('=');
+        StatePart part;
+        if (equals == 0 || equals == std::string::npos || !parseHashText(field.substr(equals + 1), part.hash))
+            return std::nullopt;
+        part.name = field.substr(0, equals);
+        hash.parts.push_back(std::move(part));
+        at = end + 1;
+    }
+    if (hash.parts.empty()) return std::nullopt;
+    return hash;
 }
 
 std::string hashText(std::uint64_t hash)
