@@ -1,6 +1,7 @@
 #include "engine/Log.h"
 #include "engine/platform/sdl/RunLoop.h"
 #include "game/battle/replay/Replayer.h"
+#include "game/online/ClientService.h"
 #include "game/screens/Screens.h"
 #include "game/shell/App.h"
 #include "game/shell/startup/CommandLine.h"
@@ -57,7 +58,6 @@ int main(int argc, char** argv)
     app.startMap = launch->map;
     app.autoplay = launch->autoplay;
     app.recording.recordTo = launch->record;
-    app.recording.seed = launch->seed;
     app.settingFlags = {launch->assetUrl, launch->tintCacheMb, launch->communityUrl,
                         launch->relayHost.has_value()};
     if (launch->relayHost) {
@@ -87,6 +87,7 @@ int main(int argc, char** argv)
     run.prepareInBackground = [&app](const std::shared_ptr<const engine::PixelImage>& image) {
         app.worker.post([image] { image->prepare(); });
     };
+    run.whileMinimised = [&app] { game::serviceClient(app); };
     engine::sdl::RunLoop loop(run);
     app.recording.quit = [&loop] { loop.requestQuit(); };
     const int status = loop.run(

@@ -31,6 +31,11 @@ struct RelayOptions
     // Operations a client may send per second, and how many it may send at once after a pause.
     double operationsPerSecond = 20;
     double operationBurst = 40;
+    // Events have their own budget: an online battle sends a turn every two frames (12 a second)
+    // and a lost turn stalls the room, so a peer may send more of them, and a long burst of them
+    // after its connection hiccuped.
+    double eventsPerSecond = 30;
+    double eventBurst = 240;
     // What the relay holds of one peer's packets before they are handled (fragments waiting for
     // the rest, packets waiting for an earlier one). Beyond it ENet takes none of the peer's
     // packets, and does not acknowledge them, so a flooding sender slows down and sends again

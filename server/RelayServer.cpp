@@ -41,7 +41,7 @@ struct Session
     std::string name;
     std::uint64_t room = 0;
     int actor = 0;
-    TokenBucket operations;
+    TokenBucket operations, events;
     double connectedAt = 0;
     double heardAt = 0; // the last message
     int dropped = 0;
@@ -189,6 +189,7 @@ struct RelayServer::Impl
         s.peer = peer;
         s.connectedAt = s.heardAt = steadyMs();
         s.operations = TokenBucket(options.operationsPerSecond, options.operationBurst, s.connectedAt);
+        s.events = TokenBucket(options.eventsPerSecond, options.eventBurst, s.connectedAt);
         peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(s.id));
         const auto limit = static_cast<enet_uint32>(options.peerTimeoutMs);
         enet_peer_timeout(peer, 0, limit, limit);
@@ -264,7 +265,7 @@ struct RelayServer::Impl
     bool withinRate(Session& s, wire::Op op)
     {
         const double now = steadyMs();
-        if (s.operations.take(now)) return true;
+        if ((op == wire::Op::raiseEvent ? s.events : s.operations).take(now)) return true;
         ++s.dropped;
         if (now - s.dropLogAt >= kDropLogMs) {
             log(who(s) + " sends too fast: dropped " + std::to_string(s.dropped) + " operations");

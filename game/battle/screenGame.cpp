@@ -58,6 +58,8 @@ void screenGame::build(const GameParams* params)
 {
     multiplayer = params && params->multiplayer.value_or(false);
     ai = !multiplayer;
+    seed = params && params->seed ? *params->seed : app_.random.nextU64();
+    random.reseed(seed);
     const int wins = login_obj_get_wins_total(app_);
     ai_retard = wins < 1;
     // Online every game must build the same battle: nothing of it follows the local profile's wins.
@@ -77,7 +79,6 @@ void screenGame::build(const GameParams* params)
         game_players[static_cast<std::size_t>(player_gid)].ai = true;
         ai_retard = false;
     }
-    lastFrameTime = runtime_.systemTimer();
     makeHudCounters();
     makeLayers();
     if (hooks.addSpells) hooks.addSpells(*this);

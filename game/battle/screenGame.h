@@ -12,6 +12,7 @@
 // `gameScale`. Nodes keep their simulation state in plain fields (BattleNode); their groups in
 // the nodes layer are drawn from those fields.
 
+#include "engine/Random.h"
 #include "engine/display/Geometry.h"
 #include "engine/display/Group.h"
 #include "engine/runtime/ListenerList.h"
@@ -59,6 +60,7 @@ struct GameParams
     std::optional<std::string> map_name; // default "map37"
     std::optional<int> player_gid;       // default 1
     std::optional<bool> multiplayer;
+    std::optional<std::uint64_t> seed; // the battle's random seed; default drawn from the App's source
 };
 
 struct BattleRoom
@@ -99,8 +101,10 @@ public:
     MapEditor map_editor;
     // Props, movers and the map's scripted event (game/battle/props/BattleScenery.h).
     BattleScenery scenery;
-    // System time of the last frame of the frame loop; the first is taken when the screen is built.
-    double lastFrameTime = 0;
+    // The battle's own random source, for every draw that changes the battle, so every copy of
+    // one battle draws alike; purely cosmetic draws stay on the App's source.
+    std::uint64_t seed = 0;
+    engine::Random random;
     // Frames and unpaused milliseconds the frame loop has run.
     long long battleFrames = 0;
     double battleMs = 0;

@@ -241,13 +241,13 @@ TEST_F(RelayBadInputTest, AFloodOfEventsIsCutToTheRateAndOtherRoomsGoOn)
     ASSERT_EQ(d->myRoom().name, "Player C");
 
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 400; ++i) ASSERT_TRUE(c->raiseEvent(2, {std::int64_t{i}}, false));
-    // The create took one of the burst.
-    const auto burst = static_cast<std::size_t>(relay.options().operationBurst) - 1;
+    for (int i = 0; i < 600; ++i) ASSERT_TRUE(c->raiseEvent(2, {std::int64_t{i}}, false));
+    // Events have a budget of their own.
+    const auto burst = static_cast<std::size_t>(relay.options().eventBurst);
     ASSERT_TRUE(pump.until([&] { return d.events.size() >= burst; })) << "the burst did not get through";
     pump.settle(0.3);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double allowed = relay.options().operationBurst + relay.options().operationsPerSecond * seconds + 1;
+    const double allowed = relay.options().eventBurst + relay.options().eventsPerSecond * seconds + 1;
     EXPECT_LE(static_cast<double>(d.events.size()), allowed);
     EXPECT_GE(relay.logged("sends too fast"), 1u);
     EXPECT_TRUE(c.answered(RealtimeOperation::raiseEvent, wire::kRateLimited));

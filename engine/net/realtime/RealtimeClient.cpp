@@ -89,15 +89,29 @@ const char* stateName(RealtimeState state)
     return "?";
 }
 
+// Every connection has a socket of its own. The name server and its master may share an address,
+// and a late packet of the connection before (the name server's goodbye, sent once it has our
+// acknowledgement) would otherwise reach the master connection's peer while it is connecting,
+// which ENet cannot tell from the master's, and end it.
 struct RealtimeClient::Enet
 {
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;
 
+    bool open()
+    {
+        drop();
+        host = enet_host_create(nullptr, 1, 1, 0, 0);
+        // No message of the protocol is longer; ENet refuses longer packets before they take memory.
+        if (host) host->maximumPacketSize = wire::kMaxPacketBytes;
+        return host != nullptr;
+    }
     void drop()
     {
         if (peer) enet_peer_disconnect_now(peer, 0);
         peer = nullptr;
+        if (host) enet_host_destroy(host);
+        host = nullptr;
     }
 };
 
@@ -107,17 +121,13 @@ RealtimeClient::RealtimeClient(RealtimeSettings settings, RealtimeCallbacks call
       clock_(nowSeconds ? std::move(nowSeconds) : steadySeconds), enet_(std::make_unique<Enet>())
 {
     zero_ = clock_();
-    if (enetReady()) enet_->host = enet_host_create(nullptr, 1, 1, 0, 0);
-    if (!enet_->host) say("no network endpoint could be made; online play is off");
-    // No message of the protocol is longer; ENet refuses longer packets before they take memory.
-    if (enet_->host) enet_->host->maximumPacketSize = wire::kMaxPacketBytes;
+    if (!enetReady()) say("the network layer did not start; online play is off");
     self_ = makeActor(0, "", true);
 }
 
 RealtimeClient::~RealtimeClient()
 {
     enet_->drop();
-    if (enet_->host) enet_host_destroy(enet_->host);
 }
 
 double RealtimeClient::now() const
@@ -160,8 +170,12 @@ void RealtimeClient::startConnecting()
     ENetAddress address{};
     const std::string& host = master ? masterHost_ : settings_.host;
     address.port = master ? masterPort_ : settings_.port;
-    if (!enet_->host || enet_address_set_host(&address, host.c_str()) != 0) {
+    if (enet_address_set_host(&address, host.c_str()) != 0) {
         fail(master ? "the master's address is not usable" : "the service address is not usable");
+        return;
+    }
+    if (!enet_->open()) {
+        fail("no network endpoint could be made");
         return;
     }
     enet_->peer = enet_host_connect(enet_->host, &address, 1, 0);
@@ -216,23 +230,22 @@ void RealtimeClient::onDisconnected()
 
 void RealtimeClient::service()
 {
-    if (!enet_->host) return;
-    if (wanted_ && state_ == RealtimeState::disconnected && now() >= nextAttemptAt_) startConnecting();
+    if (wanted_ && state_ == RealtimeState::disconnected && now() >= nextAttemptAt_ && enetReady())
+        startConnecting();
     ENetEvent event;
+    // A handler may close the connection and open the next one; the loop goes on with that one.
     for (int i = 0; i < kEventsPerService && enet_->host && enet_host_service(enet_->host, &event, 0) > 0;
          ++i) {
-        // Events of a peer we already dropped (the name server's, a reset connection) are stale.
-        const bool current = event.peer == enet_->peer;
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
-            if (current) onConnected();
+            onConnected();
             break;
         case ENET_EVENT_TYPE_RECEIVE:
-            if (current) onPacket(event.packet->data, event.packet->dataLength);
+            onPacket(event.packet->data, event.packet->dataLength);
             enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
-            if (current) onDisconnected();
+            onDisconnected();
             break;
         case ENET_EVENT_TYPE_NONE:
             break;

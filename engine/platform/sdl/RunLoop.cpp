@@ -252,6 +252,7 @@ void RunLoop::runWindowed(Session& s)
         if (quit_) break;
         if (minimised) {
             lastStart = -1; // the time minimised is no frame's
+            if (options_.whileMinimised) options_.whileMinimised();
             continue;
         }
 

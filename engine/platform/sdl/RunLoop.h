@@ -52,6 +52,9 @@ struct RunOptions
     // In a window: makes an image's pixels off the game's thread; until they are ready the
     // window leaves the image out (see SdlPainter::prepareInBackground). Unset: decoded at once.
     std::function<void(const std::shared_ptr<const PixelImage>&)> prepareInBackground;
+    // While the window is minimised no frames run (the game clock stands still); this is called
+    // instead, about every 100 ms, for what must go on meanwhile (the online client's service).
+    std::function<void()> whileMinimised;
 };
 
 class RunLoop

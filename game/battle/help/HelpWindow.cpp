@@ -96,7 +96,8 @@ void showHelp(screenGame& b, int page)
 
     auto help = std::make_shared<HelpWindow>(b);
     help->wasPaused = b.pause;
-    b.pause = true;
+    // Online the battle runs on for the others, and so here too.
+    if (!b.multiplayer) b.pause = true;
     auto muted = std::make_shared<std::vector<std::weak_ptr<gui_button>>>(muteBattleButtons(b));
 
     std::weak_ptr<screenGame> battle = std::static_pointer_cast<screenGame>(b.shared_from_this());

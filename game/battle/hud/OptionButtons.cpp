@@ -6,6 +6,7 @@
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/screenGame.h"
 #include "game/lib/ombrel.h"
+#include "game/online/ClientService.h"
 #include "game/shell/App.h"
 #include "game/shell/director/FadeCurtain.h"
 #include "game/shell/director/Navigation.h"
@@ -123,7 +124,12 @@ void addOptionButtons(screenGame& b)
     if (app.options.options_cheats)
         hud.option_quake_btn = at(5, 0, "quake", "quake", nullptr, [&b] { quakeStart(b, -1, false); });
     hud.option_restart_btn = at(0, 1, "restart", "restart", nullptr, [&b] { restartBattle(b); });
-    hud.option_exit_btn = at(0, 2, "exit", "exit", nullptr, [&app] { show_domain(app); });
+    hud.option_exit_btn = at(0, 2, "exit", "exit", nullptr, [&app, &b] {
+        if (b.multiplayer)
+            leaveOnlineBattle(app);
+        else
+            show_domain(app);
+    });
     // Shown only while paused.
     hud.option_restart_btn->isVisible = hud.option_exit_btn->isVisible = false;
     lineUpHudCounters(b);

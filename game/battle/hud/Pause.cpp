@@ -1,5 +1,6 @@
 // The pause: the frame loop stands still, the restart and exit buttons show, and a dark screen
-// with the light commander's portrait and a quote lies under the HUD.
+// with the light commander's portrait and a quote lies under the HUD. Online the battle cannot
+// stop for everyone: the menu shows over a battle that runs on, with exit and no restart.
 
 #include "engine/display/Rect.h"
 #include "engine/display/Text.h"
@@ -58,10 +59,10 @@ void pause_set(screenGame& b, bool on)
 {
     // Behind the end overlay the battle runs on and the spell bar stays away.
     if (battleEnded(b)) return;
-    b.pause = on;
+    if (!b.multiplayer) b.pause = on;
     BattleHud& hud = b.hud;
-    for (const auto& button : {hud.option_exit_btn, hud.option_restart_btn})
-        if (button) button->isVisible = on;
+    if (hud.option_exit_btn) hud.option_exit_btn->isVisible = on;
+    if (hud.option_restart_btn) hud.option_restart_btn->isVisible = on && !b.multiplayer;
     if (on) {
         // Under every other HUD object, so the option buttons stay usable.
         if (!hud.pause_dark) {
@@ -78,7 +79,7 @@ void pause_set(screenGame& b, bool on)
 
 void pause_switch(screenGame& b)
 {
-    pause_set(b, !b.pause);
+    pause_set(b, b.multiplayer ? !b.hud.pause_dark : !b.pause);
 }
 
 } // namespace game

@@ -282,7 +282,8 @@ bool worldTouch(screenGame& b, const engine::TouchEvent& e)
     if (b.editor && !(b.pause && e.phase == engine::TouchPhase::began) && editorTouch(b, e)) return true;
     switch (e.phase) {
     case engine::TouchPhase::began:
-        if (!b.pause) touchBegan(b, e);
+        // Online the pause menu leaves the battle running, but the world under it takes nothing.
+        if (!b.pause && !b.hud.pause_dark) touchBegan(b, e);
         break;
     case engine::TouchPhase::moved:
         touchMoved(b, e);

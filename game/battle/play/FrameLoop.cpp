@@ -176,11 +176,9 @@ void recordOutcome(screenGame& b)
 
 void battleFrame(screenGame& b)
 {
-    // 1. Time since the last frame, renewed paused or not.
-    const double now = b.runtime().systemTimer();
-    const double dt = now - b.lastFrameTime;
-    b.lastFrameTime = now;
-    // 2.
+    // Every battle frame is one fixed step, whatever the wall clock did since the last: copies of
+    // one battle paced differently (a slow machine, a game waiting for a turn) stay alike.
+    const double dt = engine::kFrameMs;
     if (b.pause) return;
     const std::shared_ptr<engine::DisplayObject> hold = b.shared_from_this();
     ++b.battleFrames;

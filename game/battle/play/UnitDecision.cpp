@@ -17,7 +17,7 @@ namespace {
 bool conditionsHold(screenGame& b, const Squad& s)
 {
     // The draw comes first and is made for every squad that gets here.
-    if (!(b.app().random.next() > 0.5)) return false;
+    if (!(b.random.next() > 0.5)) return false;
     if (!s.hive || s.hive->neighbors.empty()) return false;
     if (!b.ai || b.editor) return false;
     if (!isBattleSide(s.gid) || !b.game_players[static_cast<std::size_t>(s.gid)].ai) return false;
@@ -46,7 +46,7 @@ BattleNode* flightTarget(screenGame& b, Squad& s, bool& replay)
             return nullptr;
         }
         const auto pick =
-            static_cast<std::size_t>(b.app().random.range(0, static_cast<long long>(ids.size()) - 1));
+            static_cast<std::size_t>(b.random.range(0, static_cast<long long>(ids.size()) - 1));
         BattleNode* target = b.node(ids[pick]);
         if (!target || target == s.hive.get()) {
             replay = true;

@@ -10,7 +10,6 @@
 
 #include "game/battle/replay/BattleRecord.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -25,7 +24,6 @@ struct BattleRecording
 {
     std::filesystem::path recordTo; // empty: nothing recorded
     int recorded = 0;               // battles of this run recorded so far
-    std::uint64_t seed = 1;         // the run's seed (--seed), which the battle's draws follow
 
     // The battle being replayed, read at start; the run plays only it.
     std::optional<BattleRecord> replay;

@@ -81,7 +81,7 @@ void recordBattle(screenGame& battle)
     record.build = recordBuild(app.options.optionsVersion);
     record.map = battle.map_name;
     record.mapDocument = loadMapObj(app, battle.map_name).value_or(nlohmann::json::object());
-    record.seed = rec.seed;
+    record.seed = battle.seed;
     record.side = battle.player_gid;
     record.online = battle.multiplayer;
     record.autoplay = app.autoplay;

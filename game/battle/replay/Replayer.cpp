@@ -86,7 +86,6 @@ bool prepareReplay(App& app, const std::filesystem::path& file, const std::files
     app.startMap = record->map;
     app.autoplay = record->autoplay;
     app.random.reseed(record->seed);
-    app.recording.seed = record->seed;
     app.recording.replay = std::move(record);
     return true;
 }
@@ -102,6 +101,9 @@ void replayBattle(screenGame& battle)
     BattleRecording& rec = battle.app().recording;
     if (rec.replayStarted) return;
     rec.replayStarted = true;
+    // Nothing of the battle has drawn yet: its draws follow the recorded seed from the first.
+    battle.seed = rec.replay->seed;
+    battle.random.reseed(battle.seed);
     for (const BattleCommand& c : rec.replay->commands) scheduleCommand(battle, c);
     addFrameObserver(battle, [&rec](screenGame& b) { replayFrame(rec, b); });
 }

@@ -71,7 +71,7 @@ void descent(screenGame& b, const std::vector<SpellTarget>& targets, double powe
     for (const SpellTarget& t : targets) {
         const std::shared_ptr<BattleNode> hive = b.nodePtr(*t.hive);
         Squad& s = b.addUnit(hive, app.login_obj.light, power, gid);
-        s.x = t.hive->x + static_cast<double>(app.random.range(-20, 20));
+        s.x = t.hive->x + static_cast<double>(b.random.range(-20, 20));
         s.y = 0;
         s.setAct("takeoff");
         s.setTar(hive);

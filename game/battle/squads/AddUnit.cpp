@@ -29,9 +29,8 @@ bool fitsNode(const UnitStats& row, const BattleNode& node)
 }
 
 // A random entry of `unit_types` that fits the node; none when no type can.
-std::optional<std::string> drawType(App& app, const BattleNode& node)
+std::optional<std::string> drawType(const Rules& rules, engine::Random& random, const BattleNode& node)
 {
-    const Rules& rules = app.rules;
     bool any = false;
     for (const std::string& type : rules.unit_types) {
         const UnitStats* row = findUnitStats(rules, type);
@@ -39,7 +38,7 @@ std::optional<std::string> drawType(App& app, const BattleNode& node)
     }
     if (!any || rules.unit_types.empty()) return std::nullopt;
     for (;;) {
-        const auto i = app.random.range(0, static_cast<long long>(rules.unit_types.size()) - 1);
+        const auto i = random.range(0, static_cast<long long>(rules.unit_types.size()) - 1);
         const std::string& type = rules.unit_types[static_cast<std::size_t>(i)];
         const UnitStats* row = findUnitStats(rules, type);
         if (row && fitsNode(*row, node)) return type;
@@ -90,7 +89,7 @@ Squad& screenGame::addUnit(const std::shared_ptr<BattleNode>& at, const std::opt
         engine::log("addUnit: unknown unit type " + *type + ", drawing one");
         type.reset();
     }
-    if (!type) type = drawType(app_, *node);
+    if (!type) type = drawType(app_.rules, random, *node);
     if (!type) type = rules.unit_types.empty() ? std::string("l1") : rules.unit_types.front();
     noteTypeSeen(app_, *type);
     static const UnitStats kNoRow{};

@@ -196,7 +196,7 @@ bool screenGame::endOfAnimation(Squad& s)
         }
     }
     if (!s.dead && s.nano <= 0) {
-        const bool exploded = app_.random.next() < 0.5;
+        const bool exploded = random.next() < 0.5;
         if (hooks.playSound) hooks.playSound(exploded ? "explosion" : "dying");
         s.dieInto(exploded ? "exploded" : "dying", 100);
         updateLimits();
@@ -262,7 +262,7 @@ namespace {
 double fireOf(screenGame& battle, const Squad& shooter, const Squad& hit)
 {
     double damage = std::sqrt(shooter.nano) * shooter.dmg;
-    const double r = battle.app().random.next();
+    const double r = battle.random.next();
     if (shooter.dmg_crit_c > r * 100) {
         damage *= shooter.dmg_crit_v / 100;
         battle.addMiniTxt(hit.x, hit.y - 130,

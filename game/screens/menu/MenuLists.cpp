@@ -39,7 +39,9 @@ std::vector<MenuEntry> mainListEntries(App& app, const std::weak_ptr<ScreenMenu>
 {
     std::vector<MenuEntry> entries;
     entries.push_back({"campaign", [&app] { openCampaign(app); }});
-    if (app.options.options_cheats) entries.push_back({"multiplayer", [&app] { show_lobby(app); }});
+    // Online play needs a relay to meet on; the simulator's cheats offer it anyway.
+    if (app.options.options_cheats || relayAddressSet(app))
+        entries.push_back({"multiplayer", [&app] { show_lobby(app); }});
     entries.push_back({"options", onMenu(screen, &ScreenMenu::showOptions)});
     entries.push_back({"editor", [&app] {
                            app.options.options_editor = true;

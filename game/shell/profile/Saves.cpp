@@ -127,6 +127,11 @@ bool loadSettingsFile(App& app)
     return stored.has_value();
 }
 
+bool relayAddressSet(const App& app)
+{
+    return app.settingFlags.relay || app.settings_obj.relay.has_value();
+}
+
 void loadData(App& app)
 {
     if (const std::optional<json> stored = readStoredRecord(app, kSaveFile)) {

@@ -33,5 +33,7 @@ void loadData(App& app);
 // The start-up runs it before the loader, so the settings hold from the first frame. True when
 // a stored record was read.
 bool loadSettingsFile(App& app);
+// A realtime service was named, by --relay or by a usable "relay" of "settings.json".
+bool relayAddressSet(const App& app);
 
 } // namespace game

@@ -9,7 +9,7 @@ namespace {
 
 using FrameLoopTest = PlayFixture;
 
-TEST_F(FrameLoopTest, SnapshotsComeOncePerSecondAndALongFrameTakesOne)
+TEST_F(FrameLoopTest, SnapshotsComeOncePerSecondOfBattleFramesWhateverTheWallClock)
 {
     auto battle = arena();
     own(hive(*battle, "1"), 1);
@@ -27,21 +27,20 @@ TEST_F(FrameLoopTest, SnapshotsComeOncePerSecondAndALongFrameTakesOne)
     EXPECT_DOUBLE_EQ(first.items.at(2), 2);
     EXPECT_FALSE(battleEnded(*battle));
 
-    battle->stats.timer = 1000;
-    frame(2500);
-    EXPECT_EQ(battle->stats.snapshots.size(), 2u);
-    EXPECT_DOUBLE_EQ(battle->stats.timer, -500);
-    frame(10);
-    EXPECT_EQ(battle->stats.snapshots.size(), 3u) << "a timer below 0 takes another at once";
-    EXPECT_DOUBLE_EQ(battle->stats.timer, 490);
+    // Every frame is one step of the battle, a long one on the wall clock as a short one: two
+    // more seconds of frames take two more snapshots.
+    const double timer = battle->stats.timer;
+    for (int i = 0; i < 48; ++i) frame(i % 2 ? 2500 : 10);
+    EXPECT_EQ(battle->stats.snapshots.size(), 3u);
+    EXPECT_NEAR(battle->stats.timer, timer, 1e-6);
+    EXPECT_NEAR(battle->battleMs, 49 * engine::kFrameMs, 1e-9);
 
-    // Paused frames renew the frame time only.
+    // A paused frame steps nothing, however long.
     battle->pause = true;
     frame(5000);
     battle->pause = false;
-    frame(10);
-    EXPECT_DOUBLE_EQ(battle->stats.timer, 480);
-    EXPECT_EQ(battle->stats.snapshots.size(), 3u);
+    EXPECT_NEAR(battle->stats.timer, timer, 1e-6);
+    EXPECT_EQ(battle->battleFrames, 49);
 }
 
 TEST_F(FrameLoopTest, WinAndLossAreTestedOnSnapshotsLossFirst)
@@ -74,7 +73,7 @@ TEST_F(FrameLoopTest, WinAndLossAreTestedOnSnapshotsLossFirst)
         EXPECT_EQ(app.battleOutcome->frames, 1);
         // After the end the loop runs on, but keeps no snapshots and ends nothing again.
         const std::size_t kept = battle->stats.snapshots.size();
-        frame(1000);
+        for (int i = 0; i < 24; ++i) frame();
         EXPECT_EQ(battle->stats.snapshots.size(), kept);
         EXPECT_EQ(battle->stats.win, c.win);
     }
@@ -92,7 +91,7 @@ TEST_F(FrameLoopTest, ASquadInItsDeathAnimationStillCountsUntilItLeavesTheList)
     EXPECT_FALSE(battleEnded(*battle)) << "listed while dying";
     for (int i = 0; i < 10 && !battle->units.empty(); ++i) frame();
     EXPECT_TRUE(battle->units.empty()) << "the dying animation ended";
-    frame(1000);
+    for (int i = 0; i < 24; ++i) frame();
     EXPECT_EQ(battle->stats.win, std::optional<bool>(false));
 }
 

@@ -33,7 +33,6 @@ protected:
         auto battle = openScenery(map);
         rt.stage().insert(0, battle);
         battle->ai_retard = false;
-        battle->lastFrameTime = rt.systemTimer();
         return battle;
     }
     template <class Event> static Event* eventOf(screenGame& b)

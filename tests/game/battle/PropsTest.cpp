@@ -68,7 +68,6 @@ protected:
         auto battle = openScenery("map90");
         screenGame::asHive(battle->node("1"))->gid = 1;
         screenGame::asHive(battle->node("3"))->gid = 2;
-        battle->lastFrameTime = rt.systemTimer();
         return battle;
     }
 };

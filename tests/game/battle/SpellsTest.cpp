@@ -173,9 +173,9 @@ TEST_F(SpellsTest, FreezeTakesTheTwoFarthestEnemiesForThreeSeconds)
     EXPECT_FALSE(mine.frozen());
     ASSERT_EQ(far.cons.size(), 1u);
     EXPECT_DOUBLE_EQ(far.cons[0]->ttl, 3000);
-    ticks(*battle, 1, 2999);
+    ticks(*battle, 71); // 2958 ms
     EXPECT_TRUE(far.frozen());
-    ticks(*battle, 1, 2);
+    ticks(*battle, 2);
     EXPECT_FALSE(far.frozen());
 }
 

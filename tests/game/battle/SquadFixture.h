@@ -66,8 +66,6 @@ protected:
         for (GamePlayer& side : battle->game_players) side.light.reset(), side.heavy.reset();
         app.login_obj.heavy.reset();
         battle->updateLimits();
-        // The loop's first frame would also count the loading time; tests start from here.
-        battle->lastFrameTime = rt.systemTimer();
         return battle;
     }
 
@@ -97,7 +95,7 @@ protected:
         h.battle().updateLimits();
     }
 
-    // One frame of `ms` of the battle (the screen's frame loop runs it).
+    // One platform frame `ms` of wall time after the last; the battle steps one fixed frame.
     void tick(screenGame&, double ms = engine::kFrameMs) { frame(ms); }
     void ticks(screenGame& battle, int n, double ms = engine::kFrameMs)
     {

@@ -128,6 +128,45 @@ TEST_F(MenuTest, MainListHasThreeEntriesWithoutCheatsAndFourWithThePanelAboveAnd
     }
 }
 
+// Without cheats the entry follows the relay's address: one given by --relay or by a usable
+// "relay" of "settings.json" (read as at start-up).
+TEST_F(MenuTest, MultiplayerIsOfferedWheneverARelayAddressIsSet)
+{
+    struct Case
+    {
+        const char* name;
+        const char* settings; // "settings.json", none when null
+        bool flag;            // --relay
+        bool offered;
+        std::uint16_t port; // the lobby's service port when offered
+    };
+    const Case cases[] = {
+        {"none", nullptr, false, false, 0},
+        {"settings", R"({"relay": "127.0.0.1:6001"})", false, true, 6001},
+        {"flag", nullptr, true, true, 5070},
+        {"flag over settings", R"({"relay": "127.0.0.1:6001"})", true, true, 5070},
+        {"unusable settings", R"({"relay": "no port here"})", false, false, 0},
+    };
+    record("src.screenLobby");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.settings_obj = {};
+        app.settingFlags.relay = c.flag;
+        app.relay.port = c.flag ? 5070 : 5058;
+        const auto file = app.documentsDir / "settings.json";
+        std::filesystem::remove(file);
+        if (c.settings) std::ofstream(file) << c.settings;
+        loadSettingsFile(app);
+        reopen();
+        const bool shown = entry("Multiplayer") != nullptr;
+        EXPECT_EQ(shown, c.offered);
+        if (!shown) continue;
+        clickEntry("Multiplayer");
+        ASSERT_TRUE(openOn("recorded src.screenLobby"));
+        EXPECT_EQ(app.relay.port, c.port);
+    }
+}
+
 TEST_F(MenuTest, OptionsListAndBackSwitchInPlaceWhileThePanelKeepsItsRows)
 {
     app.options.options_cheats = true;

@@ -30,7 +30,6 @@ struct HeadlessBattle
         app.startMap = map;
         app.autoplay = true;
         app.runtime = &rt;
-        app.recording.seed = seed;
         if (setUp) setUp(app);
         registerScreens(app);
         startGame(app);

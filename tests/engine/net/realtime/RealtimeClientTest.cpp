@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 #include "tests/support/RelayFixture.h"
+#include "tests/support/UdpProxy.h"
 
 #include <gtest/gtest.h>
 
@@ -75,3 +76,31 @@ TEST(RealtimeClientTest, ReconnectsBackingOffFromOneSecondDoublingToThirtyWithJi
 }
 
 } // namespace
+
+// The name server closes its side once its answer is acknowledged, and the client's own
+// goodbye may reach it after that acknowledgement: the name server's goodbye then comes in
+// while the client is already connecting to the master, which is the same address. Here the
+// relay is handed one datagram of the client's at a time, so that goodbye always comes late.
+TEST(RealtimeClientTest, ALateGoodbyeOfTheNameServerDoesNotEndTheMasterConnection)
+{
+    testsupport::UdpProxy hop;
+    ASSERT_NE(hop.port(), 0);
+    relay::RelayOptions options = testsupport::testRelayOptions();
+    options.masters = {{"127.0.0.1", hop.port()}};
+    TestRelay relay(options);
+    ASSERT_TRUE(relay.started());
+    hop.forwardTo(relay.port());
+
+    TestClient c(hop.port(), "Player A", options);
+    c->connectToRegion("EU");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!c->isInLobby() && c.errors.empty() && std::chrono::steady_clock::now() < until) {
+        hop.toRelay(1);
+        relay.server().service(0);
+        hop.toClients();
+        c->service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(c->isInLobby()) << engine::stateName(c->state());
+    EXPECT_TRUE(c.errors.empty()) << "the first attempt failed";
+}

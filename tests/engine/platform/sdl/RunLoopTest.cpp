@@ -118,6 +118,57 @@ TEST(RunLoopTest, WindowClockLeavesOutTheTimeTheProcessWasStopped)
     EXPECT_GT(clockAtEnd, 0);
 }
 
+namespace {
+void pushWindowEvent(Uint8 which)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = which;
+    SDL_PushEvent(&event);
+}
+} // namespace
+
+// A minimised window runs no frames, but what must not wait for the window (the online client)
+// is still called, about every 100 ms.
+TEST(RunLoopTest, MinimisedWindowRunsNoFramesButKeepsCallingWhileMinimised)
+{
+    sdl::RunOptions options;
+    options.frames = 6;
+    options.width = 64;
+    options.height = 64;
+    long long framesRun = 0, framesWhenRestored = -1;
+    int calls = 0;
+    options.whileMinimised = [&] {
+        if (++calls == 4) {
+            framesWhenRestored = framesRun;
+            pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+        }
+    };
+    sdl::RunLoop loop(options);
+    std::thread restorer;
+    const auto wallStart = std::chrono::steady_clock::now();
+    const int rc = loop.run([&](Runtime& rt) {
+        rt.addFrameListener([&](const FrameEvent& e) {
+            ++framesRun;
+            if (e.frame != 1) return;
+            pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+            // Should the calls never come, the window is restored all the same and the run ends.
+            restorer = std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+            });
+        });
+    });
+    restorer.join();
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    ASSERT_EQ(rc, 0) << "no window with the dummy driver?";
+    EXPECT_EQ(calls, 4) << "called only while minimised";
+    EXPECT_EQ(framesWhenRestored, 2) << "no frame ran while minimised";
+    EXPECT_EQ(framesRun, 6) << "frames go on once restored";
+    EXPECT_GE(wall, 250) << "the calls wait for events about 100 ms at a time, they do not spin";
+}
+
 TEST(RunLoopTest, TermAndInterruptEndAnUnboundedHeadlessRunAsAClosedWindowDoes)
 {
     for (const int signal : {SIGTERM, SIGINT}) {
