@@ -39,8 +39,8 @@ struct BattleRecord
     std::string build;                                     // the game version and compiler that played it
     std::string map;                                       // "map<N>"
     nlohmann::json mapDocument = nlohmann::json::object(); // the map file as the battle read it
-    std::uint64_t seed = 0; // the battle's random source
-    int side = 1; // the player's side
+    std::uint64_t seed = 0;                                // the battle's random source
+    int side = 1;                                          // the player's side
     bool online = false;
     bool autoplay = false;
     // Single-player: the profile as the battle opened (sides, skills, spells follow it).

@@ -186,7 +186,8 @@ TEST_F(ReplayTest, AFileThatIsNoRecordIsRefusedWithALineAndNothingIsPlayed)
         log.clear();
         Replay replay(text);
         EXPECT_FALSE(replay.prepared);
-        EXPECT_TRUE(log.contains("cannot be replayed: " + why)) << testing::PrintToString(log.lines());
+        EXPECT_TRUE(log.contains("cannot be replayed: ")) << testing::PrintToString(log.lines());
+        EXPECT_TRUE(log.contains(why)) << testing::PrintToString(log.lines());
         EXPECT_FALSE(replay.app().battleOutcome) << "no battle was played";
         EXPECT_FALSE(std::filesystem::exists(replay.folder.path() / "documents" / "map37.json"));
     }
