@@ -31,6 +31,8 @@ public:
     void ran(screenGame& b)
     {
         if (written_) return;
+        // Taken once the battle is built: an online battle takes its seed from the room late.
+        record_.seed = b.seed;
         if (b.battleFrames % kStateHashEveryFrames == 0) record_.hashes.push_back(hashBattleState(b));
         const bool ended = battleEnded(b);
         record_.end = BattleRecordEnd{ended ? (b.stats.win.value_or(false) ? "win" : "loss") : "undecided",
@@ -43,6 +45,10 @@ private:
     {
         if (written_) return;
         written_ = true;
+        if (!record_.end) {
+            engine::log("record: the battle on " + record_.map + " ran no frame; nothing written");
+            return;
+        }
         std::string error;
         if (engine::writeFileAtomic(file_, writeBattleRecord(record_), &error))
             engine::log("record: the battle on " + record_.map + " written to " + file_.string());
@@ -81,7 +87,6 @@ void recordBattle(screenGame& battle)
     record.build = recordBuild(app.options.optionsVersion);
     record.map = battle.map_name;
     record.mapDocument = loadMapObj(app, battle.map_name).value_or(nlohmann::json::object());
-    record.seed = battle.seed;
     record.side = battle.player_gid;
     record.online = battle.multiplayer;
     record.autoplay = app.autoplay;
