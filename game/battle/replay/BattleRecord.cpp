@@ -129,6 +129,19 @@ bool readEnd(const json& doc, std::optional<BattleRecordEnd>& out, std::string& 
     return true;
 }
 
+bool roomIsSetUp(const json& room)
+{
+    if (!room.is_object()) return false;
+    const auto seed = room.find("seed");
+    if (seed != room.end() && !seed->is_number_integer()) return false;
+    const auto sides = room.find("sides");
+    if (sides == room.end()) return true;
+    if (!sides->is_object()) return false;
+    for (const auto& [side, text] : sides->items())
+        if (!text.is_string() || side.size() != 1 || side[0] < '1' || side[0] > '8') return false;
+    return true;
+}
+
 } // namespace
 
 std::string recordBuild(const std::string& version)
@@ -164,6 +177,7 @@ std::string writeBattleRecord(const BattleRecord& r)
     doc["seed"] = r.seed;
     doc["mapDocument"] = r.mapDocument;
     doc["profile"] = r.profile;
+    doc["room"] = r.room;
     doc["commands"] = commandsToJson(r.commands);
     json hashes = json::array();
     for (const StateHash& hash : r.hashes) hashes.push_back(hashToJson(hash));
@@ -195,6 +209,7 @@ std::optional<BattleRecord> readBattleRecord(std::string_view text, std::string&
     const auto seed = doc->find("seed");
     const auto mapDocument = doc->find("mapDocument");
     const auto profile = doc->find("profile");
+    const json room = doc->value("room", json::object());
     const bool ok = readText(*doc, "build", r.build, why) && readText(*doc, "map", r.map, why) &&
                     readInteger(*doc, "side", 1, kBattleSides - 1, side, why) &&
                     readFlag(*doc, "online", r.online, why) && readFlag(*doc, "autoplay", r.autoplay, why) &&
@@ -214,7 +229,12 @@ std::optional<BattleRecord> readBattleRecord(std::string_view text, std::string&
         why = "the map document or the profile is missing";
         return std::nullopt;
     }
+    if (!roomIsSetUp(room)) {
+        why = "\"room\" is not a seed and sides";
+        return std::nullopt;
+    }
     r.seed = seed->get<std::uint64_t>();
+    r.room = room;
     r.side = static_cast<int>(side);
     r.mapDocument = *mapDocument;
     r.profile = *profile;

@@ -45,6 +45,8 @@ struct BattleRecord
     bool autoplay = false;
     // Single-player: the profile as the battle opened (sides, skills, spells follow it).
     nlohmann::json profile = nlohmann::json::object();
+    // Online: the room's set-up, {"seed": N, "sides": {"<side>": "<set-up text>"}}.
+    nlohmann::json room = nlohmann::json::object();
     std::vector<BattleCommand> commands; // in the order of application
     std::vector<StateHash> hashes;       // by frame
     std::optional<BattleRecordEnd> end;

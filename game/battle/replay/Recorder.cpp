@@ -4,6 +4,7 @@
 #include "game/battle/replay/BattleRecording.h"
 #include "game/battle/replay/Replayer.h"
 #include "game/battle/screenGame.h"
+#include "game/online/RoomSetup.h"
 #include "game/shell/App.h"
 #include "game/shell/TintCache.h"
 #include "game/shell/profile/ProfileJson.h"
@@ -61,6 +62,15 @@ private:
     bool written_ = false;
 };
 
+nlohmann::json roomRecord(const RoomFields& room)
+{
+    nlohmann::json doc = nlohmann::json::object();
+    if (room.seed) doc["seed"] = *room.seed;
+    nlohmann::json& sides = doc["sides"] = nlohmann::json::object();
+    for (const auto& [side, setup] : room.sides) sides[std::to_string(side)] = sideSetupText(setup);
+    return doc;
+}
+
 // The run's first battle goes to the file given, the next ones beside it: "x.json", "x-2.json" ...
 std::filesystem::path recordFile(const std::filesystem::path& given, int battle)
 {
@@ -91,6 +101,7 @@ void recordBattle(screenGame& battle)
     record.online = battle.multiplayer;
     record.autoplay = app.autoplay;
     record.profile = profileRecord(app.login_obj);
+    if (battle.multiplayer) record.room = roomRecord(app.online.room);
     auto recorder = std::make_shared<Recorder>(std::move(record), recordFile(rec.recordTo, ++rec.recorded));
     addCommandObserver(battle, [recorder](const BattleCommand& c) { recorder->applied(c); });
     addFrameObserver(battle, [recorder](screenGame& b) { recorder->ran(b); });

@@ -4,6 +4,7 @@
 #include "engine/files/AtomicFile.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/screenGame.h"
+#include "game/online/RoomSetup.h"
 #include "game/shell/App.h"
 #include "game/shell/profile/Saves.h"
 #include "game/shell/startup/Startup.h"
@@ -51,6 +52,23 @@ void checkHash(BattleRecording& rec, const screenGame& b)
     rec.differingParts = parts;
     engine::log("replay: first differs from the record at frame " + std::to_string(b.battleFrames) + " in " +
                 listed(parts));
+}
+
+// An online battle is built from the room: the recorded room stands in for it.
+void restoreRoom(App& app, const nlohmann::json& room)
+{
+    RoomFields& fields = app.online.room;
+    fields.seed.reset();
+    fields.sides.clear();
+    if (room.contains("seed")) fields.seed = room["seed"].get<std::int64_t>();
+    const nlohmann::json sides = room.value("sides", nlohmann::json::object());
+    for (const auto& [side, text] : sides.items()) {
+        std::string why;
+        if (auto setup = parseSideSetup(text.get<std::string>(), app.rules, &why))
+            fields.sides[side[0] - '0'] = *setup;
+        else
+            engine::log("replay: the recorded set-up of side " + side + " is no set-up (" + why + ")");
+    }
 }
 
 void replayFrame(BattleRecording& rec, screenGame& b)
@@ -104,6 +122,7 @@ void replayBattle(screenGame& battle)
     // Nothing of the battle has drawn yet: its draws follow the recorded seed from the first.
     battle.seed = rec.replay->seed;
     battle.random.reseed(battle.seed);
+    if (rec.replay->online) restoreRoom(battle.app(), rec.replay->room);
     for (const BattleCommand& c : rec.replay->commands) scheduleCommand(battle, c);
     addFrameObserver(battle, [&rec](screenGame& b) { replayFrame(rec, b); });
 }
