@@ -12,6 +12,7 @@ namespace {
 // comes down the long vein from its nest, under the player's teslas.
 void map25(MapBuilder& b)
 {
+    b.reserve({"10"}); // the nest keeps the id it has always had
     const auto home = b.hive({200, 580});
     const auto north = b.hive({380, 320});
     const auto south = b.hive({380, 840}, "air");
@@ -30,7 +31,7 @@ void map25(MapBuilder& b)
     b.path({veinN, heart, veinS});
     const auto ward = b.hive({800, 560}, "tesla");
     b.road(cell, ward);
-    const auto nest = b.hive({1848, 580}, "control");
+    const auto nest = b.hive({1848, 580}, "control", "10");
     const auto tail = b.point({1620, 580});
     const auto neck = b.point({1360, 580});
     const auto gunF = b.hive({1720, 800}, "tesla");
