@@ -7,6 +7,7 @@
 #include "game/battle/screenGame.h"
 #include "game/battle/spells/BattleSpells.h"
 #include "game/battle/spells/SpellButton.h"
+#include "game/battle/squads/SideTypes.h"
 #include "game/battle/squads/Squad.h"
 #include "game/battle/world/SideFilter.h"
 #include "game/shell/App.h"
@@ -63,14 +64,15 @@ void strike(screenGame& b, const std::vector<SpellTarget>& targets, double power
     }
 }
 
-// Squads of the profile's light type dropped from the top edge onto each hive; the side's squad
-// limit holds back only production.
+// Squads of the casting side's light type (the profile's for the player's side in a campaign
+// battle) dropped from the top edge onto each hive; the side's squad limit holds back only
+// production.
 void descent(screenGame& b, const std::vector<SpellTarget>& targets, double power, int gid)
 {
-    App& app = b.app();
+    const std::optional<std::string> light = lightTypeOf(b, gid);
     for (const SpellTarget& t : targets) {
         const std::shared_ptr<BattleNode> hive = b.nodePtr(*t.hive);
-        Squad& s = b.addUnit(hive, app.login_obj.light, power, gid);
+        Squad& s = b.addUnit(hive, light, power, gid);
         s.x = t.hive->x + static_cast<double>(b.random.range(-20, 20));
         s.y = 0;
         s.setAct("takeoff");
