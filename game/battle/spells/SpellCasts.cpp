@@ -7,6 +7,7 @@
 #include "game/battle/screenGame.h"
 #include "game/battle/spells/BattleSpells.h"
 #include "game/battle/spells/SpellButton.h"
+#include "game/battle/squads/SideTypes.h"
 #include "game/battle/squads/Squad.h"
 #include "game/battle/world/SideFilter.h"
 #include "game/shell/App.h"
@@ -70,7 +71,10 @@ void descent(screenGame& b, const std::vector<SpellTarget>& targets, double powe
     App& app = b.app();
     for (const SpellTarget& t : targets) {
         const std::shared_ptr<BattleNode> hive = b.nodePtr(*t.hive);
-        Squad& s = b.addUnit(hive, app.login_obj.light, power, gid);
+        // Online the caster's own light type, which every copy of the battle knows.
+        const std::string type =
+            b.multiplayer ? lightTypeOf(b, gid).value_or(app.login_obj.light) : app.login_obj.light;
+        Squad& s = b.addUnit(hive, type, power, gid);
         s.x = t.hive->x + static_cast<double>(b.random.range(-20, 20));
         s.y = 0;
         s.setAct("takeoff");
@@ -117,7 +121,14 @@ int superarmor(const std::vector<SpellTarget>& targets)
 std::vector<SpellTarget> getTargetsForCast(screenGame& b, double x, double y, int gid, const std::string& id)
 {
     const EffectiveSpell* spell = b.spells.find(id);
-    if (!spell) return {};
+    return spell ? getTargetsForCast(b, x, y, gid, *spell) : std::vector<SpellTarget>{};
+}
+
+std::vector<SpellTarget> getTargetsForCast(screenGame& b, double x, double y, int gid,
+                                           const EffectiveSpell& values)
+{
+    const EffectiveSpell* spell = &values;
+    const std::string& id = values.id;
     const double ax = x, ay = y + kSpellAimBelow;
     const double r2 = spell->r * spell->r;
     const std::size_t n = static_cast<std::size_t>(std::max(0.0, spell->targets));
@@ -136,15 +147,20 @@ std::vector<SpellTarget> getTargetsForCast(screenGame& b, double x, double y, in
 bool castSpell(screenGame& b, double x, double y, int gid, const std::string& id)
 {
     const EffectiveSpell* spell = b.spells.find(id);
-    if (!spell) return false;
-    const std::vector<SpellTarget> targets = getTargetsForCast(b, x, y, gid, id);
+    return spell && castSpell(b, x, y, gid, *spell);
+}
+
+bool castSpell(screenGame& b, double x, double y, int gid, const EffectiveSpell& spell)
+{
+    const std::string& id = spell.id;
+    const std::vector<SpellTarget> targets = getTargetsForCast(b, x, y, gid, spell);
     // Energy never blocks a cast: it is taken only when the profile has it. The end of the battle
-    // saves it with the charges used.
-    login_pay_resource(b.app(), "energy", 1);
-    if (id == "strike") strike(b, targets, spell->power, gid);
-    if (id == "descent") descent(b, targets, spell->power, gid);
-    if (id == "plate") plate(targets, spell->power);
-    if (id == "freeze") freeze(targets, spell->power);
+    // saves it with the charges used. Another player's cast costs this profile nothing.
+    if (gid == b.player_gid) login_pay_resource(b.app(), "energy", 1);
+    if (id == "strike") strike(b, targets, spell.power, gid);
+    if (id == "descent") descent(b, targets, spell.power, gid);
+    if (id == "plate") plate(targets, spell.power);
+    if (id == "freeze") freeze(targets, spell.power);
     if (id == "superarmor") return superarmor(targets) > 0;
     return !targets.empty();
 }
@@ -153,15 +169,21 @@ bool castCharge(screenGame& b, double x, double y, int gid, const std::string& i
 {
     SpellButton* button = b.spells.button(id);
     if (!button || button->cooldown) return false;
-    const std::string counter = id + "_charges";
-    if (login_obj_get_item_lvl(b.app().login_obj, counter) <= 0) return false;
+    if (login_obj_get_item_lvl(b.app().login_obj, id + "_charges") <= 0) return false;
     if (!castSpell(b, x, y, gid, id)) return false;
+    spendCharge(b, id);
+    return true;
+}
+
+void spendCharge(screenGame& b, const std::string& id)
+{
+    SpellButton* button = b.spells.button(id);
+    if (!button) return;
     // Saved with the profile at the end of the battle.
-    login_obj_remove_item_lvl(b.app().login_obj, counter);
+    login_obj_remove_item_lvl(b.app().login_obj, id + "_charges");
     for (const auto& [other, each] : b.spells.buttons)
         each->addCooldown(other == id ? kSpellCooldownMs : kOtherSpellsCooldownMs);
     button->refresh();
-    return true;
 }
 
 void trySpell(screenGame& b, double x, double y, int gid, const std::string& id)
