@@ -25,7 +25,7 @@ struct RelayOptions
     int maxRooms = 500;
     int maxClients = 2000;
     std::string appId{engine::kApplicationId};
-    std::string appVersion = "0.907";
+    std::string appVersion{engine::kApplicationVersion};
     // The masters the name server hands out in turn; empty: this process.
     std::vector<MasterEndpoint> masters;
     // Operations a client may send per second, and how many it may send at once after a pause.

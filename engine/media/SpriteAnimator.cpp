@@ -7,6 +7,14 @@ void SpriteAnimator::track(const std::shared_ptr<Sprite>& sprite)
     if (sprite) sprites_.push_back(sprite);
 }
 
+void SpriteAnimator::untrack(const Sprite* sprite)
+{
+    std::erase_if(sprites_, [sprite](const std::weak_ptr<Sprite>& w) {
+        const std::shared_ptr<Sprite> held = w.lock();
+        return !held || held.get() == sprite;
+    });
+}
+
 void SpriteAnimator::advance(double ms)
 {
     // One pass, each handle locked once: sprites destroyed or removed drop out, the others keep

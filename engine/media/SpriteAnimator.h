@@ -17,6 +17,8 @@ class SpriteAnimator
 {
 public:
     void track(const std::shared_ptr<Sprite>& sprite);
+    // Stops advancing the sprite: its owner advances it by a clock of its own.
+    void untrack(const Sprite* sprite);
     void advance(double ms);
     // Adds a frame listener that calls advance(dt); returns its token.
     ListenerId attach(Runtime& runtime);

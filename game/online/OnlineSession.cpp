@@ -72,6 +72,17 @@ bool copyOne(RoomFields& room, const std::string& key, const wire::Value& value,
     return true;
 }
 
+void copyRoomFields(RoomFields& room, const wire::Properties& changed, const Rules& rules, bool sayRefused)
+{
+    for (const auto& [key, value] : changed)
+        if (!copyOne(room, key, value, rules) && sayRefused)
+            say("room property " + key + " has a value that is not taken; ignored");
+    if (room.map && !(room.domain && isMapOfDomain(rules, *room.map, *room.domain))) {
+        if (sayRefused) say("room map " + *room.map + " is not a map of the room's new domain; dropped");
+        room.map.reset();
+    }
+}
+
 void refreshViews(App& app)
 {
     // Copies: a view may replace the session's views (a hand-over, a new lobby).
@@ -118,9 +129,10 @@ engine::RealtimeCallbacks lobbyCallbacks(App& app)
         app.online.statuses.clear();
         if (state == engine::RealtimeState::joinedLobby || state == engine::RealtimeState::joinedRoom)
             app.online.notice.clear();
-        // A joiner reads the room it entered before its views may write anything into it.
+        // A joiner reads the room it entered before its views may write anything into it. Quietly:
+        // the property handler gets the same properties next and says what it does not take.
         if (state == engine::RealtimeState::joinedRoom && app.client)
-            copyRoomProperties(app.online.room, app.client->myRoom().properties, app.rules);
+            copyRoomFields(app.online.room, app.client->myRoom().properties, app.rules, false);
         if (state == engine::RealtimeState::error && app.client) app.client->reset();
         refreshViews(app);
     };
@@ -172,13 +184,7 @@ std::string relayNotice(engine::RealtimeOperation op, int error)
 
 void copyRoomProperties(RoomFields& room, const wire::Properties& changed, const Rules& rules)
 {
-    for (const auto& [key, value] : changed)
-        if (!copyOne(room, key, value, rules))
-            say("room property " + key + " has a value that is not taken; ignored");
-    if (room.map && !(room.domain && isMapOfDomain(rules, *room.map, *room.domain))) {
-        say("room map " + *room.map + " is not a map of the room's new domain; dropped");
-        room.map.reset();
-    }
+    copyRoomFields(room, changed, rules, true);
 }
 
 std::vector<std::string> mapsWithEverySide(App& app, const std::string& domain, const std::set<int>& actors)

@@ -1,5 +1,6 @@
 #include "tests/support/RelayFixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -314,6 +315,49 @@ TEST_F(RelayBadInputTest, ConnectionsOverTheLimitAreRefused)
     ASSERT_TRUE(p.until([&] { return second.hasError(wire::kServerFull); }));
     EXPECT_TRUE(first->isInLobby());
     EXPECT_EQ(one.server().clientCount(), 1u);
+}
+
+// A burst of arrivals can take nearly every peer slot while few of them hold a place, here peers
+// the name server has answered whose goodbye is not through yet. A newcomer is then told at once
+// that the relay is full, where with no slot left ENet would answer it nothing; it gets in once
+// they have gone.
+TEST(RelayCapacityTest, ANewcomerFindingThePeerSlotsRunningOutIsToldTheRelayIsFull)
+{
+    relay::RelayOptions o = testsupport::testRelayOptions();
+    o.maxClients = 8; // 32 peer slots, 2 of them kept spare
+    o.peerTimeoutMs = 10000;
+    TestRelay relay(o);
+    ASSERT_TRUE(relay.started());
+    auto serviceWith = [&](RawPeer& p, const std::function<bool()>& done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            relay.server().service(0);
+            p.service();
+        }
+        return done();
+    };
+    std::vector<std::unique_ptr<RawPeer>> passing;
+    for (int i = 0; i < 30; ++i) {
+        RawPeer& p = *passing.emplace_back(std::make_unique<RawPeer>(relay.port()));
+        ASSERT_TRUE(serviceWith(p, [&] { return p.connected; })) << "peer " << i << " found no slot";
+        wire::Hello hello = testsupport::masterHello(o);
+        hello.toNameServer = true;
+        p.send(hello);
+        // Serviced no more once answered, so the relay's goodbye stays unacknowledged.
+        ASSERT_TRUE(serviceWith(p, [&] { return p.count<wire::MasterAddress>() == 1; }));
+    }
+    EXPECT_EQ(relay.server().clientCount(), 0u) << "a passing peer holds a place";
+
+    Pump pump(relay);
+    TestClient newcomer{relay.port(), "newcomer", o};
+    pump.add(newcomer);
+    newcomer->connectToRegion("EU");
+    ASSERT_TRUE(pump.until([&] { return newcomer.hasError(wire::kServerFull); }, 2))
+        << "not refused; state " << engine::stateName(newcomer->state());
+    EXPECT_EQ(relay.logged("the relay is full"), 1u);
+
+    passing.clear();
+    newcomer->reset(); // as the game does on the error state
+    ASSERT_TRUE(pump.until([&] { return newcomer->isInLobby(); })) << "the freed slots were not given";
 }
 
 // One address may hold only so many places and rooms, and a peer idle in the lobby is let go,

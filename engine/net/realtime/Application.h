@@ -8,4 +8,8 @@ namespace engine {
 // expects unless started with another (--app-id).
 inline constexpr std::string_view kApplicationId = "3f9c6a2e-5b1d-4e8f-a7c4-0d2b9e6f1a35";
 
+// The game's version (its optionsVersion), given with the id; the relay expects this one unless
+// started with another (--app-version), so games of another version never meet.
+inline constexpr std::string_view kApplicationVersion = "0.907";
+
 } // namespace engine

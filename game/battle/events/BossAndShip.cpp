@@ -15,6 +15,8 @@ namespace {
 
 constexpr const char* kBossHive = "30";
 constexpr const char* kFace = "l4";
+// The ship's wait and flight before its reinforcements come.
+constexpr double kShipWaitMs = 1000, kShipFlightMs = 5000;
 
 // What the callbacks of the event need; they do nothing once the event or the battle is gone.
 struct Link
@@ -95,11 +97,21 @@ void sendShip(const Link& link)
     event->ship = ship;
     radioLine(*b, "kv27_reinforcement_l4", kFace, 6000);
     engine::TransitionOptions arrive;
-    arrive.delay = 1000;
-    arrive.time = 5000;
+    arrive.delay = kShipWaitMs;
+    arrive.time = kShipFlightMs;
     arrive.easing = engine::easing::outQuad;
-    arrive.onComplete = [link] { reinforce(link); };
     b->runtime().transitions().to(ship, {{"x", 1024}, {"y", 60}, {"xScale", 1}, {"yScale", 1}}, arrive);
+    // The flight only draws: the reinforcements come by battle time, which a slow wall clock or a
+    // pause holds back alike on every copy of the battle.
+    event->reinforceInMs = kShipWaitMs + kShipFlightMs;
+    setMapEventTurn(*b, *event, [link](double dt) {
+        auto e = link.event.lock();
+        if (!e || !e->reinforceInMs) return;
+        *e->reinforceInMs -= dt;
+        if (*e->reinforceInMs > 0) return;
+        e->reinforceInMs.reset();
+        reinforce(link);
+    });
 }
 
 } // namespace

@@ -16,6 +16,8 @@ struct Squad;
 struct BossAndShip : MapEvent
 {
     std::weak_ptr<engine::Group> ship;
+    // Battle time left until the ship's reinforcements come, once it is on its way.
+    std::optional<double> reinforceInMs;
     // The bosses flown in so far, first to last.
     std::vector<std::weak_ptr<Squad>> bosses;
 };

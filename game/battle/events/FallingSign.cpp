@@ -100,6 +100,11 @@ std::shared_ptr<MapEvent> buildFallingSign(screenGame& b)
     boss.restricted = std::vector<std::string>{"7", "9", "8"};
     boss.conquer = false;
     if (Hive* home = screenGame::asHive(b.node("7"))) home->restricted = b.player_gid;
+    // The boss falls only to the sign, so the computer playing the player's side must tap it too.
+    if (b.app().autoplay && b.ai)
+        event->turn = [weak = std::weak_ptr<FallingSign>(event)](double) {
+            if (auto e = weak.lock()) e->tapWhenTold();
+        };
     return event;
 }
 
@@ -112,6 +117,13 @@ bool FallingSign::hivesShareASide(const screenGame& b) const
         side = hive->gid;
     }
     return true;
+}
+
+void FallingSign::tapWhenTold()
+{
+    auto b = battle.lock();
+    const BattleNode* one = b ? b->node("1") : nullptr;
+    if (!fallen && one && one->gid != 0 && hivesShareASide(*b)) tap();
 }
 
 void FallingSign::tap()

@@ -4,7 +4,8 @@
 // hives 1, 2, 12 and 13 all belong to one side (neutral counts as a side) a tap makes it fall: the
 // chains tear, the sign drops onto the floors between the lower road points and, from then on,
 // every squad beneath it explodes. A boss of side 2 that may take only hives 7, 9 and 8 (never for
-// its side) guards the right; hive 7 is the player's alone.
+// its side) guards the right; hive 7 is the player's alone. In an autoplayed battle the sign is
+// tapped as the story tells a player to: once the four hives fly one flag.
 
 #include "engine/display/Group.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -32,6 +33,9 @@ struct FallingSign : MapEvent
     bool fallen = false;
 
     void tap();
+    // Autoplay, once per frame: taps the sign the first time hives 1, 2, 12 and 13 belong to one
+    // side other than neutral (neutral hives fly no flag).
+    void tapWhenTold();
     // Once per frame after the fall.
     void crush();
 

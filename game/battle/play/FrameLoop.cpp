@@ -199,6 +199,10 @@ void battleFrame(screenGame& b)
     BattleSnapshot snap;
     std::set<std::string> lit;
 
+    // Squad animations run on battle time, their ends changing acts in step 4.
+    for (const auto& s : b.units)
+        if (s->body) s->body->advance(dt);
+
     // 4. Squads present when the step begins.
     const std::size_t count = b.units.size();
     std::optional<screenGame::UnitScan> scan;

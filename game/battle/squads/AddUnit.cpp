@@ -137,6 +137,8 @@ Squad& screenGame::addUnit(const std::shared_ptr<BattleNode>& at, const std::opt
         tint = Tint{colours.hue, colours.saturation};
     }
     s.body = addGfxEx(app_, *s.view, 0, 0, s.sheet, 1, tint);
+    // The ends of its animations change the squad's act: the frame loop advances it by battle time.
+    app_.sprites.untrack(s.body.get());
     if (!s.nohp) {
         s.hpText = makeOutlinedText("", 14, 1);
         s.hpText->y = unit_hp_txt_y;

@@ -164,9 +164,10 @@ std::shared_ptr<ScreenObj> newScreenBarrack(App& app, const ScreenParams* params
 
     addNavigation(*screen);
     showTopBar(app, *screen->gui, screen->buttons, false);
-    // Below the screen caption, which shares the top-left corner.
+    // Below the screen caption, which shares the top-left corner, and below the row of faces
+    // (at 46 sg), which its longest lines would reach.
     screen->summary =
-        addSkillsSummary(app, *screen->content, std::max(12 * sg, sceneCaptionBottom(app) + 4 * sg));
+        addSkillsSummary(app, *screen->content, std::max(66 * sg, sceneCaptionBottom(app) + 4 * sg));
     screen->calcSkills();
     addBanner(app, *screen);
 

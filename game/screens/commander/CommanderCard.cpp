@@ -171,6 +171,15 @@ void CommanderHost::close_wnd()
         nameText.reset();
         descText.reset();
     }
+    showPanelTexts(true);
+}
+
+// The headquarters' panel texts lie where the card's buttons stand: they hide while it is open.
+void CommanderHost::showPanelTexts(bool shown)
+{
+    if (variant != HostVariant::headquarters) return;
+    for (const auto& text : {nameText, descText})
+        if (text) text->isVisible = shown;
 }
 
 void addHostBackground(CommanderHost& host)
@@ -238,6 +247,7 @@ void CommanderHost::show_commander_card(const std::string& id)
         engine::log("show_commander_card: no commander " + id);
         return;
     }
+    showPanelTexts(false);
     std::weak_ptr<CommanderHost> weak = self();
     auto c = std::make_shared<CommanderCard>();
     card = c;
@@ -266,8 +276,11 @@ void CommanderHost::show_commander_card(const std::string& id)
     c->flag->x = -200 * sg + l.cellW / 2;
     c->flag->y = l.headerY;
     addPortrait(app, *c, sg);
-    c->title = addText(app, *c, get_txt(app.language, "commander_name_" + id), l.cellW / 2, l.headerY,
-                       WINWODS_TOP_FONT_SIZE * sg);
+    // The font's line box is taller than the band and its glyphs sit low in it: a little smaller
+    // and raised, the descenders of a Cyrillic name stay inside the band.
+    const double titleSize = 0.9 * WINWODS_TOP_FONT_SIZE * sg;
+    c->title = addText(app, *c, get_txt(app.language, "commander_name_" + id), l.cellW / 2,
+                       l.headerY - 0.1 * titleSize, titleSize);
 
     const double fontSize = std::ceil(14 * sg);
     c->levelLine = addText(app, *c,

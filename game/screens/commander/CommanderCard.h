@@ -91,6 +91,7 @@ public:
 
     bool windowOpen() const;
     void close_wnd();
+    void showPanelTexts(bool shown);
     // The skills summary from the profile; returns the computed totals.
     Skills calcSkills();
     // Closes any open window and opens the commander's card.

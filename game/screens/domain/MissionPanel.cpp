@@ -50,12 +50,14 @@ void addLootLine(App& app, MissionPanel& panel, const ScreenDomain& screen)
     const double sg = app.scaleGraphics;
     panel.lootmc = panel.add<engine::Group>();
     panel.lootmc->y = kWorldH * panel.w / 2200 / 2 - 8 * sg;
-    auto bar = panel.lootmc->add<engine::Rect>(kWorldW * panel.w / 2200, 16 * sg);
+    // Taller than the font size and the line raised a little: the font's glyphs stand low in
+    // their line box, and descenders would hang below a bar of the font's size.
+    auto bar = panel.lootmc->add<engine::Rect>(kWorldW * panel.w / 2200, 20 * sg);
     bar->setFillColor(0, 0, 0, 0.5f);
     const Language& l = app.language;
     const std::string text = get_txt(l, "loot") + ": " + formatNumber(screen.loot) + " " +
                              get_txt(l, "gold") + ", " + formatNumber(screen.exp) + " " + get_txt(l, "exp");
-    panel.lootmc->add<engine::Text>(text, app.fontMain, 16 * sg);
+    panel.lootmc->add<engine::Text>(text, app.fontMain, 16 * sg)->y = -2 * sg;
     panel.lootmc->alpha = 0;
 }
 
@@ -159,11 +161,22 @@ void MissionPanel::stopMoving()
         if (part) transitions.cancelAll(part);
 }
 
+// The points fade while the panel stands over the picture, so that none peeks out from under it
+// (they take no clicks then anyway).
+void MissionPanel::showPoints(bool shown)
+{
+    auto screen = screen_.lock();
+    if (!screen || !screen->pointsGroup) return;
+    app_.runtime->transitions().cancelAll(screen->pointsGroup.get());
+    ease(app_, screen->pointsGroup, {{"alpha", shown ? 1.0 : 0.0}}, 300);
+}
+
 void MissionPanel::open(const MissionPoint& point)
 {
     // A panel still closing turns round: its pending moves are dropped and it opens afresh.
     stopMoving();
     onScreen = true;
+    showPoints(false);
     const std::string map = point.map_name;
     std::weak_ptr<MissionPanel> weak = weakOf(*this);
     ease(app_, shared_from_this(), {{"y", app_.H / 2 - 30 * app_.scaleGraphics}}, 300, [weak, map] {
@@ -250,6 +263,7 @@ void MissionPanel::close()
 {
     stopMoving();
     onScreen = false;
+    showPoints(true);
     spread = false;
     buttonsShown = introShown = false;
     const double sg = app_.scaleGraphics;

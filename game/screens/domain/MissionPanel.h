@@ -45,6 +45,7 @@ public:
 
 private:
     void stopMoving();
+    void showPoints(bool shown);
     void arrive(const std::string& map);
     void grown(const std::string& map);
     void showMissionPicture(const std::string& map);

@@ -64,8 +64,10 @@ void addCommander(App& app, screenHQ& screen, const std::string& id, double x, d
     t.face = addCommanderFace(screen, id, x, y);
     const double level = commanderLevel(app, id);
     if (level > 0)
+        // 42 sg apart, not 46: the rightmost column then ends above the navigation column's top
+        // button on a wide window.
         t.cells = addAbilityCells(screen, *screen.gui, id, level, [x, y, sg](std::size_t k) {
-            return engine::Point{x, y + 50 * sg + static_cast<double>(k) * 46 * sg};
+            return engine::Point{x, y + 50 * sg + static_cast<double>(k) * 42 * sg};
         });
 }
 
@@ -147,7 +149,10 @@ std::shared_ptr<ScreenObj> newScreenHQ(App& app, const ScreenParams* params)
     // Nothing of its own to end: the top bar and the pointer navigation end with the screen.
     screen->removeAll = [] {};
     showTopBar(app, *screen->gui, screen->buttons, false);
-    screen->summary = addSkillsSummary(app, *screen->content, 36 * sg);
+    // In the bottom-left corner, just above the hint strip: at the top left its longest lines
+    // ran under the first tile.
+    screen->summary = addSkillsSummary(app, *screen->content, app.H - 22 * sg);
+    screen->summary->anchorY = 1;
     screen->calcSkills();
 
     // Until a tile or a cell is hovered, the panel speaks of the chosen light commander.
@@ -155,20 +160,23 @@ std::shared_ptr<ScreenObj> newScreenHQ(App& app, const ScreenParams* params)
     screen->nameText = screen->gui->add<engine::Text>(get_txt(app.language, "commander_name_" + chosen),
                                                       app.fontMain, 14 * sg);
     screen->nameText->x = app.W / 2;
-    screen->nameText->y = app.H - 86 * sg;
+    screen->nameText->y = app.H - 78 * sg;
     screen->descText = screen->gui->add<engine::Text>(get_txt(app.language, "commander_hint_" + chosen),
                                                       app.fontMain, 12 * sg);
     screen->descText->setWrapWidth(panelW);
     screen->descText->setAlign(engine::TextAlign::center);
+    // Hung from its top, so that a second line stays inside the panel's bottom edge.
+    screen->descText->anchorY = 0;
     screen->descText->x = app.W / 2;
-    screen->descText->y = app.H - 46 * sg;
+    screen->descText->y = app.H - 68 * sg;
 
     screen->light = addMarker(app, *screen, "light");
     screen->heavy = addMarker(app, *screen, "heavy");
     for (int i = 1; i <= 4; ++i) {
         const double offset = (i - 0.5) * 60 * sg;
-        addCommander(app, *screen, "l" + std::to_string(i), app.W / 2 - offset, 46 * sg);
-        addCommander(app, *screen, "h" + std::to_string(i), app.W / 2 + offset, 46 * sg);
+        // A little lower than 46: the tallest hair of the faces stays below the top bar.
+        addCommander(app, *screen, "l" + std::to_string(i), app.W / 2 - offset, 52 * sg);
+        addCommander(app, *screen, "h" + std::to_string(i), app.W / 2 + offset, 52 * sg);
     }
     inject(app, screen, screen->buttons);
     return screen;

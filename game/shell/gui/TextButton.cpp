@@ -78,7 +78,13 @@ std::shared_ptr<TextButton> addBtnEx(App& app, engine::Group& parent, double wid
     // A long label would run out of the box: it shrinks to fit like a two-state label does.
     fitTextFildByWH(*btn->label, width - 10 * sg, height);
     btn->refresh();
-    if (count > 0) btn->badge = addBadge(app, *btn, width, height, count);
+    if (count > 0) {
+        btn->badge = addBadge(app, *btn, width, height, count);
+        // The badge covers the box's right end: the label fits in what is left of it.
+        const double badgeW = 20 * sg;
+        fitTextFildByWH(*btn->label, width - 10 * sg - badgeW, height);
+        btn->label->x = -badgeW / 2;
+    }
 
     std::weak_ptr<TextButton> weak = btn;
     if (!buttons) {

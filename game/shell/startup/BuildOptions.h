@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/net/realtime/Application.h"
+
 #include <string>
 
 namespace game {
@@ -15,7 +17,7 @@ struct BuildOptions
     bool options_sfx = true;
     std::string optionsBuild = "android";
     std::string optionsPublisher = "ombrelgames";
-    std::string optionsVersion = "0.907";
+    std::string optionsVersion{engine::kApplicationVersion};
 
     // Derived from optionsBuild by deriveBuildFlags.
     bool options_console = false;

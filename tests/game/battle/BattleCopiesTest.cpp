@@ -3,10 +3,12 @@
 
 #include "engine/Log.h"
 #include "engine/runtime/Runtime.h"
-#include "game/battle/hives/Hive.h"
+#include "game/battle/play/StateHash.h"
 #include "game/battle/screenGame.h"
-#include "game/battle/squads/Squad.h"
+#include "game/screens/Screens.h"
 #include "game/shell/App.h"
+#include "game/shell/director/Navigation.h"
+#include "game/shell/startup/Startup.h"
 #include "support/TestFolder.h"
 
 #include <cstdio>
@@ -24,23 +26,18 @@ std::string exact(double v)
     return text;
 }
 
-// What the simulation holds, written out exactly: hive owners, types and clocks, every squad.
+// Every part of the state the games compare, as readable lines.
 std::string stateOf(const screenGame& b)
 {
-    std::string s = "frame " + std::to_string(b.battleFrames) + " ms " + exact(b.battleMs) + " timer " +
-                    exact(b.stats.timer) + "\n";
-    for (const auto& n : b.nodes)
-        if (const Hive* h = screenGame::asHive(n.get()))
-            s += "hive " + h->_id + " " + std::to_string(h->gid) + " " + h->htype + " " +
-                 std::to_string(h->lvl) + " " + exact(h->bp) + " " + exact(h->reload) + "\n";
-    for (const auto& u : b.units)
-        s += "squad " + u->_id + " " + std::to_string(u->gid) + " " + u->utype + " " + u->act + " " +
-             exact(u->nano) + " " + exact(u->x) + " " + exact(u->y) + (u->dead ? " dead" : "") + "\n";
+    std::string s;
+    for (const auto& [part, lines] : dumpBattleState(b))
+        for (const std::string& line : lines) s += part + ": " + line + "\n";
     return s;
 }
 
-// One game holding a copy of the battle: its own App, folders and manual clock. Each platform
-// frame moves the clock by the wall time the game's pacing gives it.
+// One whole game holding a copy of the battle: its own App, folders and manual clock, started as
+// the program starts. Each platform frame moves the clock by the wall time the game's pacing
+// gives it.
 struct BattleCopy
 {
     BattleCopy(const std::string& kind, std::uint64_t seed, const std::string& map) : folder(kind)
@@ -50,17 +47,24 @@ struct BattleCopy
         app.runtime = &rt;
         app.headless = true;
         app.autoplay = true; // every side decides like the computer: many draws, many sends
+        registerScreens(app);
+        startGame(app);
+        for (int i = 0;
+             i < 600 && !(app.director.getCurrHandler() && app.director.getCurrHandler()->name == "menu");
+             ++i)
+            frame(engine::kFrameMs);
         GameParams params;
         params.map_name = map;
         params.seed = seed;
         battle = screenGame::create(app, rt, &params);
         rt.stage().insert(0, battle);
     }
+    ~BattleCopy() { stopGame(app); }
     void frame(double wallMs)
     {
         clock->advance(wallMs);
         rt.step();
-        if (battle->battleFrames % 24 == 0 && battle->battleFrames != lastKept) {
+        if (battle && battle->battleFrames % 24 == 0 && battle->battleFrames != lastKept) {
             lastKept = battle->battleFrames;
             states.push_back(stateOf(*battle));
         }

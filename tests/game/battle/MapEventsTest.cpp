@@ -45,6 +45,11 @@ protected:
         const engine::Point p = object.localToContent(0, 0);
         rt.tap(p.x, p.y);
     }
+    // Hives 1, 2, 12 and 13 of map19, whose single owner lets a tap bring the sign down.
+    static void giveTheFourTowers(screenGame& b, int side)
+    {
+        for (const char* id : {"1", "2", "12", "13"}) hive(b, id).gid = side;
+    }
     void kill(Squad& s) { s.takeDamage(s.nano + 1000, dmg_type_true, "", true, nullptr); }
     // The shipped map's document, to store an edited copy of; null when it cannot be read.
     nlohmann::json shippedMap(const std::string& map) const
@@ -113,6 +118,7 @@ TEST_F(MapEventsTest, TheFallenSignCrushesASquadThatWalksUnderItLater)
     ASSERT_TRUE(sign);
     auto group = sign->sign.lock();
     const engine::Point hanging{group->x, group->y};
+    giveTheFourTowers(*b, 1);
     sign->tap();
     ASSERT_TRUE(sign->fallen);
     // Let it come to rest on the floor below.
@@ -146,12 +152,32 @@ TEST_F(MapEventsTest, TheFallenSignCrushesASquadThatWalksUnderItLater)
     EXPECT_EQ(b->countUnitsByGid(1).first, live - 1) << "the player's live squads no longer count it";
 }
 
+// The boss falls only to the sign: the computer playing the player's side taps it when the story
+// says, once the four towers fly one flag (the map starts with one of them neutral), not before.
+TEST_F(MapEventsTest, AnAutoplayedBattleTapsTheSignOnceTheFourTowersFlyOneFlag)
+{
+    app.autoplay = true;
+    auto b = play("map19");
+    FallingSign* sign = eventOf<FallingSign>(*b);
+    ASSERT_TRUE(sign);
+    const auto owner = [&](const char* id) { return b->node(id)->gid; };
+    ASSERT_EQ(owner("13"), 0);
+    frames(24);
+    EXPECT_FALSE(sign->fallen) << "not while hive 13 is neutral";
+    ASSERT_TRUE(framesUntil(24 * 120, [&] { return sign->fallen; }))
+        << "the sign still hangs after two minutes; hive 13 is of side " << owner("13");
+    // It fell in the frame in which the last of the four was taken.
+    EXPECT_NE(owner("1"), 0);
+    for (const char* id : {"2", "12", "13"}) EXPECT_EQ(owner(id), owner("1")) << id;
+}
+
 TEST_F(MapEventsTest, TheFallingSignHangsInTheAirWhileTheBattleIsPaused)
 {
     auto b = play("map19");
     FallingSign* sign = eventOf<FallingSign>(*b);
     ASSERT_TRUE(sign);
     auto group = sign->sign.lock();
+    giveTheFourTowers(*b, 1);
     sign->tap();
     ASSERT_TRUE(sign->fallen);
     frames(6);
@@ -215,6 +241,26 @@ TEST_F(MapEventsTest, Map36TheFirstBossKilledBeforeItLandsStillBringsTheShip)
 
     ASSERT_TRUE(framesUntil(24 * 9, [&] { return ship->x == -1000; })) << "it leaves after 2000 + 6000 ms";
     EXPECT_DOUBLE_EQ(ship->xScale, 0.25);
+}
+
+TEST_F(MapEventsTest, Map36TheShipsReinforcementsComeAfterSixSecondsOfBattleWhateverTheWallClock)
+{
+    auto b = play("map36");
+    BossAndShip* event = eventOf<BossAndShip>(*b);
+    ASSERT_TRUE(event);
+    kill(*squadsOf(*b, "f5").front());
+    const double died = b->battleMs; // the frame that takes the dead boss away sends the ship
+    frame();
+    ASSERT_TRUE(event->ship.lock());
+    // A slow game: 50 s of wall clock over 100 frames shows the ship arrived, but the battle has
+    // run 100 frames only; a pause holds it too.
+    for (int i = 0; i < 100; ++i) frame(500);
+    b->pause = true;
+    for (int i = 0; i < 50; ++i) frame(500);
+    b->pause = false;
+    EXPECT_EQ(event->bosses.size(), 1u) << "no reinforcement before 6 s of battle";
+    ASSERT_TRUE(framesUntil(24 * 3, [&] { return event->bosses.size() == 2; }));
+    EXPECT_NEAR(b->battleMs - died, 6000, engine::kFrameMs);
 }
 
 // ---- map44: the octopus ----

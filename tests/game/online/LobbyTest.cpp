@@ -299,6 +299,31 @@ TEST_F(LobbyTest, AJoinerReadsTheRoomBeforeWritingAndPlaysNoMapWithoutItsSide)
     EXPECT_EQ(log.count("status ready, map map5 without a side for it): no battle is opened"), 1u);
 }
 
+// x wrote values the game does not take into its room; a joiner says so once per value.
+TEST_F(LobbyTest, AJoinerLogsEachRoomValueItCannotTakeOnce)
+{
+    ASSERT_TRUE(relay.started());
+    testsupport::TestClient& x = addClient("x");
+    x->connectToRegion("EU");
+    ASSERT_TRUE(until([&] { return x->isInLobby(); }));
+    x->createRoom("x", {});
+    ASSERT_TRUE(until([&] { return x->isJoinedToRoom(); }));
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"domain", "desert"}, {"state", "waiting"}, {"map", "map5"}})
+        x->setRoomProperty(key, value);
+    settle();
+
+    test::OnlineGame& c = add("c");
+    enterLobby(c);
+    c.touch(*c.lobby()->join_btn);
+    ASSERT_TRUE(until([&] { return c.inRoom(); }));
+    settle();
+    for (const std::string key : {"domain", "state"})
+        EXPECT_EQ(log.count("room property " + key + " has a value that is not taken; ignored"), 1u) << key;
+    EXPECT_EQ(log.count("room property map has a value that is not taken; ignored"), 1u)
+        << "map5 is no map of a domain the room has";
+}
+
 // The relay stops answering while a join is under way, then answers once the game gave up.
 TEST_F(LobbyTest, AJoinWithoutAnswerIsGivenUpAfterTenSecondsAndItsLateRoomLeft)
 {

@@ -144,10 +144,10 @@ void map46(MapBuilder& b)
     b.path({towerN, keep, towerS});
     b.path({gateE, yardN, forge, yardS, gateE});
     b.path({yardN, crane, forge});
-    b.start(1, home, 90);
-    for (const auto& hive : {north, south, camp, towerS, yardN}) b.start(1, hive, 50);
+    b.start(1, home, 110);
+    for (const auto& hive : {north, south, camp, towerS, yardN}) b.start(1, hive, 60);
     b.start(2, keep, 8);
-    b.start(2, towerN, 4);
+    b.start(2, yardS, 4);
     b.start(3, forge, 8);
     b.roomOn({b.bare({800, 300}), gateN, b.bare({1248, 300}), gateE, b.bare({1248, 860}), gateS,
               b.bare({800, 860}), gateW});

@@ -96,14 +96,16 @@ void map27(MapBuilder& b)
 }
 
 // The Falling Sign: a huge sign hangs on chains over the valley road; a fortress beast comes
-// down that road for the western hives.
+// down that road for the western hives. Once the four towers around the middle fly one flag, a
+// tap brings the sign down onto the valley, where it crushes whatever walks beneath it, the beast
+// too; the roads over the hills and along the bottom go round it. The beast's lair lies far up in
+// the east, so the player has time to take the eastern towers before it reaches the valley.
 void map19(MapBuilder& b)
 {
     b.reserve({"1", "2", "7", "8", "9", "12", "13", "19", "26", "27", "28", "35", "37", "38", "39", "40"});
     const auto home = b.hive({200, 580}, "normal", "7");
     const auto air = b.hive({320, 300}, "air", "8");
     const auto heavy = b.hive({320, 860}, "heavy", "9");
-    const auto gate = b.point({480, 580});
     const auto north = b.hive({660, 470}, "normal", "1");
     const auto south = b.hive({660, 880}, "normal", "12");
     const auto slopeW = b.point({760, 660}, "19");
@@ -112,26 +114,32 @@ void map19(MapBuilder& b)
     const auto slopeE = b.point({1288, 660}, "28");
     const auto northE = b.hive({1388, 470}, "normal", "2");
     const auto southE = b.hive({1388, 880}, "normal", "13");
-    const auto bottom = b.point({1024, 960});
-    const auto lair = b.point({1640, 580}, "35");
-    const auto towerN = b.hive({1728, 300}, "tesla");
-    const auto towerS = b.hive({1728, 860});
-    const auto enemy = b.hive({1848, 580});
+    const auto lair = b.point({1880, 160}, "35");
+    const auto cliff = b.point({1640, 200});
+    const auto ledge = b.point({1500, 620});
+    const auto towerN = b.hive({1728, 360}, "tesla");
+    const auto towerS = b.hive({1600, 940});
+    const auto enemy = b.hive({1880, 560});
+    const auto court = b.point({1900, 860});
     b.path({air, home, heavy});
-    b.path({home, gate, slopeW});
     b.path({air, north, slopeW, south, heavy});
-    b.path({slopeW, floorW, floorE, slopeE});
-    b.path({northE, slopeE, southE});
-    b.path({slopeE, lair, enemy});
-    b.path({south, bottom, southE});
-    b.path({northE, towerN, enemy, towerS, southE});
+    b.path({slopeW, floorW, floorE, slopeE, northE});
+    // The ways round the valley climb in short steps, so that every send but the beast's takes
+    // them rather than the valley road.
+    b.path({north, b.point({780, 360}), b.point({900, 290}), b.point({1024, 270}), b.point({1148, 290}),
+            b.point({1268, 360}), northE});
+    b.path({south, b.point({790, 930}), b.point({910, 955}), b.point({1024, 960}), b.point({1138, 955}),
+            b.point({1258, 930}), southE});
+    b.path({lair, cliff, ledge, slopeE});
+    b.path({towerN, enemy, court, towerS, southE});
     // The chains' anchors.
     b.bare({460, 160}, "37");
     b.bare({460, 230}, "38");
     b.bare({1588, 160}, "39");
     b.bare({1588, 230}, "40");
-    b.start(1, home, 25);
-    b.start(2, enemy, 30);
+    b.start(1, home, 80);
+    for (const auto& hive : {air, heavy, north, south, northE}) b.start(1, hive, 45);
+    b.start(2, enemy, 24);
 }
 
 // Dragon Court: the palace in the east, with its courts behind three gates, is held by two

@@ -31,7 +31,7 @@ TEST_F(HeadquartersTest, ANewProfileMarksL2WhoAloneIsBrightAndHasAbilities)
         EXPECT_EQ(darkened(*t.face), t.id != "l2") << t.id;
         EXPECT_EQ(t.cells.size(), t.id == "l2" ? 4u : 0u) << t.id;
     }
-    EXPECT_DOUBLE_EQ(l2.cells[1]->group->y, l2.y + 50 * sg + 46 * sg);
+    EXPECT_DOUBLE_EQ(l2.cells[1]->group->y, l2.y + 50 * sg + 42 * sg);
 
     app.options.options_cheats = true;
     hq = openHQ();

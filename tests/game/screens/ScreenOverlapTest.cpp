@@ -1,0 +1,231 @@
+// Every campaign screen at 1280x720 in the four languages: no text runs off the screen, crosses
+// the edge of a box it sits in, lies under a button it is no part of, or over another text.
+// Measured on the real screens, opened as a player opens them, with the real fonts.
+
+#include "game/screens/barrack/screenBarrack.h"
+#include "game/screens/domain/MissionPanel.h"
+#include "game/screens/domain/MissionPoint.h"
+#include "game/screens/domain/screenDomain.h"
+#include "game/screens/headquarters/screenHQ.h"
+#include "game/shell/profile/Profile.h"
+#include "tests/game/screens/ScreensFixture.h"
+#include "tests/game/support/LayoutBoxes.h"
+#include "tests/game/support/PictureFixture.h"
+
+#include <cstdlib>
+
+namespace game {
+
+namespace {
+
+class ScreenOverlapTest : public test::Pictures<test::ScreensFixture>
+{
+protected:
+    ScreenOverlapTest()
+    {
+        useShippedMissionLists();
+        runtime.resize(1280, 720);
+        frames(80);
+        // A player some way in: jungle's first mission won, a commander ready for its next level
+        // (the badge of the headquarters buttons), gold for every price.
+        win("map11", 2);
+        login_obj_set_item_lvl(app.login_obj, "commander_xp_l2", 500);
+        for (const char* id : {"l1", "l3", "l4", "h1", "h2", "h3", "h4"}) // every ability column shows
+            login_obj_set_item_lvl(app.login_obj, std::string("commander_") + id, 1);
+        app.login_obj.gold = 100000;
+    }
+
+    void keepShot(const std::string& name)
+    {
+        const char* dir = std::getenv("OD_SHOT_DIR");
+        if (!dir) return;
+        engine::sdl::SurfaceTarget target(static_cast<int>(app.W), static_cast<int>(app.H));
+        target.render(runtime.stage(), *text);
+        target.savePng(std::string(dir) + "/" + name + ".png");
+    }
+
+    // The faults of what the stage shows over the current screen's buttons.
+    std::string faults(const std::vector<test::TextBox>& extraFrames = {})
+    {
+        const engine::Bounds screen{0, 0, app.W, app.H};
+        test::SeenBoxes seen = test::seenBoxes(runtime.stage(), screen, current()->buttons, *text);
+        seen.frames.insert(seen.frames.end(), extraFrames.begin(), extraFrames.end());
+        return test::layoutFaults(seen, screen);
+    }
+};
+
+} // namespace
+
+class ScreenOverlapCases;
+
+struct ScreenCase
+{
+    const char* name;
+    // Opens the screen as a player would and returns the frames drawn of pictures, if any.
+    std::function<std::vector<test::TextBox>(ScreenOverlapCases&)> open;
+};
+
+class ScreenOverlapCases : public ScreenOverlapTest, public testing::WithParamInterface<ScreenCase>
+{
+public:
+    // The fixture's helpers, for the case table.
+    bool opened(const std::string& name) { return openOn(name); }
+    App& game() { return app; }
+    ScreenObj* screen() { return current(); }
+    void clickAt(const engine::DisplayObject& o) { clickOn(o); }
+    void run(int n) { frames(n); }
+};
+
+namespace {
+
+std::vector<test::TextBox> none()
+{
+    return {};
+}
+
+template <class T> std::shared_ptr<T> as(ScreenObj* s)
+{
+    return s ? std::dynamic_pointer_cast<T>(s->shared_from_this()) : nullptr;
+}
+
+std::vector<test::TextBox> hqPanel(ScreenOverlapCases& t)
+{
+    // The frame's box as it is laid out; its pictures fade out at the ends.
+    const App& a = t.game();
+    const double sg = a.scaleGraphics, w = a.W - 300 * sg;
+    auto hq = as<screenHQ>(t.screen());
+    if (hq->card) return {}; // under the card's shade
+    return {{"the bottom panel",
+             {a.W / 2 - w / 2, a.H - 90 * sg, a.W / 2 + w / 2, a.H - 30 * sg},
+             hq->panelFrame.get()}};
+}
+
+const ScreenCase kScreens[] = {
+    {"Menu",
+     [](ScreenOverlapCases& t) {
+         show_menu(t.game());
+         EXPECT_TRUE(t.opened("menu"));
+         return none();
+     }},
+    {"MenuOptions",
+     [](ScreenOverlapCases& t) {
+         show_menu(t.game(), true);
+         EXPECT_TRUE(t.opened("menu"));
+         return none();
+     }},
+    {"WorldMap",
+     [](ScreenOverlapCases& t) {
+         show_map(t.game());
+         EXPECT_TRUE(t.opened("map"));
+         return none();
+     }},
+    {"Domain",
+     [](ScreenOverlapCases& t) {
+         show_domain(t.game(), "jungle");
+         EXPECT_TRUE(t.opened("domain"));
+         t.run(48); // the leader has landed
+         return none();
+     }},
+    {"DomainMissionPanel",
+     [](ScreenOverlapCases& t) {
+         show_domain(t.game(), "jungle");
+         EXPECT_TRUE(t.opened("domain"));
+         t.run(48);
+         auto domain = as<ScreenDomain>(t.screen());
+         t.clickAt(*domain->points.front()->pointPicture);
+         t.run(48); // the panel has opened
+         return none();
+     }},
+    {"Story",
+     [](ScreenOverlapCases& t) {
+         show_intro(t.game(), "jungle");
+         EXPECT_TRUE(t.opened("story"));
+         t.run(48);
+         return none();
+     }},
+    {"Armory",
+     [](ScreenOverlapCases& t) {
+         show_armory(t.game());
+         EXPECT_TRUE(t.opened("armory"));
+         return none();
+     }},
+    {"Headquarters",
+     [](ScreenOverlapCases& t) {
+         show_hq(t.game());
+         EXPECT_TRUE(t.opened("headquarters"));
+         return hqPanel(t);
+     }},
+    {"HeadquartersCard",
+     [](ScreenOverlapCases& t) {
+         show_hq(t.game());
+         EXPECT_TRUE(t.opened("headquarters"));
+         auto hq = as<screenHQ>(t.screen());
+         t.clickAt(*hq->tile("l2")->tile);
+         t.run(2);
+         EXPECT_TRUE(hq->card);
+         return hqPanel(t);
+     }},
+    {"Barrack",
+     [](ScreenOverlapCases& t) {
+         show_barrack(t.game());
+         EXPECT_TRUE(t.opened("barrack"));
+         return none();
+     }},
+    {"BarrackCard",
+     [](ScreenOverlapCases& t) {
+         show_barrack(t.game());
+         EXPECT_TRUE(t.opened("barrack"));
+         auto barrack = as<screenBarrack>(t.screen());
+         barrack->show_commander_card("l2");
+         t.run(2);
+         return none();
+     }},
+};
+
+} // namespace
+
+TEST_P(ScreenOverlapCases, NoTextCrossesAFrameAButtonOrAnotherText)
+{
+    for (const char* lang : {"en", "ru", "ko", "jp"}) {
+        SCOPED_TRACE(lang);
+        app.language.setLanguage(lang);
+        const auto extra = GetParam().open(*this);
+        ASSERT_TRUE(current());
+        keepShot(std::string("overlap_") + GetParam().name + "_" + lang);
+        EXPECT_EQ(faults(extra), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, ScreenOverlapCases, testing::ValuesIn(kScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace game
+
+namespace game {
+
+// In the headquarters the card's buttons stand over the bottom panel; a tile hovered while the
+// card is open writes there, and nothing of it may show under the buttons.
+TEST_F(ScreenOverlapTest, TheCardsButtonsCoverNoLineOfTheHeadquartersPanel)
+{
+    show_hq(app);
+    ASSERT_TRUE(openOn("headquarters"));
+    auto hq = currentAs<screenHQ>();
+    clickOn(*hq->tile("l2")->tile);
+    ASSERT_TRUE(hq->card);
+    const engine::Point h3 = hq->tile("h3")->tile->localToContent(0, 0);
+    engine::MouseEvent e;
+    e.x = h3.x;
+    e.y = h3.y;
+    runtime.mouse(e);
+    frames(2);
+    ASSERT_EQ(hq->descText->text(), get_txt(app.language, "commander_hint_h3"))
+        << "the hover reached the tile";
+    keepShot("overlap_HeadquartersCardHover");
+    for (const auto& button : {hq->card->upgrade, hq->card->close})
+        for (const auto& t : test::shownTexts(*hq))
+            if (!test::detail::within(t.object, button.get()))
+                EXPECT_FALSE(test::overlaps(t.box, button->contentBounds()))
+                    << "\"" << t.text << "\" under the card's \"" << button->label->text() << "\"";
+}
+
+} // namespace game
