@@ -19,7 +19,7 @@
 #include "game/battle/squads/SideTypes.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/ombrelHelper.h"
-#include "game/online/SquadExchange.h"
+#include "game/online/Lockstep.h"
 #include "game/shell/App.h"
 #include "game/shell/TintCache.h"
 #include "game/shell/gui/Inject.h"
@@ -134,6 +134,7 @@ void installPlayHooks(screenGame& battle)
     hooks.unitDecision = [&battle](Squad& squad) { return decideUnit(battle, squad); };
     hooks.endGame = [&battle](bool win) { endBattle(battle, win); };
     addCommandKind(battle, "send", applySend);
+    addCommandKind(battle, "leave", applyLeave);
     addPlayerCommandKinds(battle);
 }
 

@@ -17,6 +17,8 @@ namespace {
 namespace wire = engine::wire;
 
 constexpr std::size_t kMaxHostBytes = 64;
+// Over a minute of three other players' turns.
+constexpr std::size_t kMostHeldTurns = 4096;
 constexpr long long kMaxPlayerCount = 16;
 
 void say(const std::string& line)
@@ -46,6 +48,30 @@ bool takesText(const RoomFields& room, const std::string& key, const std::string
 bool copyOne(RoomFields& room, const std::string& key, const wire::Value& value, const Rules& rules)
 {
     const bool removed = std::holds_alternative<std::monostate>(value);
+    if (key == "seed") {
+        const auto* n = std::get_if<std::int64_t>(&value);
+        if (removed)
+            room.seed.reset();
+        else if (n)
+            room.seed = *n;
+        else
+            return false;
+        return true;
+    }
+    if (const std::optional<int> side = sideOfSetupKey(key)) {
+        const auto* text = std::get_if<std::string>(&value);
+        std::string why;
+        if (removed) {
+            room.sides.erase(*side);
+        } else if (const std::optional<SideSetup> setup =
+                       text ? parseSideSetup(*text, rules, &why) : std::nullopt) {
+            room.sides[*side] = *setup;
+        } else {
+            say("room property " + key + ": " + (text ? why : "not a text"));
+            return false;
+        }
+        return true;
+    }
     if (key == "playerCount") {
         const auto* n = std::get_if<std::int64_t>(&value);
         if (removed)
@@ -121,12 +147,14 @@ engine::RealtimeCallbacks lobbyCallbacks(App& app)
     };
     c.onEvent = [&app](int code, const wire::Content& content, int sender) {
         if (code == EVENT_PLAYER_STATE) onPlayerState(app, content, sender);
+        if (code == EVENT_GAME_TURN) holdTurn(app, sender, content);
         refreshViews(app);
     };
     c.onStateChange = [&app](engine::RealtimeState state) {
         // Every change enters or leaves a room, or happens outside one: no room value survives it.
         app.online.room = {};
         app.online.statuses.clear();
+        app.online.heldTurns.clear();
         if (state == engine::RealtimeState::joinedLobby || state == engine::RealtimeState::joinedRoom)
             app.online.notice.clear();
         // A joiner reads the room it entered before its views may write anything into it. Quietly:
@@ -152,6 +180,11 @@ engine::RealtimeCallbacks lobbyCallbacks(App& app)
 }
 
 } // namespace
+
+void holdTurn(App& app, int sender, const wire::Content& content)
+{
+    if (app.online.heldTurns.size() < kMostHeldTurns) app.online.heldTurns.push_back({sender, content});
+}
 
 std::string relayNotice(engine::RealtimeOperation op, int error)
 {

@@ -8,13 +8,14 @@
 //   createRandomGame(app);                                           // a room named playerName
 //   setOwnStatus(app, "ready");                                      // raised to the room, cached
 //
-// Only `state`, `domain`, `map`, `playerCount` and `host` are copied, each only with a value of
-// its type; every other property stays in the client's own map and is never read. The fields and
+// Only `state`, `domain`, `map`, `playerCount`, `host` and the battle's set-up (`seed`,
+// `side<N>`) are copied, each only with a value of its type; every other property stays in the client's own map and is never read. The fields and
 // statuses are emptied whenever the client enters or leaves a room, so nothing of an earlier room
 // carries over.
 
 #include "engine/net/realtime/RealtimeClient.h"
 #include "engine/net/realtime/Wire.h"
+#include "game/online/RoomSetup.h"
 
 #include <functional>
 #include <map>
@@ -32,6 +33,13 @@ struct Rules;
 inline constexpr int EVENT_PLAYER_STATE = 1;
 inline constexpr int EVENT_GAME_UNITSENT = 2;
 inline constexpr int EVENT_GAME_CLASH = 3; // reserved: never raised, never handled
+inline constexpr int EVENT_GAME_TURN = 4;  // an online battle's turn (game/online/Lockstep.h)
+
+struct HeldTurn
+{
+    int sender = 0;
+    engine::wire::Content content;
+};
 
 // The domains a room may play.
 inline bool isOnlineDomain(const std::string& domain)
@@ -46,6 +54,9 @@ struct RoomFields
     std::optional<std::string> map;    // "map<N>", N one of the domain's maps
     std::optional<long long> playerCount;
     std::optional<std::string> host;
+    // The battle's set-up (game/online/RoomSetup.h): its seed and each player's side.
+    std::optional<std::int64_t> seed;
+    std::map<int, SideSetup> sides;
 };
 
 // The lobby screen's views; each does nothing once the screen is gone.
@@ -65,7 +76,13 @@ struct OnlineSession
     // What the relay last refused or failed to answer, for the lobby's line; emptied when the
     // client enters the lobby or a room.
     std::string notice;
+    // Turns of a battle that a faster player's game began before this one's battle took over the
+    // client's events; the battle takes them. Emptied when the client enters or leaves a room.
+    std::vector<HeldTurn> heldTurns;
 };
+
+// Keeps a turn that came while no battle takes them (game/online/Lockstep.h).
+void holdTurn(App& app, int sender, const engine::wire::Content& content);
 
 // The lobby's line for an operation's error (or kNoAnswer) or a failed connection (code 0).
 std::string relayNotice(engine::RealtimeOperation op, int error);

@@ -7,6 +7,7 @@
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/play/PlayerCommands.h"
 #include "game/battle/screenGame.h"
+#include "game/lib/HintBar.h"
 #include "game/lib/ombrel.h"
 #include "game/online/ClientService.h"
 #include "game/shell/App.h"
@@ -162,6 +163,9 @@ void lineUpHudCounters(screenGame& b)
         // Room for a counter of five characters ("12/20") in the 12 sg font.
         x += shift + 44 * sg;
     }
+    // Hints stand above the spell bar and the counters, which the strip would cover (a refused
+    // spell's line would hide the very badge that flashes).
+    if (b.app().hints) b.app().hints->setBottomGap(b.editor ? 0 : 44 * sg);
 }
 
 } // namespace game

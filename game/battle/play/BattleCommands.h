@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ struct BattleCommands
     int inputDelay = 0;
     // Runs the battle's frames for one platform frame; empty: one frame each.
     std::function<void(screenGame& battle, double dt)> runFrames;
+    // The turn exchange's own state (game/online/Lockstep.cpp); null single-player.
+    std::shared_ptr<void> lockstep;
 
     // Online, every 24 frames: the local state's hash, sent with the next turn (empty: none).
     std::function<std::string(screenGame& battle)> hashState;

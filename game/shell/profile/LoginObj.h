@@ -50,6 +50,8 @@ struct SettingsObj
     std::optional<std::string> community_url;
     // The realtime service's name server, "HOST:PORT"; none: 127.0.0.1:5058.
     std::optional<std::string> relay;
+    // Frames between an online battle's input and the frame every game applies it at (2..24).
+    std::optional<int> input_delay;
     // Fields this version does not know, and values it cannot use, written back unchanged.
     nlohmann::json unknown = nlohmann::json::object();
 };

@@ -247,6 +247,7 @@ json settingsToJson(const SettingsObj& settings)
     if (settings.tint_cache_mb) out["tint_cache_mb"] = number(*settings.tint_cache_mb);
     if (settings.community_url) out["community_url"] = *settings.community_url;
     if (settings.relay) out["relay"] = *settings.relay;
+    if (settings.input_delay) out["input_delay"] = *settings.input_delay;
     return out;
 }
 
@@ -301,9 +302,13 @@ SettingsObj settingsFromJson(const json& stored)
                 continue;
             }
         }
+        if (key == "input_delay" && value.is_number_integer() && n >= 2 && n <= 24) {
+            s.input_delay = value.get<int>();
+            continue;
+        }
         // A value this version cannot use is not used, but it stays in the file.
         if (key == "scale" || key == "asset_url" || key == "tint_cache_mb" || key == "community_url" ||
-            key == "relay")
+            key == "relay" || key == "input_delay")
             engine::log("loadData: settings.json " + key + " " + engine::jsonSnippet(value) +
                         " cannot be used, ignored");
         s.unknown[key] = value;

@@ -8,6 +8,7 @@
 #include "game/online/OnlineSession.h"
 
 #include <gmock/gmock.h>
+#include <map>
 
 namespace game {
 namespace {
@@ -64,8 +65,6 @@ TEST_F(LobbyTest, TwoPlayersChooseToxicMarkReadyAndPlayOneBattleExchangingSends)
     }
     EXPECT_EQ(log.count("lobby: the room is ready: the battle opens on"), 2u);
 
-    // Still frames, so the replayed road can be compared step for step.
-    battleA->pause = battleB->pause = true;
     Squad* sent = nullptr;
     BattleNode* target = nullptr;
     for (const auto& s : battleA->units)
@@ -79,17 +78,20 @@ TEST_F(LobbyTest, TwoPlayersChooseToxicMarkReadyAndPlayOneBattleExchangingSends)
     ASSERT_TRUE(sent && target) << "a squad of side 1, on the same hive in both battles, with a road";
     const std::string id = sent->_id;
     issueSend(*battleA, *sent, *target);
-    battleA->pause = battleB->pause = false;
-    ASSERT_TRUE(until([&] { return !sent->path.empty(); }));
-    battleA->pause = true;
-    const std::vector<std::string> road = pathIds(*sent);
-    ASSERT_FALSE(road.empty());
+    // Both battles apply the send at the same frame and set the squad off on the same road.
+    std::map<const screenGame*, std::vector<std::string>> roads;
     ASSERT_TRUE(until([&] {
-        const Squad* there = battleB->getUnitByID(id);
-        return there && !there->path.empty();
+        for (const auto& battle : {battleA, battleB}) {
+            const Squad* there = battle->getUnitByID(id);
+            if (there && !there->path.empty() && !roads.count(battle.get()))
+                roads[battle.get()] = pathIds(*there);
+        }
+        return roads.size() == 2;
     }));
-    EXPECT_EQ(pathIds(*battleB->getUnitByID(id)), road);
-    EXPECT_EQ(battleB->getUnitByID(id)->tar->_id, sent->tar->_id);
+    EXPECT_FALSE(roads[battleA.get()].empty());
+    EXPECT_EQ(roads[battleA.get()], roads[battleB.get()]);
+    ASSERT_EQ(battleA->commands.applied.size(), 1u);
+    EXPECT_EQ(battleA->commands.applied, battleB->commands.applied);
 }
 
 TEST_F(LobbyTest, AJoinWithNoRoomCreatesOneAndAloneItNeverLeavesCreating)

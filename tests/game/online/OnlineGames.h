@@ -22,6 +22,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,7 +124,8 @@ protected:
     }
     void once()
     {
-        for (auto& g : games_) g->rt.step();
+        for (auto& g : games_)
+            if (!frozen.count(g.get())) g->rt.step();
         if (relayAnswers) relay.server().service(0);
         for (auto& c : clients_) c->client->service();
         std::this_thread::sleep_for(std::chrono::microseconds(300));
@@ -187,13 +189,18 @@ protected:
         o.port = 0;
         o.maxPeersPerAddress = 0;
         o.maxRoomsPerAddress = 0;
+        // The games' clocks run many times faster than the wall clock here, and their battles'
+        // turns with them.
+        o.eventsPerSecond = 1e6;
+        o.eventBurst = 1e6;
         return o;
     }
 
     engine::QuietLog quiet;
     engine::LogCapture log;
     testsupport::TestRelay relay;
-    bool relayAnswers = true; // false: the relay is not serviced, as if it hung
+    bool relayAnswers = true;           // false: the relay is not serviced, as if it hung
+    std::set<const OnlineGame*> frozen; // games whose thread hangs: no frame, no client service
     std::vector<std::unique_ptr<OnlineGame>> games_;
     std::vector<std::unique_ptr<testsupport::TestClient>> clients_;
 };

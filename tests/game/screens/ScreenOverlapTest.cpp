@@ -2,6 +2,11 @@
 // the edge of a box it sits in, lies under a button it is no part of, or over another text.
 // Measured on the real screens, opened as a player opens them, with the real fonts.
 
+#include "game/battle/hud/BattleHud.h"
+#include "game/battle/hud/OptionButton.h"
+#include "game/battle/screenGame.h"
+#include "game/battle/spells/BattleSpells.h"
+#include "game/battle/spells/SpellButton.h"
 #include "game/screens/barrack/screenBarrack.h"
 #include "game/screens/domain/MissionPanel.h"
 #include "game/screens/domain/MissionPoint.h"
@@ -44,13 +49,23 @@ protected:
         target.savePng(std::string(dir) + "/" + name + ".png");
     }
 
-    // The faults of what the stage shows over the current screen's buttons.
+    // The battle the current screen holds, or null.
+    std::shared_ptr<screenGame> battle() const
+    {
+        const ScreenObj* s = current();
+        return s && !s->children().empty() ? std::dynamic_pointer_cast<screenGame>(s->children().front())
+                                           : nullptr;
+    }
+
+    // The faults of what the stage shows over the current screen's buttons (a battle's own).
     std::string faults(const std::vector<test::TextBox>& extraFrames = {})
     {
         const engine::Bounds screen{0, 0, app.W, app.H};
-        test::SeenBoxes seen = test::seenBoxes(runtime.stage(), screen, current()->buttons, *text);
+        const auto game = battle();
+        test::SeenBoxes seen =
+            test::seenBoxes(runtime.stage(), screen, game ? game->buttons : current()->buttons, *text);
         seen.frames.insert(seen.frames.end(), extraFrames.begin(), extraFrames.end());
-        return test::layoutFaults(seen, screen);
+        return test::layoutFaults(seen, screen, game ? game->gamemc.get() : nullptr);
     }
 };
 
@@ -72,6 +87,8 @@ public:
     bool opened(const std::string& name) { return openOn(name); }
     App& game() { return app; }
     ScreenObj* screen() { return current(); }
+    std::shared_ptr<screenGame> game_() { return battle(); }
+    void touchAt(engine::TouchPhase phase, engine::Point p) { touch(phase, p.x, p.y); }
     void clickAt(const engine::DisplayObject& o) { clickOn(o); }
     void run(int n) { frames(n); }
 };
@@ -180,6 +197,39 @@ const ScreenCase kScreens[] = {
          t.run(2);
          return none();
      }},
+    {"Battle",
+     [](ScreenOverlapCases& t) {
+         show_game(t.game(), "map11");
+         EXPECT_TRUE(t.opened("game"));
+         t.run(48); // the spell bar has slid in
+         return none();
+     }},
+    {"BattlePaused",
+     [](ScreenOverlapCases& t) {
+         show_game(t.game(), "map11");
+         EXPECT_TRUE(t.opened("game"));
+         t.run(48);
+         t.clickAt(*t.game_()->hud.option_menu_btn);
+         t.run(2);
+         EXPECT_TRUE(t.game_()->pause);
+         return none();
+     }},
+    {"BattleRefusedSpell",
+     [](ScreenOverlapCases& t) {
+         login_obj_set_item_lvl(t.game().login_obj, "freeze_charges", 0);
+         show_game(t.game(), "map11");
+         EXPECT_TRUE(t.opened("game"));
+         t.run(48);
+         // A freeze dragged onto the world with no charge: its badge flashes, a line says why.
+         const engine::Point from = t.game_()->spells.button("freeze")->localToContent(0, 0);
+         const engine::Point to{t.game().W / 2, t.game().H / 2};
+         t.touchAt(engine::TouchPhase::began, from);
+         t.touchAt(engine::TouchPhase::moved, to);
+         t.touchAt(engine::TouchPhase::ended, to);
+         t.run(1);
+         EXPECT_TRUE(t.game().hints->shown());
+         return none();
+     }},
 };
 
 } // namespace
@@ -226,6 +276,37 @@ TEST_F(ScreenOverlapTest, TheCardsButtonsCoverNoLineOfTheHeadquartersPanel)
             if (!test::detail::within(t.object, button.get()))
                 EXPECT_FALSE(test::overlaps(t.box, button->contentBounds()))
                     << "\"" << t.text << "\" under the card's \"" << button->label->text() << "\"";
+}
+
+} // namespace game
+
+namespace game {
+
+// The pause screen's portrait and quote stand clear of the bottom counters and the spell bar.
+TEST_F(ScreenOverlapTest, ThePauseScreenLeavesItsPortraitAndQuoteClear)
+{
+    show_game(app, "map11");
+    ASSERT_TRUE(openOn("game", 300));
+    frames(48);
+    const auto game = battle();
+    clickOn(*game->hud.option_menu_btn);
+    frames(24); // the spell bar has slid away
+    ASSERT_TRUE(game->pause && game->hud.pause_dark);
+    keepShot("overlap_Pause");
+    const auto& dark = game->hud.pause_dark->children();
+    ASSERT_GE(dark.size(), 4u);
+    const engine::Bounds portrait = test::detail::drawnBox(*dark[1]);
+    const engine::Bounds quote = dark[3]->contentBounds();
+    ASSERT_FALSE(portrait.isEmpty());
+    std::vector<const engine::DisplayObject*> hud{game->squadsico.get(),     game->squadstxt.get(),
+                                                  game->populationico.get(), game->populationtxt.get(),
+                                                  game->hivesico.get(),      game->hivestxt.get()};
+    for (const auto& [id, spell] : game->spells.buttons) hud.push_back(spell.get());
+    for (const auto* o : hud) {
+        const engine::Bounds box = test::detail::drawnBox(*o);
+        EXPECT_FALSE(test::overlaps(box, portrait)) << test::describe(box) << " over the portrait";
+        EXPECT_FALSE(test::overlaps(box, quote)) << test::describe(box) << " over the quote";
+    }
 }
 
 } // namespace game

@@ -20,7 +20,7 @@ void map45(MapBuilder& b)
     const auto westGun = b.hive({760, 800}, "tesla");
     const auto gate = b.hive({1100, 800}, "tesla");
     const auto eastGun = b.hive({1560, 780}, "tesla");
-    const auto pit = b.hive({1024, 360}, "control");
+    const auto pit = b.hive({1024, 440}, "control");
     const auto w = b.point({880, 580});
     const auto m = b.point({1180, 580});
     const auto e = b.point({1460, 580});

@@ -2,6 +2,7 @@
 
 #include "ProfileFixture.h"
 #include "engine/files/Json.h"
+#include "game/online/Lockstep.h"
 #include "game/shell/profile/Profile.h"
 #include "game/shell/startup/Startup.h"
 
@@ -254,10 +255,12 @@ TEST_F(SavesTest, StoredScaleIsUsedOnlyWhenSensible)
 
 TEST_F(SavesTest, SettingsGiveTheAssetAddressAndTheTintCapUnlessAFlagDoes)
 {
-    writeDocument("settings.json",
-                  R"({"scale":2,"asset_url":"https://art.example.org/od","tint_cache_mb":64,)"
-                  R"("community_url":"https://chat.example.org/ombrel","relay":"relay.example.org:6000"})");
+    writeDocument(
+        "settings.json",
+        R"({"scale":2,"asset_url":"https://art.example.org/od","tint_cache_mb":64,)"
+        R"("community_url":"https://chat.example.org/ombrel","relay":"relay.example.org:6000","input_delay":5})");
     loadData(app);
+    EXPECT_EQ(inputDelayOf(app), 5);
     EXPECT_EQ(app.relay.host, "relay.example.org");
     EXPECT_EQ(app.relay.port, 6000);
     EXPECT_EQ(app.ombrel.url, "https://art.example.org/od/") << "the address gets its trailing slash";
@@ -279,6 +282,7 @@ TEST_F(SavesTest, SettingsGiveTheAssetAddressAndTheTintCapUnlessAFlagDoes)
     EXPECT_EQ(saved.at("tint_cache_mb"), 64);
     EXPECT_EQ(saved.at("community_url"), "https://chat.example.org/ombrel");
     EXPECT_EQ(saved.at("relay"), "relay.example.org:6000");
+    EXPECT_EQ(saved.at("input_delay"), 5);
 }
 
 TEST_F(SavesTest, SettingsThatCannotBeUsedAreLoggedAndKeptInTheFile)
@@ -286,8 +290,10 @@ TEST_F(SavesTest, SettingsThatCannotBeUsedAreLoggedAndKeptInTheFile)
     writeDocument(
         "settings.json",
         R"({"asset_url":"file:///etc/","tint_cache_mb":-3,"scale":[2],"community_url":"javascript:x",)"
-        R"("relay":"no port"})");
+        R"("relay":"no port","input_delay":1})");
     loadData(app);
+    EXPECT_EQ(inputDelayOf(app), kDefaultInputDelay);
+    EXPECT_TRUE(log.contains("settings.json input_delay 1 cannot be used"));
     EXPECT_EQ(app.relay.host, "127.0.0.1");
     EXPECT_EQ(app.relay.port, 5058);
     EXPECT_TRUE(log.contains(R"(settings.json relay "no port" cannot be used)"));

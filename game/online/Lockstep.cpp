@@ -1,0 +1,432 @@
+#include "game/online/Lockstep.h"
+
+#include "engine/Log.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Runtime.h"
+#include "game/battle/gfx/BattleLooks.h"
+#include "game/battle/screenGame.h"
+#include "game/battle/world/GamePlayers.h"
+#include "game/online/OnlineSession.h"
+#include "game/shell/App.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <map>
+#include <set>
+
+namespace game {
+
+namespace wire = engine::wire;
+
+namespace {
+
+constexpr int kLowestDelay = 2, kHighestDelay = 24;
+constexpr int kHashFrames = 24;
+// Frames run at most in one platform frame while catching up, and the wall time owed at most.
+constexpr int kCatchUpFrames = 4;
+constexpr double kMostOwedFrames = 48;
+constexpr std::size_t kFixedValues = 3; // from, to, hash
+constexpr long long kNever = std::numeric_limits<long long>::max();
+
+std::string commandLine(const BattleCommand& c)
+{
+    return std::to_string(c.frame) + " " + std::to_string(c.order) + " " + c.kind + " " + c.text;
+}
+
+template <class Number> bool readNumber(std::string_view text, Number& out)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+std::optional<BattleCommand> parseLine(std::string_view line)
+{
+    const std::size_t a = line.find(' ');
+    const std::size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
+    const std::size_t c = b == std::string_view::npos ? b : line.find(' ', b + 1);
+    if (c == std::string_view::npos || c == b + 1) return std::nullopt;
+    BattleCommand command;
+    if (!readNumber(line.substr(0, a), command.frame) ||
+        !readNumber(line.substr(a + 1, b - a - 1), command.order))
+        return std::nullopt;
+    command.kind = std::string(line.substr(b + 1, c - b - 1));
+    command.text = std::string(line.substr(c + 1));
+    return command;
+}
+
+const std::int64_t* number(const wire::Value& v)
+{
+    return std::get_if<std::int64_t>(&v);
+}
+
+// One remote player of the battle.
+struct Peer
+{
+    std::string name;
+    long long covered = 0; // its turns cover the frames up to this one
+    int nextOrder = 0;     // one past the issue order of its last command
+    bool left = false;
+    std::map<long long, std::string> hashes; // received, not yet compared
+};
+
+class Lockstep : public std::enable_shared_from_this<Lockstep>
+{
+public:
+    Lockstep(screenGame& battle, int delay) : battle_(battle), delay_(delay) {}
+
+    void addPeer(int side, const std::string& name) { peers_.emplace(side, Peer{name}); }
+    // The client's handler of a leaving actor before the battle's, called first and put back after.
+    std::function<void(const engine::RealtimeActor&)> lobbyOnActorLeave;
+    bool knows(int side) const { return peers_.count(side) > 0; }
+
+    void share(const BattleCommand& c) { outgoing_.push_back(c); }
+
+    void receive(int sender, const wire::Content& content)
+    {
+        const auto peer = peers_.find(sender);
+        if (peer == peers_.end() || peer->second.left) {
+            engine::log("online: a turn of actor " + std::to_string(sender) +
+                        ", who is not in the battle; ignored");
+            return;
+        }
+        std::string why;
+        const std::optional<Turn> turn = decodeTurn(content, why);
+        Peer& p = peer->second;
+        if (!turn || turn->from != p.covered + 1) {
+            engine::log("online: turn of actor " + std::to_string(sender) + " ignored: " +
+                        (turn ? "it starts at frame " + std::to_string(turn->from) + ", not " +
+                                    std::to_string(p.covered + 1)
+                              : why));
+            return;
+        }
+        ++counts_.turnsReceived;
+        for (BattleCommand c : turn->commands) {
+            c.side = sender;
+            if (c.frame < turn->from || (turn->to >= turn->from && c.frame > turn->to) ||
+                c.order < p.nextOrder) {
+                engine::log("online: command " + commandLine(c) + " of actor " + std::to_string(sender) +
+                            " lies outside its turn " + std::to_string(turn->from) + ".." +
+                            std::to_string(turn->to) + "; ignored");
+                continue;
+            }
+            p.nextOrder = c.order + 1;
+            scheduleCommand(battle_, c);
+        }
+        p.covered = std::max(p.covered, turn->to);
+        if (!turn->hash.empty()) takeHash(sender, turn->hash);
+    }
+
+    void actorLeft(int side)
+    {
+        const auto peer = peers_.find(side);
+        if (peer == peers_.end() || peer->second.left) return;
+        Peer& p = peer->second;
+        p.left = true;
+        const long long frame = p.covered + 1;
+        engine::log("online: actor " + std::to_string(side) + " left; it leaves the battle at frame " +
+                    std::to_string(frame));
+        scheduleCommand(battle_, {frame, side, p.nextOrder, "leave", p.name});
+    }
+
+    void runFrames(double dt)
+    {
+        screenGame& b = battle_;
+        const double now = b.runtime().systemTimer();
+        if (!started_) {
+            // Frames 1..delay can hold no local command: the first turn covers them at once.
+            started_ = true;
+            sendTurn(now);
+        }
+        owed_ = std::min(owed_ + dt / engine::kFrameMs, kMostOwedFrames);
+        bool waiting = false;
+        for (int ran = 0; owed_ >= 0.5 && ran < kCatchUpFrames && !b.dead; ++ran) {
+            if (!ready(b.battleFrames + 1)) {
+                waiting = true;
+                break;
+            }
+            if (!runOneBattleFrame(b)) break;
+            owed_ -= 1;
+            afterFrame();
+        }
+        if (waiting) {
+            // The room waits together: what this game could not run is not owed beyond a frame.
+            owed_ = std::min(owed_, 1.0);
+            ++counts_.platformFramesWaited;
+            if (!waitingSince_) waitingSince_ = now;
+        } else {
+            waitingSince_.reset();
+        }
+        if (b.battleFrames + delay_ - sentTo_ >= kTurnFrames && now - sentAt_ >= 1.5 * engine::kFrameMs)
+            sendTurn(now);
+        showWaitLine(now);
+    }
+
+    const LockstepCounts& counts() const { return counts_; }
+
+private:
+    bool ready(long long frame) const
+    {
+        return std::all_of(peers_.begin(), peers_.end(),
+                           [frame](const auto& p) { return p.second.left || p.second.covered >= frame; });
+    }
+
+    void afterFrame()
+    {
+        screenGame& b = battle_;
+        if (b.battleFrames % kHashFrames != 0 || !b.commands.hashState) return;
+        const std::string hash = b.commands.hashState(b);
+        if (hash.empty()) return;
+        localHashes_[b.battleFrames] = hash;
+        hashToSend_ = std::to_string(b.battleFrames) + " " + hash;
+        for (auto& [side, peer] : peers_) compare(side, peer, b.battleFrames);
+    }
+
+    void takeHash(int sender, const std::string& text)
+    {
+        const std::size_t space = text.find(' ');
+        long long frame = 0;
+        if (space == std::string::npos || !readNumber(std::string_view(text).substr(0, space), frame)) {
+            engine::log("online: hash \"" + text + "\" of actor " + std::to_string(sender) +
+                        " is not <frame> <hash>");
+            return;
+        }
+        Peer& p = peers_.at(sender);
+        p.hashes[frame] = text.substr(space + 1);
+        compare(sender, p, frame);
+    }
+
+    void compare(int side, Peer& p, long long frame)
+    {
+        const auto local = localHashes_.find(frame);
+        const auto remote = p.hashes.find(frame);
+        if (local == localHashes_.end() || remote == p.hashes.end()) return;
+        if (battle_.commands.compareHash)
+            battle_.commands.compareHash(battle_, frame, side, local->second, remote->second);
+        p.hashes.erase(remote);
+        // A player's hash comes a few turns after the frame; one ten hashes old will not.
+        localHashes_.erase(localHashes_.begin(), localHashes_.lower_bound(frame - 10 * kHashFrames));
+    }
+
+    void sendTurn(double now)
+    {
+        App& app = battle_.app();
+        Turn turn;
+        turn.from = sentTo_ + 1;
+        turn.to = battle_.battleFrames + delay_;
+        turn.hash = std::move(hashToSend_);
+        // Commands issued since the last frame ran are for a frame past this turn's.
+        const auto later = std::stable_partition(outgoing_.begin(), outgoing_.end(),
+                                                 [&](const BattleCommand& c) { return c.frame <= turn.to; });
+        turn.commands.assign(outgoing_.begin(), later);
+        outgoing_.erase(outgoing_.begin(), later);
+        hashToSend_.clear();
+        sentTo_ = turn.to;
+        sentAt_ = now;
+        ++counts_.turnsSent;
+        if (!app.client || !app.client->isJoinedToRoom()) return;
+        for (const wire::Content& content : encodeTurn(turn))
+            app.client->raiseEvent(EVENT_GAME_TURN, content, false);
+    }
+
+    void showWaitLine(double now)
+    {
+        screenGame& b = battle_;
+        const bool show = waitingSince_ && now - *waitingSince_ > kWaitLineMs;
+        counts_.showsWaitLine = show;
+        if (!show) {
+            if (waitLine_) waitLine_->removeSelf();
+            waitLine_.reset();
+            return;
+        }
+        std::string names;
+        for (const auto& [side, peer] : peers_)
+            if (!peer.left && peer.covered <= b.battleFrames)
+                names += (names.empty() ? "" : ", ") + peer.name;
+        const std::string label = b.hooks.get_txt ? b.hooks.get_txt("online_waiting") : "Waiting for:";
+        counts_.waitLine = label + " " + names;
+        if (!b.facemc) return;
+        const double sg = b.app().scaleGraphics;
+        if (!waitLine_ || waitLine_->removed()) {
+            waitLine_ = makeOutlinedText(counts_.waitLine, 18 * sg);
+            b.facemc->insert(waitLine_);
+        } else {
+            setOutlinedText(*waitLine_, counts_.waitLine);
+        }
+        waitLine_->x = b.runtime().width() / 2;
+        waitLine_->y = 90 * sg;
+    }
+
+    screenGame& battle_;
+    const int delay_;
+    std::map<int, Peer> peers_;
+    std::vector<BattleCommand> outgoing_;
+    long long sentTo_ = 0;
+    double sentAt_ = -1e18;
+    bool started_ = false;
+    double owed_ = 0;
+    std::optional<double> waitingSince_;
+    std::map<long long, std::string> localHashes_;
+    std::string hashToSend_;
+    std::shared_ptr<engine::Group> waitLine_;
+    LockstepCounts counts_;
+};
+
+std::shared_ptr<Lockstep> lockstepOf(const screenGame& b)
+{
+    return std::static_pointer_cast<Lockstep>(b.commands.lockstep);
+}
+
+} // namespace
+
+std::vector<wire::Content> encodeTurn(const Turn& turn)
+{
+    std::vector<wire::Content> events;
+    const auto head = [&](long long to) {
+        return wire::Content{std::int64_t{turn.from}, std::int64_t{to}, std::string()};
+    };
+    wire::Content content = head(turn.to);
+    std::string lines;
+    const auto flush = [&] {
+        if (!lines.empty()) content.push_back(std::move(lines));
+        lines.clear();
+    };
+    for (const BattleCommand& c : turn.commands) {
+        const std::string line = commandLine(c);
+        if (line.size() > wire::kMaxTextBytes) {
+            engine::log("online: command " + line.substr(0, 40) + "... is too long to send; dropped");
+            continue;
+        }
+        if (lines.size() + 1 + line.size() > wire::kMaxTextBytes) flush();
+        if (content.size() == wire::kMaxContent && lines.empty()) {
+            // Full: this event only carries commands; the frames are covered by the last one.
+            content[1] = std::int64_t{turn.from - 1};
+            events.push_back(std::move(content));
+            content = head(turn.to);
+        }
+        lines += (lines.empty() ? "" : "\n") + line;
+    }
+    flush();
+    if (turn.hash.size() <= wire::kMaxTextBytes)
+        content[2] = turn.hash;
+    else
+        engine::log("online: the state hash is too long to send; not sent");
+    events.push_back(std::move(content));
+    return events;
+}
+
+std::optional<Turn> decodeTurn(const wire::Content& content, std::string& why)
+{
+    const std::int64_t* from = content.size() >= kFixedValues ? number(content[0]) : nullptr;
+    const std::int64_t* to = content.size() >= kFixedValues ? number(content[1]) : nullptr;
+    const auto* hash = content.size() >= kFixedValues ? std::get_if<std::string>(&content[2]) : nullptr;
+    if (!from || !to || !hash || *from < 1 || *to < *from - 1) {
+        why = "not [from, to, hash, commands...]";
+        return std::nullopt;
+    }
+    Turn turn{*from, *to, *hash, {}};
+    for (std::size_t i = kFixedValues; i < content.size(); ++i) {
+        const auto* lines = std::get_if<std::string>(&content[i]);
+        if (!lines) {
+            why = "value " + std::to_string(i) + " is not a text";
+            return std::nullopt;
+        }
+        std::string_view rest = *lines;
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find('\n'), rest.size());
+            const std::optional<BattleCommand> c = parseLine(rest.substr(0, end));
+            if (!c) {
+                why = "a command line is not <frame> <order> <kind> <text>";
+                return std::nullopt;
+            }
+            turn.commands.push_back(*c);
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
+    }
+    return turn;
+}
+
+int inputDelayOf(const App& app)
+{
+    return std::clamp(app.settings_obj.input_delay.value_or(kDefaultInputDelay), kLowestDelay, kHighestDelay);
+}
+
+void connectOnline(screenGame& battle)
+{
+    App& app = battle.app();
+    if (!battle.multiplayer || !app.client) return;
+    const int delay = inputDelayOf(app);
+    auto lockstep = std::make_shared<Lockstep>(battle, delay);
+    for (const auto& [number, actor] : app.client->myRoomActors())
+        if (number != battle.player_gid) lockstep->addPeer(number, actor.name);
+    // Turns that came while the battle was opening; a sender no longer in the room left before.
+    std::vector<HeldTurn> held = std::move(app.online.heldTurns);
+    app.online.heldTurns.clear();
+    std::set<int> gone;
+    for (const HeldTurn& turn : held)
+        if (turn.sender != battle.player_gid && !lockstep->knows(turn.sender)) {
+            lockstep->addPeer(turn.sender, "actor " + std::to_string(turn.sender));
+            gone.insert(turn.sender);
+        }
+    for (const HeldTurn& turn : held) lockstep->receive(turn.sender, turn.content);
+    for (int side : gone) lockstep->actorLeft(side);
+
+    BattleCommands& commands = battle.commands;
+    commands.lockstep = lockstep;
+    commands.inputDelay = delay;
+    commands.share = [weak = std::weak_ptr<Lockstep>(lockstep)](const BattleCommand& c) {
+        if (auto l = weak.lock()) l->share(c);
+    };
+    commands.runFrames = [weak = std::weak_ptr<Lockstep>(lockstep)](screenGame&, double dt) {
+        if (auto l = weak.lock()) l->runFrames(dt);
+    };
+    std::weak_ptr<screenGame> weakBattle = std::static_pointer_cast<screenGame>(battle.shared_from_this());
+    engine::RealtimeCallbacks& callbacks = app.client->callbacks();
+    callbacks.onEvent = [weakBattle](int code, const wire::Content& content, int sender) {
+        auto b = weakBattle.lock();
+        if (!b || b->dead || code != EVENT_GAME_TURN) return;
+        if (auto l = lockstepOf(*b)) l->receive(sender, content);
+    };
+    lockstep->lobbyOnActorLeave = callbacks.onActorLeave;
+    callbacks.onActorLeave = [weakBattle,
+                              lobby = callbacks.onActorLeave](const engine::RealtimeActor& actor) {
+        if (lobby) lobby(actor);
+        auto b = weakBattle.lock();
+        if (!b || b->dead) return;
+        if (auto l = lockstepOf(*b)) l->actorLeft(actor.number);
+    };
+    engine::log("online: lockstep with " + std::to_string(app.client->myRoomActors().size()) +
+                " players, input delay " + std::to_string(delay) + " frames");
+}
+
+void disconnectOnline(screenGame& battle)
+{
+    BattleCommands& commands = battle.commands;
+    const std::shared_ptr<Lockstep> lockstep = lockstepOf(battle);
+    commands.share = nullptr;
+    commands.runFrames = nullptr;
+    commands.lockstep.reset();
+    App& app = battle.app();
+    if (!lockstep || !app.client) return;
+    // The next battle of the room may start on another game first: its turns are kept for ours.
+    app.client->callbacks().onEvent = [&app](int code, const wire::Content& content, int sender) {
+        if (code == EVENT_GAME_TURN) holdTurn(app, sender, content);
+    };
+    app.client->callbacks().onActorLeave = lockstep->lobbyOnActorLeave;
+}
+
+std::optional<LockstepCounts> lockstepCounts(const screenGame& battle)
+{
+    if (auto l = lockstepOf(battle)) return l->counts();
+    return std::nullopt;
+}
+
+void applyLeave(screenGame& b, const BattleCommand& command)
+{
+    engine::log("battle: side " + std::to_string(command.side) + " (" + command.text + ") left at frame " +
+                std::to_string(command.frame));
+    const std::string label = b.hooks.get_txt ? b.hooks.get_txt("online_left") : "left the battle";
+    if (b.hooks.show_msg) b.hooks.show_msg(command.text + " " + label);
+}
+
+} // namespace game
