@@ -64,17 +64,15 @@ void strike(screenGame& b, const std::vector<SpellTarget>& targets, double power
     }
 }
 
-// Squads of the profile's light type dropped from the top edge onto each hive; the side's squad
-// limit holds back only production.
+// Squads of the casting side's light type (the profile's for the player's side in a campaign
+// battle) dropped from the top edge onto each hive; the side's squad limit holds back only
+// production.
 void descent(screenGame& b, const std::vector<SpellTarget>& targets, double power, int gid)
 {
-    App& app = b.app();
+    const std::optional<std::string> light = lightTypeOf(b, gid);
     for (const SpellTarget& t : targets) {
         const std::shared_ptr<BattleNode> hive = b.nodePtr(*t.hive);
-        // Online the caster's own light type, which every copy of the battle knows.
-        const std::string type =
-            b.multiplayer ? lightTypeOf(b, gid).value_or(app.login_obj.light) : app.login_obj.light;
-        Squad& s = b.addUnit(hive, type, power, gid);
+        Squad& s = b.addUnit(hive, light, power, gid);
         s.x = t.hive->x + static_cast<double>(b.random.range(-20, 20));
         s.y = 0;
         s.setAct("takeoff");

@@ -212,6 +212,20 @@ TEST_F(SpellsTest, DescentDropsALightSquadFromTheTopEdgeWhateverTheLimit)
     EXPECT_EQ(dropped.y, 500);
 }
 
+// Online the caster's side is set up by the room, which every game knows; the profile is this
+// game's own.
+TEST_F(SpellsTest, DescentDropsTheCastingSidesLightTypeNotTheProfiles)
+{
+    auto battle = calmArena();
+    app.login_obj.light = "l1";
+    battle->game_players[2].light = "l3";
+    ASSERT_TRUE(castSpell(*battle, 900, 470, 2, "descent"));
+    Squad& dropped = *battle->units.back();
+    kept.push_back(dropped.shared_from_this());
+    EXPECT_EQ(dropped.gid, 2);
+    EXPECT_EQ(dropped.utype, "l3");
+}
+
 TEST_F(SpellsTest, SuperarmorWithoutAHeavyCommanderUpgradesOnlyRowsWithAnUpgrade)
 {
     auto battle = calmArena();
