@@ -125,11 +125,10 @@ std::vector<SpellTarget> getTargetsForCast(screenGame& b, double x, double y, in
 std::vector<SpellTarget> getTargetsForCast(screenGame& b, double x, double y, int gid,
                                            const EffectiveSpell& values)
 {
-    const EffectiveSpell* spell = &values;
     const std::string& id = values.id;
     const double ax = x, ay = y + kSpellAimBelow;
-    const double r2 = spell->r * spell->r;
-    const std::size_t n = static_cast<std::size_t>(std::max(0.0, spell->targets));
+    const double r2 = values.r * values.r;
+    const std::size_t n = static_cast<std::size_t>(std::max(0.0, values.targets));
     if (id == "strike") return ofSquads(b.getNearestUnitsInRange(ax, ay, gid, false, r2, n));
     if (id == "plate" || id == "superarmor")
         return ofSquads(b.getNearestUnitsInRange(ax, ay, gid, true, r2, n));
