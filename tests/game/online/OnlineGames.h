@@ -180,6 +180,16 @@ protected:
         clients_.push_back(std::make_unique<testsupport::TestClient>(relay.port(), name, relay.options()));
         return *clients_.back();
     }
+    // A bare client in a room it made, named after it.
+    testsupport::TestClient& addRoomOwner(const std::string& name)
+    {
+        testsupport::TestClient& owner = addClient(name);
+        owner->connectToRegion("EU");
+        EXPECT_TRUE(until([&] { return owner->isInLobby(); })) << name << " reached no lobby";
+        owner->createRoom(name, {});
+        EXPECT_TRUE(until([&] { return owner->isJoinedToRoom(); })) << name << " made no room";
+        return owner;
+    }
 
     // The relay's own timeouts: a battle's loading holds a game's thread for longer than the
     // short ones of the relay tests.
