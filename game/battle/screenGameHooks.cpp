@@ -13,11 +13,13 @@
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/play/UnitDecision.h"
 #include "game/battle/props/BattleScenery.h"
+#include "game/battle/replay/BattleRecording.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/SideTypes.h"
 #include "game/battle/spells/BattleSpells.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/ombrelHelper.h"
+#include "game/online/DesyncCheck.h"
 #include "game/online/Lockstep.h"
 #include "game/shell/App.h"
 #include "game/shell/TintCache.h"
@@ -163,6 +165,9 @@ void installBattleHooks(screenGame& battle)
     installEditorHooks(battle);
     battle.hooks.connectOnline = connectOnline;
     battle.hooks.disconnectOnline = disconnectOnline;
+    // Last: a replay schedules its commands once every kind has its applier.
+    if (battle.multiplayer) installDesyncCheck(battle);
+    installRecording(battle);
 }
 
 } // namespace game

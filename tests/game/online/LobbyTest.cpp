@@ -305,8 +305,7 @@ TEST_F(LobbyTest, AJoinerReadsTheRoomBeforeWritingAndPlaysNoMapWithoutItsSide)
 TEST_F(LobbyTest, AJoinerLogsEachRoomValueItCannotTakeOnce)
 {
     ASSERT_TRUE(relay.started());
-    testsupport::TestClient& x = addRoomOwner("x");
-    ASSERT_FALSE(HasFailure());
+    testsupport::TestClient& x = clientInOwnRoom("x");
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
              {"domain", "desert"}, {"state", "waiting"}, {"map", "map5"}})
         x->setRoomProperty(key, value);
@@ -327,8 +326,7 @@ TEST_F(LobbyTest, AJoinerLogsEachRoomValueItCannotTakeOnce)
 TEST_F(LobbyTest, AJoinWithoutAnswerIsGivenUpAfterTenSecondsAndItsLateRoomLeft)
 {
     ASSERT_TRUE(relay.started());
-    testsupport::TestClient& x = addRoomOwner("x");
-    ASSERT_FALSE(HasFailure());
+    testsupport::TestClient& x = clientInOwnRoom("x");
     test::OnlineGame& a = add("a");
     enterLobby(a);
 

@@ -180,15 +180,15 @@ protected:
         clients_.push_back(std::make_unique<testsupport::TestClient>(relay.port(), name, relay.options()));
         return *clients_.back();
     }
-    // A bare client in a room it made, named after it.
-    testsupport::TestClient& addRoomOwner(const std::string& name)
+    // A bare client in a room of its own, named after it.
+    testsupport::TestClient& clientInOwnRoom(const std::string& name)
     {
-        testsupport::TestClient& owner = addClient(name);
-        owner->connectToRegion("EU");
-        EXPECT_TRUE(until([&] { return owner->isInLobby(); })) << name << " reached no lobby";
-        owner->createRoom(name, {});
-        EXPECT_TRUE(until([&] { return owner->isJoinedToRoom(); })) << name << " made no room";
-        return owner;
+        testsupport::TestClient& c = addClient(name);
+        c->connectToRegion("EU");
+        EXPECT_TRUE(until([&] { return c->isInLobby(); })) << name << " did not reach the lobby";
+        c->createRoom(name, {});
+        EXPECT_TRUE(until([&] { return c->isJoinedToRoom(); })) << name << " made no room";
+        return c;
     }
 
     // The relay's own timeouts: a battle's loading holds a game's thread for longer than the

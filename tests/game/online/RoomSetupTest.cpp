@@ -49,7 +49,7 @@ TEST_F(RoomSetupTest, TwoPlayersOfDifferentProfilesBuildTheBattleTheRoomSetsUp)
 TEST_F(RoomSetupTest, ABrokenOrMissingSetUpIsLoggedAndFallsBackAlike)
 {
     ASSERT_TRUE(relay.started());
-    testsupport::TestClient& x = addRoomOwner("x");
+    testsupport::TestClient& x = clientInOwnRoom("x");
     ASSERT_FALSE(HasFailure());
     test::OnlineGame& c = add("c");
     const std::vector<std::string> fit = mapsWithEverySide(c.app, "toxic", {1, 2});

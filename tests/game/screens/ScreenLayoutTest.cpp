@@ -84,7 +84,7 @@ struct WindowSize
 TEST_F(ScreenLayoutTest, WorldMapCardsAndCaptionsStandApart)
 {
     for (const char* map : {"map11", "map1"}) win(map, 2);
-    for (const WindowSize size : {WindowSize{1280, 720}, WindowSize{1920, 1080}}) {
+    for (const WindowSize size : {WindowSize{1280, 720}, WindowSize{1920, 1080}, WindowSize{800, 600}}) {
         resizeTo(size.w, size.h);
         for (const char* lang : {"en", "ru", "ko", "jp"}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(size.w)) + "x" + lang);
