@@ -9,6 +9,7 @@
 #include "game/battle/squads/SideTypes.h"
 #include "game/lib/NumberText.h"
 #include "game/lib/SideColour.h"
+#include "game/online/RoomSetup.h"
 #include "game/shell/App.h"
 #include "game/shell/profile/Profile.h"
 
@@ -61,7 +62,7 @@ void screenGame::build(const GameParams* params)
     seed = params && params->seed ? *params->seed : app_.random.nextU64();
     random.reseed(seed);
     const int wins = login_obj_get_wins_total(app_);
-    ai_retard = wins < 1;
+    ai_retard = !multiplayer && wins < 1;
     // Online every game must build the same battle: nothing of it follows the local profile's wins.
     upgradesAllowed = !multiplayer && wins >= 4;
     gamemc = add<engine::Group>();
@@ -73,6 +74,7 @@ void screenGame::build(const GameParams* params)
     installBattleHooks(*this);
 
     game_players = makeGamePlayers(app_, ai, player_gid, multiplayer);
+    if (multiplayer) applyRoomSetup(*this);
     // An autoplayed battle: the player's side decides like the computer sides, and the beginners'
     // restraint (which measures every side against the player's) is off.
     if (app_.autoplay && ai) {

@@ -48,6 +48,30 @@ bool takesText(const RoomFields& room, const std::string& key, const std::string
 bool copyOne(RoomFields& room, const std::string& key, const wire::Value& value, const Rules& rules)
 {
     const bool removed = std::holds_alternative<std::monostate>(value);
+    if (key == "seed") {
+        const auto* n = std::get_if<std::int64_t>(&value);
+        if (removed)
+            room.seed.reset();
+        else if (n)
+            room.seed = *n;
+        else
+            return false;
+        return true;
+    }
+    if (const std::optional<int> side = sideOfSetupKey(key)) {
+        const auto* text = std::get_if<std::string>(&value);
+        std::string why;
+        if (removed) {
+            room.sides.erase(*side);
+        } else if (const std::optional<SideSetup> setup =
+                       text ? parseSideSetup(*text, rules, &why) : std::nullopt) {
+            room.sides[*side] = *setup;
+        } else {
+            say("room property " + key + ": " + (text ? why : "not a text"));
+            return false;
+        }
+        return true;
+    }
     if (key == "playerCount") {
         const auto* n = std::get_if<std::int64_t>(&value);
         if (removed)

@@ -8,13 +8,14 @@
 //   createRandomGame(app);                                           // a room named playerName
 //   setOwnStatus(app, "ready");                                      // raised to the room, cached
 //
-// Only `state`, `domain`, `map`, `playerCount` and `host` are copied, each only with a value of
-// its type; every other property stays in the client's own map and is never read. The fields and
+// Only `state`, `domain`, `map`, `playerCount`, `host` and the battle's set-up (`seed`,
+// `side<N>`) are copied, each only with a value of its type; every other property stays in the client's own map and is never read. The fields and
 // statuses are emptied whenever the client enters or leaves a room, so nothing of an earlier room
 // carries over.
 
 #include "engine/net/realtime/RealtimeClient.h"
 #include "engine/net/realtime/Wire.h"
+#include "game/online/RoomSetup.h"
 
 #include <functional>
 #include <map>
@@ -53,6 +54,9 @@ struct RoomFields
     std::optional<std::string> map;    // "map<N>", N one of the domain's maps
     std::optional<long long> playerCount;
     std::optional<std::string> host;
+    // The battle's set-up (game/online/RoomSetup.h): its seed and each player's side.
+    std::optional<std::int64_t> seed;
+    std::map<int, SideSetup> sides;
 };
 
 // The lobby screen's views; each does nothing once the screen is gone.

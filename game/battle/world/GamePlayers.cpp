@@ -46,8 +46,8 @@ GamePlayers makeGamePlayers(const App& app, bool ai, int player_gid, bool multip
         player.skills = commanders_calc_skills(app, false);
         player.light = profile.light;
         player.heavy = profile.heavy;
+        player.flag = profile.flag.empty() ? "l2" : profile.flag;
     }
-    player.flag = profile.flag.empty() ? "l2" : profile.flag;
     player.ai = false;
     takeTint(player, app.rules.gid_stats.at(static_cast<std::size_t>(player_gid)));
     return players;

@@ -158,8 +158,13 @@ bool screenLobby::advanceRoom()
     for (const auto& [number, actor] : app_.client->myRoomActors()) actors.insert(number);
     const std::vector<std::string> fit = mapsWithEverySide(app_, *room.domain, actors);
     // A map picked for fewer members may lack a side for one who joined since: it is picked again.
-    if (room.map && std::find(fit.begin(), fit.end(), *room.map) != fit.end())
+    if (room.map && std::find(fit.begin(), fit.end(), *room.map) != fit.end()) {
+        // The battle's seed and every player's side go into the room before it is ready, so every
+        // game builds the battle from them.
+        if (const auto next = nextSetupProperty(app_, actors))
+            return setRoomProperty(app_, next->first, next->second);
         return setRoomProperty(app_, "state", std::string("ready"));
+    }
     if (fit.empty()) {
         if (noMapReason.empty())
             engine::log("lobby: no " + *room.domain + " map has a starting hive or squad for every player");

@@ -48,9 +48,9 @@ void checkUnitSheetsOfDomain(App& app, const std::string& domainId)
 
 // The player's colours and commanders go into the rows of the profile's side for the battle;
 // every other row has the rules' own colours back, so no side keeps a colour of an earlier battle.
-// Online the colours go to the side played (the two rows trade), and the commanders stay the
-// rules' own: the other players' games make that side's squads from them.
-void applyPlayerSide(App& app, bool multiplayer, std::optional<int> played)
+// Online nothing of the profile goes in: the room's set-up gives every side (the same on every
+// game), and the commanders stay the rules' own.
+void applyPlayerSide(App& app, bool multiplayer)
 {
     const LoginObj& p = app.login_obj;
     if (p.gid < 0 || p.gid >= static_cast<int>(app.rules.gid_stats.size())) return;
@@ -59,23 +59,15 @@ void applyPlayerSide(App& app, bool multiplayer, std::optional<int> played)
         app.rules.gid_stats[i].hue = defaults.gid_stats[i].hue;
         app.rules.gid_stats[i].saturation = defaults.gid_stats[i].saturation;
     }
-    const int rows = static_cast<int>(app.rules.gid_stats.size());
-    const int coloured = multiplayer && played && *played >= 0 && *played < rows ? *played : p.gid;
-    GidStats& side = app.rules.gid_stats[static_cast<std::size_t>(coloured)];
-    // The profile's side wears the colours of the side played, so that no two sides look alike
-    // when the player's colours are the profile side's own.
-    if (coloured != p.gid) {
-        GidStats& swapped = app.rules.gid_stats[static_cast<std::size_t>(p.gid)];
-        swapped.hue = side.hue;
-        swapped.saturation = side.saturation;
-    }
-    side.hue = p.hue;
-    side.saturation = p.saturate;
     auto& prms = app.rules.game_prms[p.gid];
+    // Online every side looks as the room's set-up says, the same on every game.
     if (multiplayer) {
         prms = defaults.game_prms[p.gid];
         return;
     }
+    GidStats& side = app.rules.gid_stats[static_cast<std::size_t>(p.gid)];
+    side.hue = p.hue;
+    side.saturation = p.saturate;
     prms["light"] = p.light;
     if (p.heavy)
         prms["heavy"] = *p.heavy;
@@ -133,7 +125,7 @@ void show_game(App& app, std::optional<std::string> map_name, std::optional<int>
     show_fade_gfx(
         app,
         [&app, params = std::move(params)] {
-            applyPlayerSide(app, params.multiplayer.value_or(false), params.player_gid);
+            applyPlayerSide(app, params.multiplayer.value_or(false));
             app.director.changeScene(app, &params, "src.screenGame");
         },
         [&app] { return artDownloads(app); });

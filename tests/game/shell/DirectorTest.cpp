@@ -270,9 +270,9 @@ TEST_F(DirectorTest, BattleStartGivesThePlayersSideTheProfilesColourAndCommander
 
 namespace game {
 
-// Online the player's colours go to the side it plays and the profile's side 1 takes side 2's, so
-// no two sides look alike; no side keeps them for a later battle.
-TEST_F(DirectorTest, OnlineThePlayersColourGoesToTheSidePlayedAndNoOtherSideKeepsIt)
+// Online every side wears the room's colours (with no room, the rules' own): nothing of the
+// profile, which the other players' games cannot know; no side keeps one for a later battle.
+TEST_F(DirectorTest, OnlineNoSideWearsTheProfilesColourAndNoSideKeepsOneForALaterBattle)
 {
     const Rules defaults;
     app.login_obj.gid = 1;
@@ -289,10 +289,11 @@ TEST_F(DirectorTest, OnlineThePlayersColourGoesToTheSidePlayedAndNoOtherSideKeep
     ASSERT_NE(defaultOf(1), std::pair(140.0, 0.5));
     ASSERT_NE(defaultOf(2), std::pair(140.0, 0.5));
 
+    show_game(app, std::string("map37"), 1, true);
+    frames(17);
     show_game(app, std::string("map37"), 2, true);
     frames(17);
-    EXPECT_EQ(colourOf(2), std::pair(140.0, 0.5)) << "the side played online";
-    EXPECT_EQ(colourOf(1), defaultOf(2)) << "the profile's side takes the played side's, so none look alike";
+    for (int side = 0; side < 10; ++side) EXPECT_EQ(colourOf(side), defaultOf(side)) << "side " << side;
 
     show_game(app, std::string("map37"));
     frames(17);
