@@ -156,8 +156,10 @@ public:
             afterFrame();
         }
         if (waiting) {
-            // The room waits together: what this game could not run is not owed beyond a frame.
-            owed_ = std::min(owed_, 1.0);
+            // The room waits together: a frame this game could not run is not owed. A game that
+            // began its battle first so falls back behind the turns of the others instead of
+            // running into their edge again and again.
+            owed_ = 0;
             ++counts_.platformFramesWaited;
             if (!waitingSince_) waitingSince_ = now;
         } else {
