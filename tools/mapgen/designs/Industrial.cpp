@@ -21,8 +21,8 @@ void map21(MapBuilder& b)
     b.road(home, works);
     b.path({air, ramp, gantry});
     b.path({ramp, works, wharf, heavy});
-    b.start(1, home, 70);
-    for (const auto& hive : {heavy, air, works, gantry}) b.start(1, hive, 40);
+    b.start(1, home, 80);
+    for (const auto& hive : {heavy, air, works, gantry}) b.start(1, hive, 56);
     b.prop("cannon", {220, 160}, 1.5);
     b.prop("oilpump", {230, 780});
     b.mirrorX({});

@@ -29,7 +29,7 @@ void map11(MapBuilder& b)
     b.start(1, home);
     b.prop("cloud", {0, 140});
     b.mirrorX({});
-    b.start(2, b.twin(home), 14);
+    b.start(2, b.twin(home), 10);
 }
 
 // Riverbank: the river splits the map; the ford in the north is a road, the south crossing a
@@ -53,7 +53,7 @@ void map1(MapBuilder& b)
     b.start(1, home);
     b.prop("cloud", {0, 120});
     b.mirrorX({});
-    b.start(2, b.twin(home), 17);
+    b.start(2, b.twin(home), 12);
     b.bridge(ford, south, b.twin(south));
 }
 
@@ -78,8 +78,8 @@ void map2(MapBuilder& b)
     b.road(ring[3], glade);
     b.road(ring[9], glade);
     b.start(1, ring[6]);
-    b.start(2, ring[10], 18);
-    b.start(3, ring[2], 14);
+    b.start(2, ring[10], 16);
+    b.start(3, ring[2], 12);
     b.prop("hely", {800, 760});
 }
 
@@ -99,7 +99,7 @@ void map4(MapBuilder& b)
     b.path({east, glade, south});
     b.path({glade, heavy, middle});
     b.road(east, top);
-    b.start(1, home);
+    b.start(1, home, 28);
     b.mirrorX({{1, 2}});
     const auto heavyEast = b.twin(heavy);
     b.mirrorY({{1, 3}, {2, 4}});

@@ -55,12 +55,12 @@ void map16(MapBuilder& b)
     b.path({home, north, grove, peak});
     b.path({home, south, pond, bridgeS});
     b.roomOn({gateW, b.bare({640, 430}), gateE, b.bare({640, 730})});
-    b.start(1, home, 60);
-    for (const auto& hive : {north, south, garden, grove, pond, peak}) b.start(1, hive, 32);
+    b.start(1, home, 70);
+    for (const auto& hive : {north, south, garden, grove, pond, peak}) b.start(1, hive, 42);
     const auto top = b.bare({1024, 450});
     b.mirrorX({});
     b.roomOn({courtGate, top, b.twin(courtGate), b.bare({1024, 710})});
-    b.start(2, b.twin(home), 5);
+    b.start(2, b.twin(home), 20);
     b.start(2, b.twin(grove), 5);
 }
 
@@ -139,7 +139,7 @@ void map19(MapBuilder& b)
     b.bare({1588, 230}, "40");
     b.start(1, home, 80);
     for (const auto& hive : {air, heavy, north, south, northE}) b.start(1, hive, 45);
-    b.start(2, enemy, 24);
+    b.start(2, enemy, 36);
 }
 
 // Dragon Court: the palace in the east, with its courts behind three gates, is held by two

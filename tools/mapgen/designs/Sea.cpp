@@ -26,7 +26,7 @@ void map40(MapBuilder& b)
     b.prop("cloud", {0, 150});
     b.prop("plane", {0, 980});
     b.mirrorX({});
-    b.start(2, b.twin(home), 8);
+    b.start(2, b.twin(home), 4);
 }
 
 // Harbor: a quay along the south with piers running north; the island in the north is reached

@@ -6,15 +6,18 @@ namespace mapgen {
 
 namespace {
 
-// Grid Lock: a street grid; every crossing of the middle column is a hive or a junction. The
-// player also holds the hive east of home and the heavy corner; the enemy starts small.
+// Grid Lock: a street grid; every crossing of the middle column is a hive, the tesla between two
+// plain ones. Both sides start light, the player on its home, the hive east of it and both
+// corners, so the grid fills up before the fighting; the enemy starts smaller still.
 void map3(MapBuilder& b)
 {
     const int xs[] = {220, 520, 810, 1024};
     const int ys[] = {260, 580, 900};
     // What stands at each crossing, column by column.
-    const char* kind[4][3] = {
-        {"air", "normal", "heavy"}, {"", "normal", ""}, {"normal", "", "normal"}, {"", "tesla", ""}};
+    const char* kind[4][3] = {{"air", "normal", "heavy"},
+                              {"", "normal", ""},
+                              {"normal", "", "normal"},
+                              {"normal", "tesla", "normal"}};
     std::string grid[4][3];
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 3; ++r)
@@ -26,12 +29,13 @@ void map3(MapBuilder& b)
         }
     const auto coil = b.magnet({370, 420});
     b.road(grid[1][1], coil);
-    b.start(1, grid[0][1], 40);
-    b.start(1, grid[1][1]);
-    b.start(1, grid[0][2]);
+    b.start(1, grid[0][1], 15);
+    b.start(1, grid[1][1], 8);
+    b.start(1, grid[0][2], 8);
+    b.start(1, grid[0][0], 8);
     b.prop("fan", {670, 420});
     b.mirrorX({});
-    b.start(2, b.twin(grid[0][1]), 12);
+    b.start(2, b.twin(grid[0][1]), 3);
 }
 
 // Server Farm: a corridor with server rooms on both sides; each room's hive is fogged until a
@@ -129,8 +133,9 @@ void map23(MapBuilder& b)
     b.start(2, b.twin(air), 1);
 }
 
-// Mainframe: the enemy sits in the fogged core; the player comes in from both west corners and
-// holds the three hives between them.
+// Mainframe: the fogged core with its teslas stands between the player, who comes in from both
+// west corners and holds the three hives between them, and the enemy, who starts beyond it on the
+// eastern control hive and the far south.
 void map24(MapBuilder& b)
 {
     const auto homeN = b.hive({200, 260});
@@ -162,7 +167,7 @@ void map24(MapBuilder& b)
     b.start(1, homeN, 50);
     b.start(1, homeS, 50);
     for (const auto& hive : {west, north, south}) b.start(1, hive);
-    b.start(2, core, 10);
+    b.start(2, farS, 10);
     b.start(2, east, 10);
     b.roomOn({b.bare({860, 200}), b.bare({1280, 200}), b.bare({1280, 960}), b.bare({860, 960}), gateS, gateW,
               gateN});
