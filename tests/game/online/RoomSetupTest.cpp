@@ -31,7 +31,8 @@ TEST_F(RoomSetupTest, TwoPlayersOfDifferentProfilesBuildTheBattleTheRoomSetsUp)
     openOnlineBattle(a, b, "toxic");
     if (HasFatalFailure()) return;
 
-    const engine::wire::Properties& props = relay.server().rooms()[0].properties;
+    // rooms() gives copies: keep the room, not a reference into a temporary.
+    const engine::wire::Properties props = relay.server().rooms()[0].properties;
     ASSERT_TRUE(props.count("seed") && props.count("side1") && props.count("side2"));
     const auto battleA = a.battle(), battleB = b.battle();
     EXPECT_EQ(engine::wire::Value(static_cast<std::int64_t>(battleA->seed)), props.at("seed"));
