@@ -81,7 +81,7 @@ void map26(MapBuilder& b)
     b.start(1, home, 20);
     b.start(1, brain, 15);
     for (const auto& hive : {gunN, gunS, field}) b.start(1, hive, 10);
-    b.start(2, nest, 25);
+    b.start(2, nest, 26);
 }
 
 // Spore Garden: the enemy's champion grows in the northern camp and comes down the stems past
@@ -209,7 +209,7 @@ void map30(MapBuilder& b)
     b.start(1, homeN, 25);
     b.start(1, homeS, 20);
     for (const auto& gun : {eggN, eggS, yardGun, eastGun, cornerGun}) b.start(1, gun, 10);
-    b.start(2, queen, 0);
+    b.start(2, queen, 12);
     b.start(2, spawn, 0);
 }
 

@@ -32,7 +32,7 @@ void map45(MapBuilder& b)
     b.path({w, pit, m});
     b.start(1, home, 25);
     for (const auto& gun : {westGun, gate, eastGun}) b.start(1, gun, 10);
-    b.start(2, enemy, 65);
+    b.start(2, enemy, 66);
 }
 
 // Ash Bastion: the player holds the fogged bastion in the middle, with guns along the western
@@ -66,7 +66,7 @@ void map48(MapBuilder& b)
     b.path({fieldN, denN});
     b.path({fieldS, denS});
     b.roomOn({gate, b.bare({1024, 440}), eastGate, b.bare({1024, 730})});
-    b.start(2, lair, 107);
+    b.start(2, lair, 109);
     b.start(3, den, 30);
     b.start(1, bastion, 30);
     for (const auto& hive : {gun1, gun2, gun3, tower, forge}) b.start(1, hive, 10);
@@ -150,7 +150,7 @@ void map50(MapBuilder& b)
     b.road(gunN, keep);
     b.roomOn({gateW, b.bare({1024, 440}), gateE, b.bare({1024, 720})});
 
-    b.start(2, lair, 100);
+    b.start(2, lair, 103);
     b.start(3, campNE, 20);
     b.start(3, campSE, 30);
     b.start(1, keep, 35);
