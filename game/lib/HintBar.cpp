@@ -39,7 +39,7 @@ void HintBar::build(const std::string& text)
     dark_mc->alpha = 0.65;
     tfHint = hintGroup->add<engine::Text>(text, settings_.fontMain, 16 * sg);
     tfHint->x = runtime_.width() / 2;
-    tfHint->y = runtime_.height() - tfHint->height() / 2 + settings_.options_txt_offset;
+    tfHint->y = runtime_.height() - bottomGap_ - tfHint->height() / 2 + settings_.options_txt_offset;
     dark_mc->x = tfHint->x;
     dark_mc->y = tfHint->y + 2 - groupY / 2;
     iy = groupY;
@@ -51,6 +51,13 @@ void HintBar::removeHint(const std::optional<std::string>& owner)
     if (owner && owner != utype) return;
     if (tfHint) tfHint->isVisible = false;
     if (dark_mc) dark_mc->isVisible = false;
+}
+
+void HintBar::setBottomGap(double gap)
+{
+    if (gap == bottomGap_) return;
+    bottomGap_ = gap;
+    reset();
 }
 
 void HintBar::reset()

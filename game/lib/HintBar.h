@@ -30,6 +30,9 @@ public:
     void removeHint(const std::optional<std::string>& owner = std::nullopt);
     // Drops the text and strip, so the next hint builds them anew (the language switch).
     void reset();
+    // Stands the strip this far above the bottom edge (the battle keeps its spell bar and
+    // counters clear of it); 0 puts it back on the edge. The strip is built anew.
+    void setBottomGap(double gap);
 
     bool shown() const;
     const std::shared_ptr<engine::Group>& mainGroup() const { return mainGroup_; }
@@ -46,6 +49,7 @@ private:
 
     engine::Runtime& runtime_;
     std::shared_ptr<engine::Group> mainGroup_;
+    double bottomGap_ = 0;
     OverlaySettings settings_;
 };
 

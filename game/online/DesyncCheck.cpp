@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/files/AtomicFile.h"
+#include "game/battle/replay/BattleRecord.h"
 #include "game/battle/screenGame.h"
 #include "game/shell/App.h"
 
@@ -89,6 +90,28 @@ void DesyncCheck::compare(screenGame& battle, int side, const Kept& mine, const 
         battle.hooks.show_msg(battle.hooks.get_txt("online_desync"));
     const nlohmann::json commands = commandsSoFar ? commandsSoFar() : nlohmann::json::array();
     reportFile_ = writeDesyncFile(battle, mine.hash, mine.dump, side, theirs, differing, commands);
+}
+
+void installDesyncCheck(screenGame& battle)
+{
+    auto check = std::make_shared<DesyncCheck>();
+    check->commandsSoFar = [&battle] { return commandsToJson(battle.commands.applied); };
+    BattleCommands& commands = battle.commands;
+    addFrameObserver(battle, [check](screenGame& b) {
+        if (b.battleFrames % kStateHashEveryFrames == 0) check->takeLocal(b);
+    });
+    commands.hashState = [check](screenGame& b) {
+        const StateHash* kept = check->local(b.battleFrames);
+        return encodeStateHash(kept ? *kept : check->takeLocal(b));
+    };
+    commands.compareHash = [check](screenGame& b, long long frame, int side, const std::string&,
+                                   const std::string& remote) {
+        if (const std::optional<StateHash> theirs = decodeStateHash(frame, remote))
+            check->takeRemote(b, side, *theirs);
+        else
+            engine::log("desync check: the hash of side " + std::to_string(side) + " for frame " +
+                        std::to_string(frame) + " is not a list of parts; ignored");
+    };
 }
 
 std::filesystem::path writeDesyncFile(screenGame& battle, const StateHash& local, const StateDump& dump,

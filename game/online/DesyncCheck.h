@@ -54,6 +54,10 @@ private:
     std::filesystem::path reportFile_;
 };
 
+// Online: the battle's hash seams of the turn exchange (its own hash every kStateHashEveryFrames
+// frames, the comparison of another side's), with the applied commands listed in the file.
+void installDesyncCheck(screenGame& battle);
+
 // Writes the desync file ("desync-<map>-<frame>.json", numbered when taken) into the documents
 // folder: the map, the frame, both sides' hashes by part, the parts that differ, the local state
 // of the frame and the commands. The path, or empty when it could not be written (logged).

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/Worker.h"
+#include "game/battle/replay/BattleRecording.h"
 #include "game/lib/DebugOverlay.h"
 #include "game/lib/HintBar.h"
 #include "game/lib/LoadingWindow.h"
@@ -108,6 +109,8 @@ struct App
     // From the command line: the battle to open after loading, and the computer playing side 1.
     std::optional<std::string> startMap;
     bool autoplay = false;
+    // --record and --replay: this run's battles written to files, or one recorded battle replayed.
+    BattleRecording recording;
     using BattleOutcome = game::BattleOutcome;
     std::optional<BattleOutcome> battleOutcome;
     // A battle of this run has been won or lost.

@@ -53,6 +53,14 @@ std::shared_ptr<engine::Group> makePauseScreen(screenGame& b)
     return dark;
 }
 
+// The counters would lie over the portrait and the quote: they go and come back with the spells.
+void showHudCounters(screenGame& b, bool shown)
+{
+    for (engine::Group* o : {b.squadsico.get(), b.squadstxt.get(), b.populationico.get(),
+                             b.populationtxt.get(), b.hivesico.get(), b.hivestxt.get()})
+        if (o) o->isVisible = shown;
+}
+
 } // namespace
 
 void pause_set(screenGame& b, bool on)
@@ -70,11 +78,13 @@ void pause_set(screenGame& b, bool on)
             b.facemc->insert(0, hud.pause_dark);
         }
         hideSpells(b);
+        showHudCounters(b, false);
         return;
     }
     if (hud.pause_dark) hud.pause_dark->removeSelf();
     hud.pause_dark.reset();
     showSpells(b);
+    showHudCounters(b, true);
 }
 
 void pause_switch(screenGame& b)

@@ -91,12 +91,19 @@ void applyDueCommands(screenGame& b)
     for (const BattleCommand& c : now) applyCommand(b, c);
 }
 
+void addFrameObserver(screenGame& b, FrameObserver observer)
+{
+    b.commands.frameObservers.push_back(std::move(observer));
+}
+
 bool runOneBattleFrame(screenGame& b)
 {
     const long long before = b.battleFrames;
     if (!b.pause) applyDueCommands(b);
     battleFrame(b);
-    return b.battleFrames != before;
+    if (b.battleFrames == before) return false;
+    for (const FrameObserver& observe : b.commands.frameObservers) observe(b);
+    return true;
 }
 
 void runBattleFrames(screenGame& b, double dt)

@@ -39,6 +39,7 @@ bool appliedBefore(const BattleCommand& a, const BattleCommand& b);
 
 using CommandApplier = std::function<void(screenGame& battle, const BattleCommand& command)>;
 using CommandObserver = std::function<void(const BattleCommand& command)>;
+using FrameObserver = std::function<void(screenGame& battle)>;
 
 // What a battle takes and keeps of its commands: the appliers by kind, the commands still to apply
 // and those applied, and the seams of the turn exchange.
@@ -46,6 +47,9 @@ struct BattleCommands
 {
     std::map<std::string, CommandApplier> kinds;
     std::vector<CommandObserver> observers;
+    // Called after every battle frame that ran, battleFrames being its number (state hashes,
+    // recording, replay).
+    std::vector<FrameObserver> frameObservers;
     // Waiting for their frame, in the order of application.
     std::vector<BattleCommand> pending;
     // Every command applied so far, in the order of application.
@@ -74,6 +78,7 @@ struct BattleCommands
 void addCommandKind(screenGame& battle, const std::string& kind, CommandApplier apply);
 bool hasCommandKind(const screenGame& battle, const std::string& kind);
 void addCommandObserver(screenGame& battle, CommandObserver observer);
+void addFrameObserver(screenGame& battle, FrameObserver observer);
 
 // Local input of the battle's own side (player_gid). A text holding a line break, or a kind with
 // no applier, is refused with a log line.

@@ -6,6 +6,7 @@
 #include "game/battle/spells/SpellButton.h"
 #include "game/battle/squads/Squad.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <set>
@@ -163,11 +164,7 @@ std::vector<std::string> statLines(const screenGame& b)
 {
     const BattleStats& st = b.stats;
     std::vector<std::string> lines;
-    Line line;
-    line("squads_kills", st.squads_kills)("squads_lost", st.squads_lost)("units_kills", st.units_kills);
-    line("units_lost", st.units_lost)("hives_taken", st.hives_taken)("hives_lost", st.hives_lost);
-    line("snapshots", static_cast<long long>(st.snapshots.size()));
-    lines.push_back(line.take());
+    lines.push_back(Line()("snapshots", static_cast<long long>(st.snapshots.size())).take());
     for (int side = 1; side <= 4; ++side) {
         Line perSide;
         perSide("side", side)("killed", BattleStats::of(st.killed, side))("lost",
@@ -179,11 +176,16 @@ std::vector<std::string> statLines(const screenGame& b)
     return lines;
 }
 
-// The local player's spell buttons. Online every game holds only its own player's, so they are
-// no common state there and stay out.
-std::vector<std::string> spellLines(const screenGame& b)
+// What only the local player's game holds: the spell buttons and the player's own totals. Online
+// every game holds its own player's, so they are no common state there and stay out.
+std::vector<std::string> playerLines(const screenGame& b)
 {
+    const BattleStats& st = b.stats;
     std::vector<std::string> lines;
+    Line totals;
+    totals("squads_kills", st.squads_kills)("squads_lost", st.squads_lost)("units_kills", st.units_kills);
+    totals("units_lost", st.units_lost)("hives_taken", st.hives_taken)("hives_lost", st.hives_lost);
+    lines.push_back(totals.take());
     for (const EffectiveSpell& v : b.spells.values) {
         Line line;
         line("spell", v.id)("r", v.r)("power", v.power)("targets", v.targets);
@@ -210,7 +212,7 @@ StateDump dumpBattleState(const screenGame& b)
 {
     StateDump dump = {{"clock", clockLines(b)}, {"sides", sideLines(b)},   {"hives", hiveLines(b)},
                       {"nodes", nodeLines(b)},  {"squads", squadLines(b)}, {"stats", statLines(b)}};
-    if (!b.multiplayer) dump.emplace_back("spells", spellLines(b));
+    if (!b.multiplayer) dump.emplace_back("player", playerLines(b));
     return dump;
 }
 
@@ -245,6 +247,34 @@ std::vector<std::string> differingParts(const StateHash& local, const StateHash&
     for (const StatePart& theirs : remote.parts)
         if (!seen.count(theirs.name)) names.push_back(theirs.name);
     return names;
+}
+
+std::string encodeStateHash(const StateHash& hash)
+{
+    std::string text;
+    for (const StatePart& part : hash.parts)
+        text += (text.empty() ? "" : " ") + part.name + "=" + hashText(part.hash);
+    return text;
+}
+
+std::optional<StateHash> decodeStateHash(long long frame, const std::string& text)
+{
+    StateHash hash;
+    hash.frame = frame;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string field = text.substr(at, end - at);
+        const std::size_t equals = field.find('=');
+        StatePart part;
+        if (equals == 0 || equals == std::string::npos || !parseHashText(field.substr(equals + 1), part.hash))
+            return std::nullopt;
+        part.name = field.substr(0, equals);
+        hash.parts.push_back(std::move(part));
+        at = end + 1;
+    }
+    if (hash.parts.empty()) return std::nullopt;
+    return hash;
 }
 
 std::string hashText(std::uint64_t hash)

@@ -11,6 +11,7 @@
 // Numbers are written exactly (shortest round-trip form), so any change of a bit shows.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,11 @@ StateHash hashOfDump(long long frame, const StateDump& dump);
 // The names of the parts whose hashes differ, in the local order; a part only one side has
 // counts as differing.
 std::vector<std::string> differingParts(const StateHash& local, const StateHash& remote);
+
+// The parts on one line, as a turn message carries them: "<part>=<hash>" joined by spaces. Read
+// back for the frame it was sent for; nothing for a text of another form (a bad message).
+std::string encodeStateHash(const StateHash& hash);
+std::optional<StateHash> decodeStateHash(long long frame, const std::string& text);
 
 // 16 lower-case hex digits, and back (false for anything else).
 std::string hashText(std::uint64_t hash);

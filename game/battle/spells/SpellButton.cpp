@@ -66,7 +66,9 @@ std::shared_ptr<SpellButton> addSpellBtn(screenGame& battle, engine::Group& pare
     badge->y = 16 * sg;
     auto plate = badge->add<engine::RoundedRect>(20 * sg, 8 * sg, 4 * sg);
     plate->fillColor = colour;
+    // The font's digits stand low in their line: raised a unit, they stay on the plate.
     button->badgeText = badge->add<engine::Text>("", app.fontMain, 10 * sg);
+    button->badgeText->y = -1 * sg;
     button->badge = badge;
     button->refresh();
     return button;

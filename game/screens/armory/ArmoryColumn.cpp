@@ -4,6 +4,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Line.h"
 #include "engine/display/Rect.h"
+#include "game/lib/HintBar.h"
 #include "game/lib/ombrelLang.h"
 #include "game/screens/armory/ArmoryShop.h"
 #include "game/screens/armory/screenArmory.h"
@@ -106,7 +107,10 @@ void addChargesBar(App& app, screenArmory& screen, const std::shared_ptr<ArmoryC
     bar.button->w = kBarWidth * sg;
     bar.button->h = kBarHeight * sg;
     std::weak_ptr<ArmoryColumn> weak = column;
-    bar.button->onOver = [weak] {
+    // The pointer often reaches the bar from the spell's name within one frame; the bar has no
+    // hint, and the name's would stay up over it (a hintless button keeps the last hint).
+    bar.button->onOver = [&app, weak] {
+        if (app.hints) app.hints->removeHint("map");
         if (auto c = weak.lock(); c && c->bar.overlay) c->bar.overlay->isVisible = true;
     };
     bar.button->onOut = [weak] {

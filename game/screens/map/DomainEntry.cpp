@@ -77,18 +77,41 @@ std::string progressLine(const App& app, const Domain& domain)
     return "(" + formatNumber(std::floor(100 * stars / (3 * n))) + "%)";
 }
 
+MapGrid worldMapGrid(const App& app)
+{
+    const double sg = app.scaleGraphics;
+    MapGrid g{std::min(240 * sg, app.W / 2 - 70 * sg), std::min(120 * sg, app.H / 2 - 60 * sg), 1};
+    // An entry's card and texts reach about 60 sg to each side and 70 sg below its place.
+    const double navLeft = app.W - 110 * sg, navTop = app.H - 84 * sg;
+    const auto fit = [&] { g.fit = std::min({1.0, g.stepX / (240 * sg), g.stepY / (120 * sg)}); };
+    for (int round = 0; round < 4; ++round) {
+        fit();
+        double over = 0; // how far the lowest entry beside the navigation column reaches into it
+        for (const auto& [id, d] : app.rules.domains) {
+            const double x = app.W / 2 + d.gx * g.stepX, y = app.H / 2 + d.gy * g.stepY - 20 * sg;
+            if (d.gy > 0 && x + 60 * sg * g.fit > navLeft)
+                over = std::max(over, (y + 70 * sg * g.fit - navTop) / d.gy);
+        }
+        if (over <= 0) return g;
+        g.stepY -= over;
+    }
+    fit();
+    return g;
+}
+
 std::shared_ptr<DomainEntry> addDomainEntry(App& app, engine::Group& layer, ButtonList& buttons,
                                             const Domain& domain)
 {
     const double sg = app.scaleGraphics;
-    const double stepX = std::min(240 * sg, app.W / 2 - 70 * sg);
-    const double stepY = std::min(120 * sg, app.H / 2 - 60 * sg);
+    const MapGrid grid = worldMapGrid(app);
     const double pictureFactor = std::min(app.H / 900, 1.0);
+    const double fit = grid.fit;
 
     auto entry = layer.add<DomainEntry>();
     entry->domain = domain.id;
-    entry->x = app.W / 2 + domain.gx * stepX;
-    entry->y = app.H / 2 + domain.gy * stepY - 20 * sg;
+    entry->x = app.W / 2 + domain.gx * grid.stepX;
+    entry->y = app.H / 2 + domain.gy * grid.stepY - 20 * sg;
+    entry->xScale = entry->yScale = fit;
     entry->picture = addDomainPicture(app, *entry, domain.id);
     if (entry->picture.image)
         entry->picture.image->xScale = entry->picture.image->yScale = sg / 6 * pictureFactor;
@@ -100,7 +123,7 @@ std::shared_ptr<DomainEntry> addDomainEntry(App& app, engine::Group& layer, Butt
     entry->clickable = login_obj_get_stars_by_domain(app, domain.id) > 0 || isDomainOpen(app, domain);
     if (!entry->clickable) lock(*entry);
     entry->button = addButton(buttons, entry);
-    entry->button->r = 70 * sg;
+    entry->button->r = 70 * sg * fit;
     addHover(*entry, name);
     return entry;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // One domain on the world map: its picture, caption and progress lines, and whether it opens.
-// The entry group stands at the domain's place; the picture is scaled, the group is not (the
-// zoom scales the group instead).
+// The entry group stands at the domain's place; the picture is scaled, and the group only to fit
+// a window that shortens the grid's steps (the zoom sets the group's scale anew).
 
 #include "engine/display/Group.h"
 #include "game/lib/OutlinedText.h"
@@ -21,6 +21,14 @@ struct Domain;
 bool isDomainOpen(const App& app, const Domain& domain);
 // "(66%)" of the stars won while the domain has maps and is not fully starred; else empty.
 std::string progressLine(const App& app, const Domain& domain);
+
+// The world map's steps between places, and the entries' scale: 1 unless the window is too
+// small for the full steps, or the lower right entries would reach the navigation column.
+struct MapGrid
+{
+    double stepX, stepY, fit;
+};
+MapGrid worldMapGrid(const App& app);
 
 class DomainEntry : public engine::Group
 {

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/runtime/Runtime.h"
+#include "game/lib/HintBar.h"
 #include "game/shell/App.h"
 #include "game/shell/gui/Window.h"
 #include "game/shell/startup/Startup.h"
@@ -28,6 +29,7 @@ bool Director::changeScene(App& app, const ScreenParams* params, const std::stri
         current_.reset();
     }
     hideHintBar(app);
+    if (app.hints) app.hints->setBottomGap(0); // a battle may have lifted it
 
     auto screen = (*construct)(app, params);
     if (!screen) {

@@ -112,7 +112,10 @@ std::vector<Loader::Step> Loader::buildSteps()
             } else {
                 loadData(app);
                 app.profileLoaded = true;
-                if (app.startMap) show_game(app, app.startMap);
+                if (const auto& replay = app.recording.replay)
+                    show_game(app, app.startMap, replay->side, replay->online);
+                else if (app.startMap)
+                    show_game(app, app.startMap);
                 // No battle on the way (no start map, or one that was refused): the menu.
                 if (!app.changingscene) show_menu(app);
             }

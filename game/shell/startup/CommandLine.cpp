@@ -75,7 +75,8 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
         else if (flag == "--resources" || flag == "--documents" || flag == "--screenshot" ||
                  flag == "--log" || flag == "--build" || flag == "--map" || flag == "--frames" ||
                  flag == "--seed" || flag == "--relay" || flag == "--asset-url" ||
-                 flag == "--tint-cache-mb" || flag == "--community-url") {
+                 flag == "--tint-cache-mb" || flag == "--community-url" || flag == "--record" ||
+                 flag == "--replay") {
             const std::string* v = value();
             if (!v) return std::nullopt;
             if (flag == "--resources")
@@ -88,6 +89,10 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
                 o.log = *v;
             else if (flag == "--build")
                 o.build = *v;
+            else if (flag == "--record")
+                o.record = *v;
+            else if (flag == "--replay")
+                o.replay = *v;
             else if (flag == "--map") {
                 if (!isMapName(*v)) {
                     error = "--map takes a name like map37, not " + *v;
@@ -135,6 +140,10 @@ std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    if (!o.replay.empty() && o.map) {
+        error = "--replay plays the recorded battle's map; it takes no --map";
+        return std::nullopt;
+    }
     if (o.resources.empty()) o.resources = defaultResources();
     if (o.documents.empty()) o.documents = defaultDocuments();
     if (o.map && !mapFileExists(o.documents, o.resources, *o.map)) {
@@ -164,6 +173,8 @@ const char* usageText()
            "  --asset-url URL        where missing art is downloaded from (default: nowhere)\n"
            "  --tint-cache-mb MB     room for recoloured copies (default 256)\n"
            "  --community-url URL    the menu's community chat link\n"
+           "  --record FILE          write each battle (seed, set-up, commands, state hashes) to FILE\n"
+           "  --replay FILE          play a recorded battle again headless and say where it differs\n"
            "  --help, -h             print this and quit\n";
 }
 

@@ -28,12 +28,15 @@ struct LaunchOptions
     // The realtime service's name server; unset: the setting's default.
     std::optional<std::string> relayHost;
     std::uint16_t relayPort = 0;
+    // Every battle of the run written to this file (the next ones beside it), and a recorded
+    // battle played again headless.
+    std::filesystem::path record, replay;
     bool help = false; // --help or -h: print the usage and do nothing else
 };
 
 // Parses the flags; unknown flags, missing or bad values, and a --map that names no map file of
-// the two folders fill `error` and give nothing. Folders left unset get their defaults. A help
-// flag anywhere wins over everything else on the line, errors included.
+// the two folders, and --replay with --map, fill `error` and give nothing. Folders left unset get their
+// defaults. A help flag anywhere wins over everything else on the line, errors included.
 std::optional<LaunchOptions> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 
 const char* usageText();

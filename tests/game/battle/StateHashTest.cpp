@@ -60,9 +60,15 @@ const ChangeCase kChanges[] = {
          n.neighbors.pop_back();
          return [&n, last] { n.neighbors.push_back(last); };
      }},
-    {"Kills", "stats", [](screenGame& b) { return nudge(b.stats.squads_kills, 1.0); }},
+    {"SnapshotTaken", "stats",
+     [](screenGame& b) -> std::function<void()> {
+         b.stats.snapshots.emplace_back();
+         return [&b] { b.stats.snapshots.pop_back(); };
+     }},
+    {"SideKills", "stats", [](screenGame& b) { return nudge(b.stats.killed[1], 1.0); }},
+    {"PlayerKills", "player", [](screenGame& b) { return nudge(b.stats.squads_kills, 1.0); }},
     {"BattleTime", "clock", [](screenGame& b) { return nudge(b.battleMs, 1.0); }},
-    {"SpellCooldown", "spells",
+    {"SpellCooldown", "player",
      [](screenGame& b) -> std::function<void()> {
          SpellButton& button = *b.spells.button("strike");
          const std::optional<double> was = button.cooldown;
@@ -105,14 +111,14 @@ TEST(StateHashTest, DumpShowsWhatTheHashCoversReadably)
     const StateDump dump = dumpBattleState(b);
     std::vector<std::string> names;
     for (const auto& [name, lines] : dump) names.push_back(name);
-    EXPECT_THAT(names, testing::ElementsAre("clock", "sides", "hives", "nodes", "squads", "stats", "spells"));
+    EXPECT_THAT(names, testing::ElementsAre("clock", "sides", "hives", "nodes", "squads", "stats", "player"));
     const Squad& s = firstLiveSquad(b);
     const auto& squads = dump[4].second;
     ASSERT_EQ(squads.size(), b.units.size());
     EXPECT_THAT(squads, testing::Contains(testing::HasSubstr("squad=" + s._id + " utype=" + s.utype)));
     EXPECT_THAT(dump[0].second, testing::ElementsAre(testing::StartsWith("frame=48 ")));
 
-    // Online each game holds only its own player's spell buttons: they stay out of the hash.
+    // Online each game holds only its own player's spell buttons and totals: they stay out.
     b.multiplayer = true;
     EXPECT_EQ(dumpBattleState(b).back().first, "stats");
 }

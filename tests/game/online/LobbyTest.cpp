@@ -305,11 +305,7 @@ TEST_F(LobbyTest, AJoinerReadsTheRoomBeforeWritingAndPlaysNoMapWithoutItsSide)
 TEST_F(LobbyTest, AJoinerLogsEachRoomValueItCannotTakeOnce)
 {
     ASSERT_TRUE(relay.started());
-    testsupport::TestClient& x = addClient("x");
-    x->connectToRegion("EU");
-    ASSERT_TRUE(until([&] { return x->isInLobby(); }));
-    x->createRoom("x", {});
-    ASSERT_TRUE(until([&] { return x->isJoinedToRoom(); }));
+    testsupport::TestClient& x = clientInOwnRoom("x");
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
              {"domain", "desert"}, {"state", "waiting"}, {"map", "map5"}})
         x->setRoomProperty(key, value);
@@ -330,11 +326,7 @@ TEST_F(LobbyTest, AJoinerLogsEachRoomValueItCannotTakeOnce)
 TEST_F(LobbyTest, AJoinWithoutAnswerIsGivenUpAfterTenSecondsAndItsLateRoomLeft)
 {
     ASSERT_TRUE(relay.started());
-    testsupport::TestClient& x = addClient("x");
-    x->connectToRegion("EU");
-    ASSERT_TRUE(until([&] { return x->isInLobby(); }));
-    x->createRoom("x", {});
-    ASSERT_TRUE(until([&] { return x->isJoinedToRoom(); }));
+    testsupport::TestClient& x = clientInOwnRoom("x");
     test::OnlineGame& a = add("a");
     enterLobby(a);
 

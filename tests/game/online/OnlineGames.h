@@ -180,6 +180,16 @@ protected:
         clients_.push_back(std::make_unique<testsupport::TestClient>(relay.port(), name, relay.options()));
         return *clients_.back();
     }
+    // A bare client in a room of its own, named after it.
+    testsupport::TestClient& clientInOwnRoom(const std::string& name)
+    {
+        testsupport::TestClient& c = addClient(name);
+        c->connectToRegion("EU");
+        EXPECT_TRUE(until([&] { return c->isInLobby(); })) << name << " did not reach the lobby";
+        c->createRoom(name, {});
+        EXPECT_TRUE(until([&] { return c->isJoinedToRoom(); })) << name << " made no room";
+        return c;
+    }
 
     // The relay's own timeouts: a battle's loading holds a game's thread for longer than the
     // short ones of the relay tests.

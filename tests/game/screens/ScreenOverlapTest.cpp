@@ -2,6 +2,11 @@
 // the edge of a box it sits in, lies under a button it is no part of, or over another text.
 // Measured on the real screens, opened as a player opens them, with the real fonts.
 
+#include "game/battle/hud/BattleHud.h"
+#include "game/battle/hud/OptionButton.h"
+#include "game/battle/screenGame.h"
+#include "game/battle/spells/BattleSpells.h"
+#include "game/battle/spells/SpellButton.h"
 #include "game/screens/barrack/screenBarrack.h"
 #include "game/screens/domain/MissionPanel.h"
 #include "game/screens/domain/MissionPoint.h"
@@ -35,22 +40,23 @@ protected:
         app.login_obj.gold = 100000;
     }
 
-    void keepShot(const std::string& name)
+    // The battle the current screen holds, or null.
+    std::shared_ptr<screenGame> battle() const
     {
-        const char* dir = std::getenv("OD_SHOT_DIR");
-        if (!dir) return;
-        engine::sdl::SurfaceTarget target(static_cast<int>(app.W), static_cast<int>(app.H));
-        target.render(runtime.stage(), *text);
-        target.savePng(std::string(dir) + "/" + name + ".png");
+        const ScreenObj* s = current();
+        return s && !s->children().empty() ? std::dynamic_pointer_cast<screenGame>(s->children().front())
+                                           : nullptr;
     }
 
-    // The faults of what the stage shows over the current screen's buttons.
+    // The faults of what the stage shows over the current screen's buttons (a battle's own).
     std::string faults(const std::vector<test::TextBox>& extraFrames = {})
     {
         const engine::Bounds screen{0, 0, app.W, app.H};
-        test::SeenBoxes seen = test::seenBoxes(runtime.stage(), screen, current()->buttons, *text);
+        const auto game = battle();
+        test::SeenBoxes seen =
+            test::seenBoxes(runtime.stage(), screen, game ? game->buttons : current()->buttons, *text);
         seen.frames.insert(seen.frames.end(), extraFrames.begin(), extraFrames.end());
-        return test::layoutFaults(seen, screen);
+        return test::layoutFaults(seen, screen, game ? game->gamemc.get() : nullptr);
     }
 };
 
@@ -69,9 +75,17 @@ class ScreenOverlapCases : public ScreenOverlapTest, public testing::WithParamIn
 {
 public:
     // The fixture's helpers, for the case table.
-    bool opened(const std::string& name) { return openOn(name); }
+    // Navigates, waits for the screen of the name, then `settle` frames more (slides, arrivals).
+    void open(const std::function<void(App&)>& navigate, const std::string& name, int settle = 0)
+    {
+        navigate(app);
+        EXPECT_TRUE(openOn(name, 300)) << name;
+        frames(settle);
+    }
     App& game() { return app; }
     ScreenObj* screen() { return current(); }
+    std::shared_ptr<screenGame> game_() { return battle(); }
+    void touchAt(engine::TouchPhase phase, engine::Point p) { touch(phase, p.x, p.y); }
     void clickAt(const engine::DisplayObject& o) { clickOn(o); }
     void run(int n) { frames(n); }
 };
@@ -100,65 +114,42 @@ std::vector<test::TextBox> hqPanel(ScreenOverlapCases& t)
              hq->panelFrame.get()}};
 }
 
+void jungle(App& app)
+{
+    show_domain(app, "jungle");
+}
+void battle(App& app)
+{
+    show_game(app, "map11");
+}
+
 const ScreenCase kScreens[] = {
-    {"Menu",
-     [](ScreenOverlapCases& t) {
-         show_menu(t.game());
-         EXPECT_TRUE(t.opened("menu"));
-         return none();
-     }},
+    {"Menu", [](ScreenOverlapCases& t) { return t.open([](App& a) { show_menu(a); }, "menu"), none(); }},
     {"MenuOptions",
-     [](ScreenOverlapCases& t) {
-         show_menu(t.game(), true);
-         EXPECT_TRUE(t.opened("menu"));
-         return none();
-     }},
-    {"WorldMap",
-     [](ScreenOverlapCases& t) {
-         show_map(t.game());
-         EXPECT_TRUE(t.opened("map"));
-         return none();
-     }},
+     [](ScreenOverlapCases& t) { return t.open([](App& a) { show_menu(a, true); }, "menu"), none(); }},
+    {"WorldMap", [](ScreenOverlapCases& t) { return t.open(show_map, "map"), none(); }},
     {"Domain",
-     [](ScreenOverlapCases& t) {
-         show_domain(t.game(), "jungle");
-         EXPECT_TRUE(t.opened("domain"));
-         t.run(48); // the leader has landed
-         return none();
-     }},
+     [](ScreenOverlapCases& t) { return t.open(jungle, "domain", 48), none(); }}, // the leader lands
     {"DomainMissionPanel",
      [](ScreenOverlapCases& t) {
-         show_domain(t.game(), "jungle");
-         EXPECT_TRUE(t.opened("domain"));
-         t.run(48);
-         auto domain = as<ScreenDomain>(t.screen());
-         t.clickAt(*domain->points.front()->pointPicture);
+         t.open(jungle, "domain", 48);
+         t.clickAt(*as<ScreenDomain>(t.screen())->points.front()->pointPicture);
          t.run(48); // the panel has opened
          return none();
      }},
     {"Story",
      [](ScreenOverlapCases& t) {
-         show_intro(t.game(), "jungle");
-         EXPECT_TRUE(t.opened("story"));
-         t.run(48);
-         return none();
+         return t.open([](App& a) { show_intro(a, "jungle"); }, "story", 48), none();
      }},
-    {"Armory",
-     [](ScreenOverlapCases& t) {
-         show_armory(t.game());
-         EXPECT_TRUE(t.opened("armory"));
-         return none();
-     }},
+    {"Armory", [](ScreenOverlapCases& t) { return t.open(show_armory, "armory"), none(); }},
     {"Headquarters",
      [](ScreenOverlapCases& t) {
-         show_hq(t.game());
-         EXPECT_TRUE(t.opened("headquarters"));
+         t.open([](App& a) { show_hq(a); }, "headquarters");
          return hqPanel(t);
      }},
     {"HeadquartersCard",
      [](ScreenOverlapCases& t) {
-         show_hq(t.game());
-         EXPECT_TRUE(t.opened("headquarters"));
+         t.open([](App& a) { show_hq(a); }, "headquarters");
          auto hq = as<screenHQ>(t.screen());
          t.clickAt(*hq->tile("l2")->tile);
          t.run(2);
@@ -166,18 +157,36 @@ const ScreenCase kScreens[] = {
          return hqPanel(t);
      }},
     {"Barrack",
-     [](ScreenOverlapCases& t) {
-         show_barrack(t.game());
-         EXPECT_TRUE(t.opened("barrack"));
-         return none();
-     }},
+     [](ScreenOverlapCases& t) { return t.open([](App& a) { show_barrack(a); }, "barrack"), none(); }},
     {"BarrackCard",
      [](ScreenOverlapCases& t) {
-         show_barrack(t.game());
-         EXPECT_TRUE(t.opened("barrack"));
-         auto barrack = as<screenBarrack>(t.screen());
-         barrack->show_commander_card("l2");
+         t.open([](App& a) { show_barrack(a); }, "barrack");
+         as<screenBarrack>(t.screen())->show_commander_card("l2");
          t.run(2);
+         return none();
+     }},
+    {"Battle",
+     [](ScreenOverlapCases& t) { return t.open(battle, "game", 48), none(); }}, // the spells slide in
+    {"BattlePaused",
+     [](ScreenOverlapCases& t) {
+         t.open(battle, "game", 48);
+         t.clickAt(*t.game_()->hud.option_menu_btn);
+         t.run(2);
+         EXPECT_TRUE(t.game_()->pause);
+         return none();
+     }},
+    {"BattleRefusedSpell",
+     [](ScreenOverlapCases& t) {
+         login_obj_set_item_lvl(t.game().login_obj, "freeze_charges", 0);
+         t.open(battle, "game", 48);
+         // A freeze dragged onto the world with no charge: its badge flashes, a line says why.
+         const engine::Point from = t.game_()->spells.button("freeze")->localToContent(0, 0);
+         const engine::Point to{t.game().W / 2, t.game().H / 2};
+         t.touchAt(engine::TouchPhase::began, from);
+         t.touchAt(engine::TouchPhase::moved, to);
+         t.touchAt(engine::TouchPhase::ended, to);
+         t.run(1);
+         EXPECT_TRUE(t.game().hints->shown());
          return none();
      }},
 };
@@ -226,6 +235,37 @@ TEST_F(ScreenOverlapTest, TheCardsButtonsCoverNoLineOfTheHeadquartersPanel)
             if (!test::detail::within(t.object, button.get()))
                 EXPECT_FALSE(test::overlaps(t.box, button->contentBounds()))
                     << "\"" << t.text << "\" under the card's \"" << button->label->text() << "\"";
+}
+
+} // namespace game
+
+namespace game {
+
+// The pause screen's portrait and quote stand clear of the bottom counters and the spell bar.
+TEST_F(ScreenOverlapTest, ThePauseScreenLeavesItsPortraitAndQuoteClear)
+{
+    show_game(app, "map11");
+    ASSERT_TRUE(openOn("game", 300));
+    frames(48);
+    const auto game = battle();
+    clickOn(*game->hud.option_menu_btn);
+    frames(24); // the spell bar has slid away
+    ASSERT_TRUE(game->pause && game->hud.pause_dark);
+    keepShot("overlap_Pause");
+    const auto& dark = game->hud.pause_dark->children();
+    ASSERT_GE(dark.size(), 4u);
+    const engine::Bounds portrait = test::detail::drawnBox(*dark[1]);
+    const engine::Bounds quote = dark[3]->contentBounds();
+    ASSERT_FALSE(portrait.isEmpty());
+    std::vector<const engine::DisplayObject*> hud{game->squadsico.get(),     game->squadstxt.get(),
+                                                  game->populationico.get(), game->populationtxt.get(),
+                                                  game->hivesico.get(),      game->hivestxt.get()};
+    for (const auto& [id, spell] : game->spells.buttons) hud.push_back(spell.get());
+    for (const auto* o : hud) {
+        const engine::Bounds box = test::detail::drawnBox(*o);
+        EXPECT_FALSE(test::overlaps(box, portrait)) << test::describe(box) << " over the portrait";
+        EXPECT_FALSE(test::overlaps(box, quote)) << test::describe(box) << " over the quote";
+    }
 }
 
 } // namespace game

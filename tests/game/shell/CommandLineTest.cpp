@@ -39,7 +39,9 @@ TEST(CommandLineTest, ReadsEveryFlag)
                                      "--relay",
                                      "relay.example:5070",
                                      "--community-url",
-                                     "https://chat.example.org/ombrel"},
+                                     "https://chat.example.org/ombrel",
+                                     "--record",
+                                     "battle.json"},
                                     error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -58,6 +60,11 @@ TEST(CommandLineTest, ReadsEveryFlag)
     EXPECT_EQ(o->relayHost, "relay.example");
     EXPECT_EQ(o->relayPort, 5070);
     EXPECT_EQ(o->communityUrl, "https://chat.example.org/ombrel");
+    EXPECT_EQ(o->record, "battle.json");
+    const auto replay = parseCommandLine({"--replay", "battle.json", "--record", "again.json"}, error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->replay, "battle.json");
+    EXPECT_EQ(replay->record, "again.json");
 
     const auto defaults = parseCommandLine({}, error);
     ASSERT_TRUE(defaults);
@@ -94,6 +101,8 @@ TEST(CommandLineTest, RefusesBadInput)
         {"--relay", "host:"},
         {"--relay", "host:0"},
         {"--relay", "host:70000"},
+        {"--record"},
+        {"--replay", "battle.json", "--map", "map37"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -2,7 +2,8 @@
 
 // A whole game in the test's process as `--headless --map NAME --autoplay --seed N` runs it: the
 // loader, then the battle on that map with the computer playing every side, one frame a step on
-// the virtual clock.
+// the virtual clock. `setUp` runs on the App before the game starts (what main does for the
+// other flags, such as --record and --replay).
 
 #include "engine/runtime/Runtime.h"
 #include "game/battle/screenGame.h"
@@ -11,6 +12,7 @@
 #include "game/shell/startup/Startup.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,7 +21,7 @@ namespace game::test {
 struct HeadlessBattle
 {
     HeadlessBattle(const std::filesystem::path& documents, std::uint64_t seed = 3,
-                   const std::string& map = "map37")
+                   const std::string& map = "map37", const std::function<void(App&)>& setUp = {})
     {
         app.resourcesDir = OD_RESOURCES;
         app.documentsDir = documents;
@@ -28,6 +30,7 @@ struct HeadlessBattle
         app.startMap = map;
         app.autoplay = true;
         app.runtime = &rt;
+        if (setUp) setUp(app);
         registerScreens(app);
         startGame(app);
     }
@@ -48,11 +51,17 @@ struct HeadlessBattle
     // Steps until the battle has run `frames` frames of its own (bounded); false when it did not.
     bool runToFrame(long long frames)
     {
-        for (int i = 0; i < 2000 + frames * 2; ++i) {
-            if (screenGame* b = battle(); b && b->loaded() && b->battleFrames >= frames) return true;
+        return runUntil([&] { return battle() && battle()->loaded() && battle()->battleFrames >= frames; },
+                        2000 + frames * 2);
+    }
+    // Steps until the condition holds, at most `steps` frames; whether it held.
+    bool runUntil(const std::function<bool()>& holds, long long steps)
+    {
+        for (long long i = 0; i < steps; ++i) {
+            if (holds()) return true;
             rt.step();
         }
-        return false;
+        return holds();
     }
 
     engine::Runtime rt{std::make_shared<engine::VirtualClock>()};

@@ -27,6 +27,7 @@ struct TextBox
     std::string text;
     engine::Bounds box;
     const engine::DisplayObject* object = nullptr;
+    int order = 0; // place in drawing order, where known
 };
 
 // True when the two boxes share more than `slack` units along both axes.
@@ -226,11 +227,13 @@ struct Walk
         drawn[&object] = index++;
         if (auto* outlined = dynamic_cast<const OutlinedTextGroup*>(&object)) {
             const std::string text = outlined->front().text();
-            if (!text.empty()) seen.texts.push_back({text, inkBox(outlined->front(), rasterizer), outlined});
+            if (!text.empty())
+                seen.texts.push_back({text, inkBox(outlined->front(), rasterizer), outlined, drawn[&object]});
             return;
         }
         if (auto* t = dynamic_cast<const engine::Text*>(&object)) {
-            if (!t->text().empty()) seen.texts.push_back({t->text(), inkBox(*t, rasterizer), t});
+            if (!t->text().empty())
+                seen.texts.push_back({t->text(), inkBox(*t, rasterizer), t, drawn[&object]});
             return;
         }
         if (auto* r = dynamic_cast<const engine::Rect*>(&object)) {
@@ -242,7 +245,7 @@ struct Walk
                 shadeIndex = drawn[&object];
             } else if (cover >= 0.25 && box.width() >= 8 && box.height() >= 8 && !inside(screen, box, 0) &&
                        !inButton(r)) {
-                seen.frames.push_back({"a box", box, r});
+                seen.frames.push_back({"a box", box, r, drawn[&object]});
             }
             return;
         }
@@ -276,17 +279,25 @@ inline SeenBoxes seenBoxes(const engine::DisplayObject& root, const engine::Boun
     return walk.seen;
 }
 
-// One line per fault: a text cut off by the screen's edge, crossing a frame's edge, under a
-// button it is no part of, or over another text.
-inline std::string layoutFaults(const SeenBoxes& seen, const engine::Bounds& screen, double slack = 1)
+// One line per fault: a text cut off by the screen's edge, crossing the edge of a frame drawn
+// under it, covered by a frame drawn over it (a strip over a badge), under a button it is no
+// part of, or over another text.
+// Texts of `scrolling` (a battle's world) may run off the screen's edge.
+inline std::string layoutFaults(const SeenBoxes& seen, const engine::Bounds& screen,
+                                const engine::DisplayObject* scrolling = nullptr, double slack = 1)
 {
     std::string out;
     const auto name = [](const TextBox& t) { return "\"" + t.text + "\" " + describe(t.box); };
     for (const TextBox& t : seen.texts) {
-        if (!inside(t.box, screen, slack)) out += name(t) + " runs off the screen\n";
-        for (const TextBox& f : seen.frames)
-            if (overlaps(t.box, f.box, slack) && !inside(t.box, f.box, slack))
+        if (!inside(t.box, screen, slack) && !(scrolling && detail::within(t.object, scrolling)))
+            out += name(t) + " runs off the screen\n";
+        for (const TextBox& f : seen.frames) {
+            if (!overlaps(t.box, f.box, slack)) continue;
+            if (f.order > t.order && !detail::within(t.object, f.object->parent()))
+                out += name(t) + " is covered by " + f.text + " " + describe(f.box) + "\n";
+            else if (!inside(t.box, f.box, slack))
                 out += name(t) + " crosses the edge of " + f.text + " " + describe(f.box) + "\n";
+        }
         for (const TextBox& b : seen.buttons)
             if (!detail::partOf(t, b, slack) && overlaps(t.box, b.box, slack))
                 out += name(t) + " under " + b.text + " " + describe(b.box) + "\n";

@@ -32,7 +32,7 @@ void map45(MapBuilder& b)
     b.path({w, pit, m});
     b.start(1, home, 25);
     for (const auto& gun : {westGun, gate, eastGun}) b.start(1, gun, 10);
-    b.start(2, enemy, 75);
+    b.start(2, enemy, 66);
 }
 
 // Ash Bastion: the player holds the fogged bastion in the middle, with guns along the western
@@ -49,7 +49,7 @@ void map48(MapBuilder& b)
     const auto roadN = b.point({700, 360});
     const auto tower = b.hive({1024, 280});
     const auto forge = b.hive({1024, 900}, "heavy");
-    const auto bastion = b.hive({1024, 580});
+    const auto bastion = b.hive({1024, 580}, "control");
     b.path({lair, ashW, ashE, gate, bastion});
     b.path({ashE, roadN, tower});
     b.path({gun1, gun2, gun3, forge, bastion});
@@ -66,7 +66,7 @@ void map48(MapBuilder& b)
     b.path({fieldN, denN});
     b.path({fieldS, denS});
     b.roomOn({gate, b.bare({1024, 440}), eastGate, b.bare({1024, 730})});
-    b.start(2, lair, 20);
+    b.start(2, lair, 109);
     b.start(3, den, 30);
     b.start(1, bastion, 30);
     for (const auto& hive : {gun1, gun2, gun3, tower, forge}) b.start(1, hive, 10);
@@ -108,7 +108,7 @@ void map49(MapBuilder& b)
     b.start(1, home, 30);
     b.start(1, shoreW, 20);
     for (const auto& gun : {gun0, gun1, gun2}) b.start(1, gun, 10);
-    b.start(2, throne, 48);
+    b.start(2, throne, 49);
 }
 
 // Last Stand: the player's keep in the middle, enemy camps in all four corners. The champion
@@ -150,7 +150,7 @@ void map50(MapBuilder& b)
     b.road(gunN, keep);
     b.roomOn({gateW, b.bare({1024, 440}), gateE, b.bare({1024, 720})});
 
-    b.start(2, lair, 60);
+    b.start(2, lair, 103);
     b.start(3, campNE, 20);
     b.start(3, campSE, 30);
     b.start(1, keep, 35);

@@ -270,5 +270,26 @@ TEST_F(ArmoryTest, HoveringASpellPlaysItsDemonstrationWithCurrentValuesAndAClick
     EXPECT_EQ(strike.name->fillColor.r, 1) << "white again on leaving";
 }
 
+// The pointer goes from a spell's name straight onto its charges bar, as a quick move does
+// within one frame: the bar has no hint of its own, so the spell's hint goes with the name.
+TEST_F(ArmoryTest, TheChargesBarShowsNoHintLeftFromTheSpellAbove)
+{
+    login_obj_set_item_lvl(app.login_obj, "strike_charges", 0);
+    auto armory = openArmory();
+    ArmoryColumn& strike = column(*armory, "strike");
+    ASSERT_TRUE(strike.bar.overlay) << "a charge is missing";
+    hover(*strike.zone);
+    ASSERT_TRUE(hintShown(spellHint(app, "strike")));
+
+    hover(*strike.bar.button);
+    EXPECT_TRUE(strike.bar.overlay->isVisible) << "the bar shows its refill";
+    EXPECT_FALSE(app.hints->shown()) << "the spell's hint stayed up over the bar: "
+                                     << app.hints->tfHint->text();
+
+    hover(*strike.cells.front().button);
+    EXPECT_FALSE(strike.bar.overlay->isVisible);
+    EXPECT_TRUE(hintShown(upgradeHint(app, strike.cells.front().upgrade))) << "a cell still shows its own";
+}
+
 } // namespace
 } // namespace game
