@@ -2,21 +2,22 @@
 
 #include "engine/runtime/Runtime.h"
 #include "game/battle/editor/MapEditor.h"
-#include "game/battle/gfx/ArtAhead.h"
 #include "game/battle/end/EndGame.h"
+#include "game/battle/gfx/ArtAhead.h"
 #include "game/battle/help/HelpWindow.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/play/BattleCommands.h"
 #include "game/battle/play/BattleInput.h"
-#include "game/battle/play/SendCommand.h"
 #include "game/battle/play/FrameLoop.h"
+#include "game/battle/play/PlayerCommands.h"
+#include "game/battle/play/SendCommand.h"
 #include "game/battle/play/UnitDecision.h"
 #include "game/battle/props/BattleScenery.h"
 #include "game/battle/replay/BattleRecording.h"
 #include "game/battle/screenGame.h"
-#include "game/battle/squads/SideTypes.h"
 #include "game/battle/spells/BattleSpells.h"
+#include "game/battle/squads/SideTypes.h"
 #include "game/battle/squads/Squad.h"
 #include "game/lib/ombrelHelper.h"
 #include "game/online/DesyncCheck.h"
@@ -136,6 +137,7 @@ void installPlayHooks(screenGame& battle)
     hooks.endGame = [&battle](bool win) { endBattle(battle, win); };
     addCommandKind(battle, "send", applySend);
     addCommandKind(battle, "leave", applyLeave);
+    addPlayerCommandKinds(battle);
 }
 
 // The pointer navigation over the battle's buttons, and the top bar on the HUD layer (its energy

@@ -5,6 +5,7 @@
 #include "engine/display/Rect.h"
 #include "game/battle/events/MapEventBuilders.h"
 #include "game/battle/hives/Hive.h"
+#include "game/battle/play/BattleCommands.h"
 #include "game/battle/props/SceneryLooks.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/squads/Squad.h"
@@ -91,8 +92,12 @@ std::shared_ptr<MapEvent> buildFallingSign(screenGame& b)
     for (const auto& [id, angle] : {Hang{"37", 0}, Hang{"39", pi}, Hang{"38", 0.08}, Hang{"40", pi - 0.08}})
         addChain(b, *event, *b.node(id), angle);
     b.gfxmc->toFront(sign.get());
-    sign->addTapListener([weak = std::weak_ptr<FallingSign>(event)](const engine::TapEvent&) {
+    // The tap changes the battle: a command, so that a replay (or another copy) taps at the same frame.
+    addCommandKind(b, "sign", [weak = std::weak_ptr<FallingSign>(event)](screenGame&, const BattleCommand&) {
         if (auto e = weak.lock()) e->tap();
+    });
+    sign->addTapListener([&b](const engine::TapEvent&) {
+        issueCommand(b, "sign", "tap");
         return true;
     });
 

@@ -3,7 +3,9 @@
 #include "engine/display/Circle.h"
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/hud/OptionButton.h"
+#include "game/battle/play/BattleCommands.h"
 #include "game/battle/play/FrameLoop.h"
+#include "game/battle/play/PlayerCommands.h"
 #include "game/battle/screenGame.h"
 #include "game/lib/HintBar.h"
 #include "game/lib/ombrel.h"
@@ -123,7 +125,8 @@ void addOptionButtons(screenGame& b)
     hud.option_lock_btn = at(3, 0, "lock", "unlock", &LoginObj::option_lock, nullptr);
     hud.option_sent_btn = at(4, 0, "full", "half", &LoginObj::option_sent, nullptr);
     if (app.options.options_cheats)
-        hud.option_quake_btn = at(5, 0, "quake", "quake", nullptr, [&b] { quakeStart(b, -1, false); });
+        hud.option_quake_btn =
+            at(5, 0, "quake", "quake", nullptr, [&b] { issueCommand(b, "quake", quakeText(-1, false)); });
     hud.option_restart_btn = at(0, 1, "restart", "restart", nullptr, [&b] { restartBattle(b); });
     hud.option_exit_btn = at(0, 2, "exit", "exit", nullptr, [&app, &b] {
         if (b.multiplayer)

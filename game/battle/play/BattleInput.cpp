@@ -7,6 +7,7 @@
 #include "game/battle/gfx/BattleLooks.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/hud/BattleHud.h"
+#include "game/battle/play/BattleCommands.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/play/SendCommand.h"
 #include "game/battle/screenGame.h"
@@ -222,7 +223,7 @@ void touchBegan(screenGame& b, const engine::TouchEvent& e)
     }
     const double now = b.runtime().systemTimer();
     if (hive->touchTime && now - *hive->touchTime < kDoubleTouchMs) {
-        hive->tryToLlvUp();
+        issueCommand(b, "upgrade", hive->_id);
         in.mode = BattleInput::Mode::none;
         return;
     }

@@ -86,6 +86,9 @@ void dropSpellDrag(screenGame& battle);
 
 std::vector<SpellTarget> getTargetsForCast(screenGame& battle, double x, double y, int gid,
                                            const std::string& id);
+// The same with the values a cast carries (online, the caster's).
+std::vector<SpellTarget> getTargetsForCast(screenGame& battle, double x, double y, int gid,
+                                           const EffectiveSpell& values);
 // The preview marks of a drag frame (only every 14th frame of dragging).
 void trySpell(screenGame& battle, double x, double y, int gid, const std::string& id);
 // The cast with a charge and cooldowns. False while the spell cools down, with no charge left, or
@@ -93,6 +96,10 @@ void trySpell(screenGame& battle, double x, double y, int gid, const std::string
 bool castCharge(screenGame& battle, double x, double y, int gid, const std::string& id);
 // The cast itself (takes 1 energy when the profile has it); true when anything happened.
 bool castSpell(screenGame& battle, double x, double y, int gid, const std::string& id);
+// The cast with the given values; a cast of another side than the player's takes no energy.
+bool castSpell(screenGame& battle, double x, double y, int gid, const EffectiveSpell& values);
+// What a cast with a charge costs the player: the charge, the cooldowns, the badge.
+void spendCharge(screenGame& battle, const std::string& id);
 // Counts the cooldowns down; the frame loop runs it, so cooldowns stand still while paused.
 void turnSpells(screenGame& battle, double dt);
 // The spell in place `slot` (0..4) of `spells_list` cast at a world position for the player,

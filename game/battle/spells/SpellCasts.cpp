@@ -119,10 +119,16 @@ int superarmor(const std::vector<SpellTarget>& targets)
 std::vector<SpellTarget> getTargetsForCast(screenGame& b, double x, double y, int gid, const std::string& id)
 {
     const EffectiveSpell* spell = b.spells.find(id);
-    if (!spell) return {};
+    return spell ? getTargetsForCast(b, x, y, gid, *spell) : std::vector<SpellTarget>{};
+}
+
+std::vector<SpellTarget> getTargetsForCast(screenGame& b, double x, double y, int gid,
+                                           const EffectiveSpell& values)
+{
+    const std::string& id = values.id;
     const double ax = x, ay = y + kSpellAimBelow;
-    const double r2 = spell->r * spell->r;
-    const std::size_t n = static_cast<std::size_t>(std::max(0.0, spell->targets));
+    const double r2 = values.r * values.r;
+    const std::size_t n = static_cast<std::size_t>(std::max(0.0, values.targets));
     if (id == "strike") return ofSquads(b.getNearestUnitsInRange(ax, ay, gid, false, r2, n));
     if (id == "plate" || id == "superarmor")
         return ofSquads(b.getNearestUnitsInRange(ax, ay, gid, true, r2, n));
@@ -138,15 +144,20 @@ std::vector<SpellTarget> getTargetsForCast(screenGame& b, double x, double y, in
 bool castSpell(screenGame& b, double x, double y, int gid, const std::string& id)
 {
     const EffectiveSpell* spell = b.spells.find(id);
-    if (!spell) return false;
-    const std::vector<SpellTarget> targets = getTargetsForCast(b, x, y, gid, id);
+    return spell && castSpell(b, x, y, gid, *spell);
+}
+
+bool castSpell(screenGame& b, double x, double y, int gid, const EffectiveSpell& spell)
+{
+    const std::string& id = spell.id;
+    const std::vector<SpellTarget> targets = getTargetsForCast(b, x, y, gid, spell);
     // Energy never blocks a cast: it is taken only when the profile has it. The end of the battle
-    // saves it with the charges used.
-    login_pay_resource(b.app(), "energy", 1);
-    if (id == "strike") strike(b, targets, spell->power, gid);
-    if (id == "descent") descent(b, targets, spell->power, gid);
-    if (id == "plate") plate(targets, spell->power);
-    if (id == "freeze") freeze(targets, spell->power);
+    // saves it with the charges used. Another player's cast costs this profile nothing.
+    if (gid == b.player_gid) login_pay_resource(b.app(), "energy", 1);
+    if (id == "strike") strike(b, targets, spell.power, gid);
+    if (id == "descent") descent(b, targets, spell.power, gid);
+    if (id == "plate") plate(targets, spell.power);
+    if (id == "freeze") freeze(targets, spell.power);
     if (id == "superarmor") return superarmor(targets) > 0;
     return !targets.empty();
 }
@@ -155,15 +166,21 @@ bool castCharge(screenGame& b, double x, double y, int gid, const std::string& i
 {
     SpellButton* button = b.spells.button(id);
     if (!button || button->cooldown) return false;
-    const std::string counter = id + "_charges";
-    if (login_obj_get_item_lvl(b.app().login_obj, counter) <= 0) return false;
+    if (login_obj_get_item_lvl(b.app().login_obj, id + "_charges") <= 0) return false;
     if (!castSpell(b, x, y, gid, id)) return false;
+    spendCharge(b, id);
+    return true;
+}
+
+void spendCharge(screenGame& b, const std::string& id)
+{
+    SpellButton* button = b.spells.button(id);
+    if (!button) return;
     // Saved with the profile at the end of the battle.
-    login_obj_remove_item_lvl(b.app().login_obj, counter);
+    login_obj_remove_item_lvl(b.app().login_obj, id + "_charges");
     for (const auto& [other, each] : b.spells.buttons)
         each->addCooldown(other == id ? kSpellCooldownMs : kOtherSpellsCooldownMs);
     button->refresh();
-    return true;
 }
 
 void trySpell(screenGame& b, double x, double y, int gid, const std::string& id)

@@ -7,6 +7,7 @@
 #include "game/battle/screenGame.h"
 #include "game/battle/spells/BattleSpells.h"
 #include "game/battle/spells/SpellButton.h"
+#include "game/battle/spells/SpellCommand.h"
 #include "game/lib/HintBar.h"
 #include "game/lib/ombrelLang.h"
 #include "game/shell/App.h"
@@ -105,7 +106,7 @@ bool dragTouch(screenGame& b, SpellButton& button, const engine::TouchEvent& e)
         spells.dragged.reset();
         button.body->x = button.body->y = 0;
         const engine::Point at = worldPoint(b, e.x, e.y);
-        if (!tellRefusal(b, button)) castCharge(b, at.x, at.y, b.player_gid, button.id);
+        if (!tellRefusal(b, button)) issueSpell(b, button.id, at.x, at.y, true);
         return true;
     }
     }
@@ -218,7 +219,7 @@ void castSpellByKey(screenGame& b, int slot, double x, double y)
 {
     const std::vector<EffectiveSpell>& values = b.spells.values;
     if (slot < 0 || slot >= static_cast<int>(values.size())) return;
-    castSpell(b, x, y, b.player_gid, values[static_cast<std::size_t>(slot)].id);
+    issueSpell(b, values[static_cast<std::size_t>(slot)].id, x, y, false);
 }
 
 void installSpellHooks(screenGame& b)

@@ -1,6 +1,7 @@
 #include "PlayFixture.h"
 #include "engine/display/Text.h"
 #include "game/battle/hud/OptionButton.h"
+#include "game/battle/play/BattleCommands.h"
 #include "game/battle/spells/SpellButton.h"
 #include "game/shell/director/ScreenObj.h"
 #include "game/shell/gui/Inject.h"
@@ -102,6 +103,15 @@ TEST_F(HudTest, CheatBuildsHaveTheQuakeButton)
     ASSERT_TRUE(battle->hud.option_quake_btn);
     battle->hud.option_quake_btn->act();
     ASSERT_EQ(battle->hud.events.size(), 2u) << "the second warning and the quake";
+    ASSERT_EQ(battle->commands.applied.size(), 1u);
+    EXPECT_EQ(battle->commands.applied[0].kind, "quake") << "the quake is a battle command";
+    EXPECT_EQ(battle->commands.applied[0].text, "-1,0");
+    // Another side's quake, or a broken one, as another copy of the battle would receive them.
+    ASSERT_TRUE(scheduleCommand(*battle, {battle->battleFrames + 1, 2, 0, "quake", "2,1"}));
+    ASSERT_TRUE(scheduleCommand(*battle, {battle->battleFrames + 1, 2, 1, "quake", "two"}));
+    applyDueCommands(*battle);
+    EXPECT_EQ(battle->hud.events.size(), 3u) << "side 2's own squads only: no warning for side 1";
+    EXPECT_TRUE(log.contains("quake \"two\" of side 2 is not <gid>,<0|1>; ignored"));
 }
 
 TEST_F(HudTest, ZoomShowsTheWholeWorldCentredOrFillsTheScreen)

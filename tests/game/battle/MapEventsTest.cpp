@@ -11,6 +11,7 @@
 #include "game/battle/events/Octopus.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/hud/BattleHud.h"
+#include "game/battle/play/BattleCommands.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/props/BattleScenery.h"
 #include "game/lib/ombrelHelper.h"
@@ -92,6 +93,10 @@ TEST_P(FallingSignTest, ATapMakesTheSignFallOnlyWhenHives1_2_12And13ShareASide)
         frames(4); // a flash lasts 100 ms
     }
     EXPECT_EQ(flashes, c.falls ? 1 : 3) << "every tap flashes the sign until it falls, none after";
+    EXPECT_EQ(std::count_if(b->commands.applied.begin(), b->commands.applied.end(),
+                            [](const BattleCommand& command) { return command.kind == "sign"; }),
+              3)
+        << "every tap is a battle command";
     EXPECT_EQ(sign->fallen, c.falls);
     EXPECT_EQ(app.physics->hasBody(sign->signBody), c.falls);
     frames(24);

@@ -1,4 +1,5 @@
 #include "PlayFixture.h"
+#include "game/battle/play/BattleCommands.h"
 #include "game/battle/play/BattleInput.h"
 
 #include <gmock/gmock.h>
@@ -174,6 +175,10 @@ TEST_F(TouchTest, ASecondTouchWithinHalfASecondTriesTheUpgradeInsteadOfSelecting
     EXPECT_DOUBLE_EQ(payer.nano, before - 20) << "the level-1 upgrade costs 15 + 5";
     EXPECT_DOUBLE_EQ(*h.touchTime, first) << "the double touch keeps the first touch's time";
     touch(*battle, engine::TouchPhase::ended, 300, 440);
+    ASSERT_FALSE(battle->commands.applied.empty());
+    EXPECT_EQ(battle->commands.applied.back(),
+              (BattleCommand{battle->battleFrames + 1, 1, 0, "upgrade", "1"}))
+        << "the upgrade is a battle command";
 }
 
 TEST_F(TouchTest, DragOverTwoOwnHivesSendsBothAndDrawsSharedRoadsOnce)

@@ -1,7 +1,9 @@
 #include "PlayFixture.h"
+#include "game/battle/play/BattleCommands.h"
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/spells/BattleSpells.h"
 #include "game/battle/spells/SpellButton.h"
+#include "game/battle/spells/SpellCommand.h"
 #include "game/lib/HintBar.h"
 #include "game/lib/ombrelLang.h"
 #include "game/shell/profile/Profile.h"
@@ -313,6 +315,42 @@ TEST_F(SpellsTest, NumberKeysCastWithoutChargesOrCooldownsAlsoWhilePaused)
     EXPECT_EQ(cooldown(*battle, "strike"), std::nullopt);
     EXPECT_EQ(battle->spells.button("plate")->badgeText->text(), badge);
     EXPECT_EQ(app.login_obj.energy, 48);
+}
+
+// Casts are battle commands: the player's carry this battle's values, and another side's cast
+// (online, another player's) is cast with the values it carries and costs this profile nothing.
+TEST_F(SpellsTest, CastsAreCommandsAndAnotherSidesCastUsesItsOwnValuesAtNoCostHere)
+{
+    auto battle = calmArena();
+    // Far apart, so that they do not fight.
+    Squad& enemy = squadAtPoint(*battle, 1400, 500, "l1", 50, 2);
+    Squad& mine = squadAtPoint(*battle, 600, 500, "l1", 50, 1);
+    rt.mouse({engine::MouseEvent::Type::move, battle->gamemc->x + 1400 * battle->gamemc->xScale,
+              battle->gamemc->y + 470 * battle->gamemc->yScale});
+    rt.key({"1", "down"});
+    ASSERT_EQ(battle->commands.applied.size(), 1u);
+    const BattleCommand& key = battle->commands.applied[0];
+    EXPECT_EQ(key.kind, "spell");
+    EXPECT_EQ(key.side, 1);
+    const std::optional<SpellOrder> order = parseSpell(key.text);
+    ASSERT_TRUE(order) << key.text;
+    EXPECT_EQ(order->values.id, "strike");
+    EXPECT_DOUBLE_EQ(order->values.power, 20);
+    EXPECT_NEAR(order->x, 1400, 1e-9);
+    EXPECT_FALSE(order->charged) << "a key uses no charge";
+    EXPECT_DOUBLE_EQ(enemy.nano, 30);
+
+    const double energy = app.login_obj.energy;
+    SpellOrder theirs{{"strike", 100, 45, 1}, 600, 470, true};
+    ASSERT_TRUE(scheduleCommand(*battle, {battle->battleFrames + 1, 2, 0, "spell", spellText(theirs)}));
+    ASSERT_TRUE(scheduleCommand(*battle, {battle->battleFrames + 1, 2, 1, "spell", "strike@600/45,1,100"}));
+    frame();
+    EXPECT_DOUBLE_EQ(mine.nano, 5) << "struck with the caster's power";
+    EXPECT_DOUBLE_EQ(enemy.nano, 30);
+    EXPECT_EQ(app.login_obj.energy, energy);
+    EXPECT_EQ(charges("strike"), 3);
+    EXPECT_FALSE(cooldown(*battle, "strike"));
+    EXPECT_TRUE(log.contains("is not <spell>@<x>,<y>/<power>,<targets>,<range>; ignored"));
 }
 
 TEST_F(SpellsTest, NumberKeysDoNothingBeforeTheBarIsMade)
