@@ -83,17 +83,19 @@ MapGrid worldMapGrid(const App& app)
     MapGrid g{std::min(240 * sg, app.W / 2 - 70 * sg), std::min(120 * sg, app.H / 2 - 60 * sg), 1};
     // An entry's card and texts reach about 60 sg to each side and 70 sg below its place.
     const double navLeft = app.W - 110 * sg, navTop = app.H - 84 * sg;
+    const auto fit = [&] { g.fit = std::min({1.0, g.stepX / (240 * sg), g.stepY / (120 * sg)}); };
     for (int round = 0; round < 4; ++round) {
-        g.fit = std::min({1.0, g.stepX / (240 * sg), g.stepY / (120 * sg)});
+        fit();
         double over = 0; // how far the lowest entry beside the navigation column reaches into it
         for (const auto& [id, d] : app.rules.domains) {
             const double x = app.W / 2 + d.gx * g.stepX, y = app.H / 2 + d.gy * g.stepY - 20 * sg;
             if (d.gy > 0 && x + 60 * sg * g.fit > navLeft)
                 over = std::max(over, (y + 70 * sg * g.fit - navTop) / d.gy);
         }
-        if (over <= 0) break;
+        if (over <= 0) return g;
         g.stepY -= over;
     }
+    fit();
     return g;
 }
 

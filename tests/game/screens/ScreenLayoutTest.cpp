@@ -38,14 +38,6 @@ protected:
         frames(80);
         ASSERT_EQ(app.W, w);
     }
-    void keepShot(const std::string& name)
-    {
-        const char* dir = std::getenv("OD_SHOT_DIR");
-        if (!dir) return;
-        engine::sdl::SurfaceTarget target(static_cast<int>(app.W), static_cast<int>(app.H));
-        target.render(runtime.stage(), *text);
-        target.savePng(std::string(dir) + "/" + name + ".png");
-    }
     static engine::Bounds screenBox(const App& a) { return {0, 0, a.W, a.H}; }
 
     // The box of the screen caption (name, version, scale) on the current screen.

@@ -40,15 +40,6 @@ protected:
         app.login_obj.gold = 100000;
     }
 
-    void keepShot(const std::string& name)
-    {
-        const char* dir = std::getenv("OD_SHOT_DIR");
-        if (!dir) return;
-        engine::sdl::SurfaceTarget target(static_cast<int>(app.W), static_cast<int>(app.H));
-        target.render(runtime.stage(), *text);
-        target.savePng(std::string(dir) + "/" + name + ".png");
-    }
-
     // The battle the current screen holds, or null.
     std::shared_ptr<screenGame> battle() const
     {
@@ -84,7 +75,13 @@ class ScreenOverlapCases : public ScreenOverlapTest, public testing::WithParamIn
 {
 public:
     // The fixture's helpers, for the case table.
-    bool opened(const std::string& name) { return openOn(name); }
+    // Navigates, waits for the screen of the name, then `settle` frames more (slides, arrivals).
+    void open(const std::function<void(App&)>& navigate, const std::string& name, int settle = 0)
+    {
+        navigate(app);
+        EXPECT_TRUE(openOn(name, 300)) << name;
+        frames(settle);
+    }
     App& game() { return app; }
     ScreenObj* screen() { return current(); }
     std::shared_ptr<screenGame> game_() { return battle(); }
@@ -117,65 +114,42 @@ std::vector<test::TextBox> hqPanel(ScreenOverlapCases& t)
              hq->panelFrame.get()}};
 }
 
+void jungle(App& app)
+{
+    show_domain(app, "jungle");
+}
+void battle(App& app)
+{
+    show_game(app, "map11");
+}
+
 const ScreenCase kScreens[] = {
-    {"Menu",
-     [](ScreenOverlapCases& t) {
-         show_menu(t.game());
-         EXPECT_TRUE(t.opened("menu"));
-         return none();
-     }},
+    {"Menu", [](ScreenOverlapCases& t) { return t.open([](App& a) { show_menu(a); }, "menu"), none(); }},
     {"MenuOptions",
-     [](ScreenOverlapCases& t) {
-         show_menu(t.game(), true);
-         EXPECT_TRUE(t.opened("menu"));
-         return none();
-     }},
-    {"WorldMap",
-     [](ScreenOverlapCases& t) {
-         show_map(t.game());
-         EXPECT_TRUE(t.opened("map"));
-         return none();
-     }},
+     [](ScreenOverlapCases& t) { return t.open([](App& a) { show_menu(a, true); }, "menu"), none(); }},
+    {"WorldMap", [](ScreenOverlapCases& t) { return t.open(show_map, "map"), none(); }},
     {"Domain",
-     [](ScreenOverlapCases& t) {
-         show_domain(t.game(), "jungle");
-         EXPECT_TRUE(t.opened("domain"));
-         t.run(48); // the leader has landed
-         return none();
-     }},
+     [](ScreenOverlapCases& t) { return t.open(jungle, "domain", 48), none(); }}, // the leader lands
     {"DomainMissionPanel",
      [](ScreenOverlapCases& t) {
-         show_domain(t.game(), "jungle");
-         EXPECT_TRUE(t.opened("domain"));
-         t.run(48);
-         auto domain = as<ScreenDomain>(t.screen());
-         t.clickAt(*domain->points.front()->pointPicture);
+         t.open(jungle, "domain", 48);
+         t.clickAt(*as<ScreenDomain>(t.screen())->points.front()->pointPicture);
          t.run(48); // the panel has opened
          return none();
      }},
     {"Story",
      [](ScreenOverlapCases& t) {
-         show_intro(t.game(), "jungle");
-         EXPECT_TRUE(t.opened("story"));
-         t.run(48);
-         return none();
+         return t.open([](App& a) { show_intro(a, "jungle"); }, "story", 48), none();
      }},
-    {"Armory",
-     [](ScreenOverlapCases& t) {
-         show_armory(t.game());
-         EXPECT_TRUE(t.opened("armory"));
-         return none();
-     }},
+    {"Armory", [](ScreenOverlapCases& t) { return t.open(show_armory, "armory"), none(); }},
     {"Headquarters",
      [](ScreenOverlapCases& t) {
-         show_hq(t.game());
-         EXPECT_TRUE(t.opened("headquarters"));
+         t.open([](App& a) { show_hq(a); }, "headquarters");
          return hqPanel(t);
      }},
     {"HeadquartersCard",
      [](ScreenOverlapCases& t) {
-         show_hq(t.game());
-         EXPECT_TRUE(t.opened("headquarters"));
+         t.open([](App& a) { show_hq(a); }, "headquarters");
          auto hq = as<screenHQ>(t.screen());
          t.clickAt(*hq->tile("l2")->tile);
          t.run(2);
@@ -183,32 +157,19 @@ const ScreenCase kScreens[] = {
          return hqPanel(t);
      }},
     {"Barrack",
-     [](ScreenOverlapCases& t) {
-         show_barrack(t.game());
-         EXPECT_TRUE(t.opened("barrack"));
-         return none();
-     }},
+     [](ScreenOverlapCases& t) { return t.open([](App& a) { show_barrack(a); }, "barrack"), none(); }},
     {"BarrackCard",
      [](ScreenOverlapCases& t) {
-         show_barrack(t.game());
-         EXPECT_TRUE(t.opened("barrack"));
-         auto barrack = as<screenBarrack>(t.screen());
-         barrack->show_commander_card("l2");
+         t.open([](App& a) { show_barrack(a); }, "barrack");
+         as<screenBarrack>(t.screen())->show_commander_card("l2");
          t.run(2);
          return none();
      }},
     {"Battle",
-     [](ScreenOverlapCases& t) {
-         show_game(t.game(), "map11");
-         EXPECT_TRUE(t.opened("game"));
-         t.run(48); // the spell bar has slid in
-         return none();
-     }},
+     [](ScreenOverlapCases& t) { return t.open(battle, "game", 48), none(); }}, // the spells slide in
     {"BattlePaused",
      [](ScreenOverlapCases& t) {
-         show_game(t.game(), "map11");
-         EXPECT_TRUE(t.opened("game"));
-         t.run(48);
+         t.open(battle, "game", 48);
          t.clickAt(*t.game_()->hud.option_menu_btn);
          t.run(2);
          EXPECT_TRUE(t.game_()->pause);
@@ -217,9 +178,7 @@ const ScreenCase kScreens[] = {
     {"BattleRefusedSpell",
      [](ScreenOverlapCases& t) {
          login_obj_set_item_lvl(t.game().login_obj, "freeze_charges", 0);
-         show_game(t.game(), "map11");
-         EXPECT_TRUE(t.opened("game"));
-         t.run(48);
+         t.open(battle, "game", 48);
          // A freeze dragged onto the world with no charge: its badge flashes, a line says why.
          const engine::Point from = t.game_()->spells.button("freeze")->localToContent(0, 0);
          const engine::Point to{t.game().W / 2, t.game().H / 2};

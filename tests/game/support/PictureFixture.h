@@ -11,8 +11,10 @@
 #include "engine/platform/sdl/TextRasterizer.h"
 
 #include <SDL2/SDL_ttf.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace game::test {
 
@@ -36,6 +38,16 @@ protected:
                 n += p.r != q.r || p.g != q.g || p.b != q.b;
             }
         return n;
+    }
+
+    // With OD_SHOT_DIR set, the stage as NAME.png in that folder: what the test saw, to look at.
+    void keepShot(const std::string& name)
+    {
+        const char* dir = std::getenv("OD_SHOT_DIR");
+        if (!dir) return;
+        engine::sdl::SurfaceTarget target(static_cast<int>(this->app.W), static_cast<int>(this->app.H));
+        target.render(this->runtime.stage(), *text);
+        target.savePng(std::string(dir) + "/" + name + ".png");
     }
 
     const std::shared_ptr<engine::TextMeasurer> measurer_ = engine::defaultTextMeasurer();
