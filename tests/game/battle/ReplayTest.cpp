@@ -71,15 +71,20 @@ protected:
     // A replay of the text in a game of its own, run to the recorded end (bounded).
     struct Replay
     {
-        explicit Replay(const std::string& text) : folder("replay-run")
+        // `step`: asked before every frame, as the recorded game's test player was.
+        explicit Replay(const std::string& text, const std::function<void(screenGame&)>& step = {})
+            : folder("replay-run")
         {
             EXPECT_TRUE(engine::writeFileAtomic(folder.path() / "in.json", text));
             std::filesystem::create_directories(folder.path() / "documents");
             game = std::make_unique<test::HeadlessBattle>(folder.path() / "documents", 1, "", [&](App& app) {
                 prepared = prepareReplay(app, folder.path() / "in.json", folder.path() / "documents");
             });
-            if (prepared)
-                done = game->runUntil([&] { return game->app.recording.replayDone; }, kMostFrames + 2000);
+            const auto ran = [&] {
+                if (step && game->battle()) step(*game->battle());
+                return game->app.recording.replayDone;
+            };
+            if (prepared) done = game->runUntil(ran, kMostFrames + 2000);
         }
         App& app() { return game->app; }
 
@@ -153,6 +158,44 @@ TEST_F(ReplayTest, AChangedRecordSaysWhereTheReplayFirstDiffers)
         EXPECT_TRUE(
             log.contains("replay: first differs from the record at frame " + std::to_string(c.frame)));
     }
+}
+
+// A scripted map's event adds its own kind of command once the map is loaded; the replay hands
+// each command to the battle just before its frame, when the kind is there.
+TEST_F(ReplayTest, ACommandOfAKindAddedOnceTheMapIsLoadedReplaysAtItsFrame)
+{
+    const auto addMark = [](screenGame& b) {
+        if (!b.loaded() || hasCommandKind(b, "mark")) return;
+        addCommandKind(b, "mark", [](screenGame& battle, const BattleCommand&) {
+            for (const auto& n : battle.nodes)
+                if (Hive* h = screenGame::asHive(n.get())) h->bp += 7;
+        });
+    };
+    test::TestFolder folder("replay-late-kind");
+    const std::filesystem::path file = folder.path() / "late.json";
+    {
+        test::HeadlessBattle game(folder.path(), 5, "map37",
+                                  [&](App& app) { app.recording.recordTo = file; });
+        bool marked = false;
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                screenGame* b = game.battle();
+                if (!b) return false;
+                addMark(*b);
+                if (!marked && b->battleFrames >= 100) {
+                    issueCommand(*b, "mark", "");
+                    marked = true;
+                }
+                return b->battleFrames >= 240;
+            },
+            kMostFrames));
+    }
+    const std::string text = engine::readWholeFile(file).value_or("");
+    ASSERT_NE(text.find("\"mark\""), std::string::npos) << "the command is in the record";
+    Replay replay(text, addMark);
+    ASSERT_TRUE(replay.prepared && replay.done);
+    EXPECT_TRUE(replayMatched(replay.app())) << testing::PrintToString(replayReport(replay.app()));
+    EXPECT_FALSE(log.contains("refused")) << testing::PrintToString(log.lines());
 }
 
 TEST_F(ReplayTest, AFileThatIsNoRecordIsRefusedWithALineAndNothingIsPlayed)
