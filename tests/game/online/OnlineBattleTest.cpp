@@ -5,6 +5,7 @@
 
 #include "OnlineGames.h"
 #include "game/battle/hives/Hive.h"
+#include "game/battle/play/FrameLoop.h"
 #include "game/battle/play/SendCommand.h"
 #include "game/battle/squads/Squad.h"
 #include "game/online/Lockstep.h"
@@ -134,6 +135,15 @@ struct Player
     }
 };
 
+// The battle line's map, frames and seconds.
+std::string lineWithoutResult(const App& app)
+{
+    std::string line = battleLine(app);
+    const std::size_t at = line.find(" result=");
+    if (at != std::string::npos) line.erase(at, line.find(' ', at + 1) - at);
+    return line;
+}
+
 // The suite plays the first seconds of each battle; OD_ONLINE_FRAMES=N plays N frames (or to the
 // end) by hand.
 long long framesOr(long long suite)
@@ -213,7 +223,7 @@ protected:
             };
         }
         const auto over = [&](const Player& p) {
-            return p.game->app.battleDecided() || p.game->battle()->battleFrames >= frames;
+            return battleEnded(*p.game->battle()) || p.game->battle()->battleFrames >= frames;
         };
         const bool ended = until(
             [&] {
@@ -242,9 +252,14 @@ protected:
                 ASSERT_EQ(state, other->second) << "game " << i << " differs at frame " << frame;
             }
             EXPECT_GE(compared, 10) << "game " << i;
-            if (first.game->app.battleDecided() || players[i].game->app.battleDecided())
-                EXPECT_EQ(battleLine(first.game->app), battleLine(players[i].game->app));
+            if (battleEnded(*first.game->battle()) || battleEnded(*players[i].game->battle()))
+                EXPECT_EQ(lineWithoutResult(first.game->app), lineWithoutResult(players[i].game->app));
         }
+        // Each game's result is its own player's: one won, the others lost.
+        int wins = 0;
+        for (const Player& p : players)
+            wins += battleLine(p.game->app).find("result=win") != std::string::npos;
+        if (battleEnded(*first.game->battle())) EXPECT_EQ(wins, 1);
         // Turns of the battle before, still under way when the next one opened, are refused.
         EXPECT_EQ(log.count("lies outside its turn"), 0u);
         EXPECT_EQ(log.count("is not in the battle"), 0u);
