@@ -27,6 +27,9 @@ constexpr int kHashFrames = 24;
 constexpr int kCatchUpFrames = 4;
 constexpr double kMostOwedFrames = 48;
 constexpr std::size_t kFixedValues = 3; // from, to, hash
+// A wait makes the input delay a frame longer, at most once a second; this long without one makes
+// it a frame shorter, down to the setting's.
+constexpr double kLongerAfterMs = 1000, kShorterAfterMs = 30000;
 constexpr long long kNever = std::numeric_limits<long long>::max();
 
 std::string commandLine(const BattleCommand& c)
@@ -73,7 +76,7 @@ struct Peer
 class Lockstep : public std::enable_shared_from_this<Lockstep>
 {
 public:
-    Lockstep(screenGame& battle, int delay) : battle_(battle), delay_(delay) {}
+    Lockstep(screenGame& battle, int delay) : battle_(battle), leastDelay_(delay), delay_(delay) {}
 
     void addPeer(int side, const std::string& name) { peers_.emplace(side, Peer{name}); }
     // The client's handler of a leaving actor before the battle's, called first and put back after.
@@ -133,6 +136,9 @@ public:
     {
         screenGame& b = battle_;
         const double now = b.runtime().systemTimer();
+        // The turns that came, now rather than at the client's next service: a turn late by up to
+        // its 100 ms would make every game wait.
+        serviceClient();
         if (!started_) {
             // Frames 1..delay can hold no local command: the first turn covers them at once.
             started_ = true;
@@ -150,8 +156,10 @@ public:
             afterFrame();
         }
         if (waiting) {
-            // The room waits together: what this game could not run is not owed beyond a frame.
-            owed_ = std::min(owed_, 1.0);
+            // The room waits together: a frame this game could not run is not owed. A game that
+            // began its battle first so falls back behind the turns of the others instead of
+            // running into their edge again and again.
+            owed_ = 0;
             ++counts_.platformFramesWaited;
             if (!waitingSince_) waitingSince_ = now;
         } else {
@@ -159,12 +167,43 @@ public:
         }
         if (b.battleFrames + delay_ - sentTo_ >= kTurnFrames && now - sentAt_ >= 1.5 * engine::kFrameMs)
             sendTurn(now);
+        adaptDelay(now, waiting && waitsForLateTurns());
         showWaitLine(now);
     }
 
     const LockstepCounts& counts() const { return counts_; }
 
 private:
+    // A game waits for another's turns when that game's input delay is shorter than the time its
+    // turns take; the network is taken as alike both ways, so each game makes its own delay longer
+    // while it waits, and the others' waits for its turns end too. A shorter delay never stamps a
+    // command into frames a sent turn has covered.
+    void adaptDelay(double now, bool waiting)
+    {
+        int wanted = delay_;
+        if (waiting) lastWaitAt_ = now;
+        if (waiting && now - delayChangedAt_ >= kLongerAfterMs) wanted = delay_ + 1;
+        if (!waiting && now - lastWaitAt_ >= kShorterAfterMs && now - delayChangedAt_ >= kShorterAfterMs)
+            wanted = delay_ - 1;
+        wanted = std::clamp(wanted, leastDelay_, kHighestDelay);
+        wanted = static_cast<int>(std::max<long long>(wanted, sentTo_ - battle_.battleFrames));
+        if (wanted != delay_) {
+            engine::log("online: input delay " + std::to_string(wanted) + " frames");
+            delay_ = wanted;
+            delayChangedAt_ = now;
+        }
+        battle_.commands.inputDelay = delay_;
+    }
+
+    // A wait for a game that has not begun its battle (still loading) says nothing of the network.
+    bool waitsForLateTurns() const
+    {
+        const long long next = battle_.battleFrames + 1;
+        return std::any_of(peers_.begin(), peers_.end(), [next](const auto& p) {
+            return !p.second.left && p.second.covered > 0 && p.second.covered < next;
+        });
+    }
+
     bool ready(long long frame) const
     {
         return std::all_of(peers_.begin(), peers_.end(),
@@ -213,7 +252,7 @@ private:
         App& app = battle_.app();
         Turn turn;
         turn.from = sentTo_ + 1;
-        turn.to = battle_.battleFrames + delay_;
+        turn.to = std::max(sentTo_, battle_.battleFrames + delay_);
         turn.hash = std::move(hashToSend_);
         // Commands issued since the last frame ran are for a frame past this turn's.
         const auto later = std::stable_partition(outgoing_.begin(), outgoing_.end(),
@@ -227,6 +266,14 @@ private:
         if (!app.client || !app.client->isJoinedToRoom()) return;
         for (const wire::Content& content : encodeTurn(turn))
             app.client->raiseEvent(EVENT_GAME_TURN, content, false);
+        serviceClient();
+    }
+
+    void serviceClient()
+    {
+        // A service may end the battle's hold on the lockstep (the room left, a new client).
+        const std::shared_ptr<Lockstep> hold = shared_from_this();
+        if (App& app = battle_.app(); app.client) app.client->service();
     }
 
     void showWaitLine(double now)
@@ -258,7 +305,11 @@ private:
     }
 
     screenGame& battle_;
-    const int delay_;
+    // The setting's delay, and the one in use: more when the other players' turns come late, so that
+    // the local turns reach them before they need them.
+    const int leastDelay_;
+    int delay_;
+    double delayChangedAt_ = 0, lastWaitAt_ = 0;
     std::map<int, Peer> peers_;
     std::vector<BattleCommand> outgoing_;
     long long sentTo_ = 0;

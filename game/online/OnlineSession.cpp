@@ -44,7 +44,8 @@ bool takesText(const RoomFields& room, const std::string& key, const std::string
     return text.size() <= kMaxHostBytes;
 }
 
-// One property: true when it was taken, removed by null, or is not one that is copied.
+// One property: true when it was taken, removed by null, is not one that is copied, or was
+// reported already.
 bool copyOne(RoomFields& room, const std::string& key, const wire::Value& value, const Rules& rules)
 {
     const bool removed = std::holds_alternative<std::monostate>(value);
@@ -58,18 +59,17 @@ bool copyOne(RoomFields& room, const std::string& key, const wire::Value& value,
             return false;
         return true;
     }
+    // A side's set-up that is not taken is reported here, with why.
     if (const std::optional<int> side = sideOfSetupKey(key)) {
         const auto* text = std::get_if<std::string>(&value);
-        std::string why;
-        if (removed) {
+        std::string why = "not a text";
+        if (removed)
             room.sides.erase(*side);
-        } else if (const std::optional<SideSetup> setup =
-                       text ? parseSideSetup(*text, rules, &why) : std::nullopt) {
+        else if (const std::optional<SideSetup> setup =
+                     text ? parseSideSetup(*text, rules, &why) : std::nullopt)
             room.sides[*side] = *setup;
-        } else {
-            say("room property " + key + ": " + (text ? why : "not a text"));
-            return false;
-        }
+        else
+            say("room property " + key + " is not a side's set-up (" + why + "); ignored");
         return true;
     }
     if (key == "playerCount") {

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kFirstSide = 1, kLastSide = 8;
 constexpr double kMaxSkill = 1000;
-// A side's seed when the room gives none: the same on every game, so they still agree.
+// The battle's seed when the room gives none: the same on every game, so they still agree.
 constexpr std::int64_t kFallbackSeed = 1;
 
 void say(const std::string& line)
@@ -39,6 +39,13 @@ bool isSkillName(const std::string& name)
     return !name.empty() && name.size() <= 32 && std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
     });
+}
+
+// The rules as built, before any battle recoloured a row.
+const Rules& builtRules()
+{
+    static const Rules rules;
+    return rules;
 }
 
 } // namespace
@@ -84,7 +91,7 @@ std::optional<SideSetup> parseSideSetup(const std::string& text, const Rules& ru
     const nlohmann::json skills = j.value("skills", nlohmann::json::object());
     if (!skills.is_object()) return fail("skills are not an object");
     for (const auto& [name, value] : skills.items()) {
-        if (!isSkillName(name)) return fail("a skill name is not one");
+        if (!isSkillName(name)) return fail("a skill without a proper name");
         if (!inRange(value, -kMaxSkill, kMaxSkill))
             return fail("skill " + name + " is not a sensible number");
         setup.skills[name] = value.get<double>();
@@ -94,7 +101,7 @@ std::optional<SideSetup> parseSideSetup(const std::string& text, const Rules& ru
 
 SideSetup defaultSideSetup(int side)
 {
-    static const Rules rules; // the rules as built, before any battle recoloured a row
+    const Rules& rules = builtRules();
     SideSetup setup;
     if (const auto row = rules.game_prms.find(side); row != rules.game_prms.end()) {
         if (const auto light = row->second.find("light"); light != row->second.end())
@@ -136,7 +143,7 @@ void applyRoomSetup(screenGame& b)
     b.random.reseed(b.seed);
 
     // Every colour row from the room or the rules, none from this game's profile or an earlier battle.
-    static const Rules rules;
+    const Rules& rules = builtRules();
     for (std::size_t i = 0; i < app.rules.gid_stats.size(); ++i) {
         app.rules.gid_stats[i].hue = rules.gid_stats[i].hue;
         app.rules.gid_stats[i].saturation = rules.gid_stats[i].saturation;

@@ -35,6 +35,7 @@ struct BattleRecording
     std::vector<std::string> differingParts;
     int hashesChecked = 0;
     bool replayStarted = false, replayDone = false;
+    std::size_t commandsScheduled = 0; // recorded commands handed to the battle so far
 };
 
 void installRecording(screenGame& battle);

@@ -71,9 +71,22 @@ void restoreRoom(App& app, const nlohmann::json& room)
     }
 }
 
+// The recorded commands of the next frame go to the battle just before it: some kinds have their
+// applier only once the map is loaded (a scripted map's own).
+void scheduleNextFrame(BattleRecording& rec, screenGame& b)
+{
+    const std::vector<BattleCommand>& commands = rec.replay->commands;
+    for (; rec.commandsScheduled < commands.size(); ++rec.commandsScheduled) {
+        const BattleCommand& c = commands[rec.commandsScheduled];
+        if (c.frame > b.battleFrames + 1) break;
+        scheduleCommand(b, c);
+    }
+}
+
 void replayFrame(BattleRecording& rec, screenGame& b)
 {
     if (rec.replayDone) return;
+    scheduleNextFrame(rec, b);
     if (b.battleFrames % kStateHashEveryFrames == 0) checkHash(rec, b);
     if (!battleEnded(b) && b.battleFrames < recordedEndFrame(*rec.replay)) return;
     rec.replayDone = true;
@@ -123,7 +136,7 @@ void replayBattle(screenGame& battle)
     battle.seed = rec.replay->seed;
     battle.random.reseed(battle.seed);
     if (rec.replay->online) restoreRoom(battle.app(), rec.replay->room);
-    for (const BattleCommand& c : rec.replay->commands) scheduleCommand(battle, c);
+    scheduleNextFrame(rec, battle);
     addFrameObserver(battle, [&rec](screenGame& b) { replayFrame(rec, b); });
 }
 

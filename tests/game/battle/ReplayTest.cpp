@@ -6,11 +6,11 @@
 #include "engine/files/AtomicFile.h"
 #include "engine/files/Json.h"
 #include "game/battle/hives/Hive.h"
-#include "game/battle/play/SendCommand.h"
 #include "game/battle/replay/Replayer.h"
 #include "game/battle/squads/Squad.h"
 #include "support/HeadlessBattle.h"
 #include "support/TestFolder.h"
+#include "support/TestPlayer.h"
 
 #include <gmock/gmock.h>
 #include <unistd.h>
@@ -19,18 +19,6 @@ namespace game {
 namespace {
 
 constexpr long long kMostFrames = 24 * 60 * 6;
-
-// A player beside the computer: every idle squad of the player's side on a hive goes to the
-// nearest hive it can reach that the side does not own.
-void sendIdleSquads(screenGame& b)
-{
-    const std::vector<std::shared_ptr<Squad>> squads = b.units; // sends add stay-behind squads
-    for (const auto& s : squads) {
-        if (s->dead || s->gid != b.player_gid || s->act != "idle" || !screenGame::asHive(s->hive.get()))
-            continue;
-        if (Hive* target = b.getNearestReachableHive(*s->hive, s->gid, false)) issueSend(b, *s, *target);
-    }
-}
 
 class ReplayTest : public testing::Test
 {
@@ -51,7 +39,7 @@ protected:
         game.runUntil(
             [&] {
                 screenGame* b = game.battle();
-                if (b && b->battleFrames != last && b->battleFrames % 48 == 0) sendIdleSquads(*b);
+                if (b && b->battleFrames != last && b->battleFrames % 48 == 0) test::sendIdleSquads(*b);
                 if (b) last = b->battleFrames;
                 return game.ended();
             },
@@ -71,15 +59,20 @@ protected:
     // A replay of the text in a game of its own, run to the recorded end (bounded).
     struct Replay
     {
-        explicit Replay(const std::string& text) : folder("replay-run")
+        // `step`: asked before every frame, as the recorded game's test player was.
+        explicit Replay(const std::string& text, const std::function<void(screenGame&)>& step = {})
+            : folder("replay-run")
         {
             EXPECT_TRUE(engine::writeFileAtomic(folder.path() / "in.json", text));
             std::filesystem::create_directories(folder.path() / "documents");
             game = std::make_unique<test::HeadlessBattle>(folder.path() / "documents", 1, "", [&](App& app) {
                 prepared = prepareReplay(app, folder.path() / "in.json", folder.path() / "documents");
             });
-            if (prepared)
-                done = game->runUntil([&] { return game->app.recording.replayDone; }, kMostFrames + 2000);
+            const auto ran = [&] {
+                if (step && game->battle()) step(*game->battle());
+                return game->app.recording.replayDone;
+            };
+            if (prepared) done = game->runUntil(ran, kMostFrames + 2000);
         }
         App& app() { return game->app; }
 
@@ -153,6 +146,44 @@ TEST_F(ReplayTest, AChangedRecordSaysWhereTheReplayFirstDiffers)
         EXPECT_TRUE(
             log.contains("replay: first differs from the record at frame " + std::to_string(c.frame)));
     }
+}
+
+// A scripted map's event adds its own kind of command once the map is loaded; the replay hands
+// each command to the battle just before its frame, when the kind is there.
+TEST_F(ReplayTest, ACommandOfAKindAddedOnceTheMapIsLoadedReplaysAtItsFrame)
+{
+    const auto addMark = [](screenGame& b) {
+        if (!b.loaded() || hasCommandKind(b, "mark")) return;
+        addCommandKind(b, "mark", [](screenGame& battle, const BattleCommand&) {
+            for (const auto& n : battle.nodes)
+                if (Hive* h = screenGame::asHive(n.get())) h->bp += 7;
+        });
+    };
+    test::TestFolder folder("replay-late-kind");
+    const std::filesystem::path file = folder.path() / "late.json";
+    {
+        test::HeadlessBattle game(folder.path(), 5, "map37",
+                                  [&](App& app) { app.recording.recordTo = file; });
+        bool marked = false;
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                screenGame* b = game.battle();
+                if (!b) return false;
+                addMark(*b);
+                if (!marked && b->battleFrames >= 100) {
+                    issueCommand(*b, "mark", "");
+                    marked = true;
+                }
+                return b->battleFrames >= 240;
+            },
+            kMostFrames));
+    }
+    const std::string text = engine::readWholeFile(file).value_or("");
+    ASSERT_NE(text.find("\"mark\""), std::string::npos) << "the command is in the record";
+    Replay replay(text, addMark);
+    ASSERT_TRUE(replay.prepared && replay.done);
+    EXPECT_TRUE(replayMatched(replay.app())) << testing::PrintToString(replayReport(replay.app()));
+    EXPECT_FALSE(log.contains("refused")) << testing::PrintToString(log.lines());
 }
 
 TEST_F(ReplayTest, AFileThatIsNoRecordIsRefusedWithALineAndNothingIsPlayed)

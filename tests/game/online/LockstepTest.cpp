@@ -51,17 +51,24 @@ TEST(TurnEventTest, TurnsGoAsOneEventOrSeveralWhenTheirCommandsDoNotFitOne)
 
 TEST(TurnEventTest, ContentThatIsNoTurnIsRefused)
 {
+    // [from, to, hash] and then the command lines.
+    const auto turn = [](wire::Value from, std::int64_t to, std::vector<wire::Value> rest = {}) {
+        wire::Content c{std::move(from), to, std::string()};
+        c.insert(c.end(), rest.begin(), rest.end());
+        return c;
+    };
     const std::vector<wire::Content> bad{
         {},
         {std::int64_t{1}, std::int64_t{2}},
-        {std::string("1"), std::int64_t{2}, std::string()},
-        {std::int64_t{0}, std::int64_t{2}, std::string()},                            // no frame 0
-        {std::int64_t{5}, std::int64_t{3}, std::string()},                            // ends before it starts
-        {std::int64_t{1}, std::int64_t{2}, std::string(), std::int64_t{4}},           // commands not a text
-        {std::int64_t{1}, std::int64_t{2}, std::string(), std::string("1 0 send")},   // no text field
-        {std::int64_t{1}, std::int64_t{2}, std::string(), std::string("x 0 send a")}, // frame not a number
-        {std::int64_t{1}, std::int64_t{2}, std::string(), std::string("1 0  a")},     // no kind
-        {std::int64_t{1}, std::int64_t{2}, std::string(), std::string("\n1 0 send a")}, // an empty line
+        turn(std::string("1"), 2),
+        {std::int64_t{1}, std::int64_t{2}, std::int64_t{0}}, // the hash not a text
+        turn(std::int64_t{0}, 2),                            // no frame 0
+        turn(std::int64_t{5}, 3),                            // ends before it starts
+        turn(std::int64_t{1}, 2, {std::int64_t{4}}),         // commands not a text
+        turn(std::int64_t{1}, 2, {std::string("1 0 send")}), // no text field
+        turn(std::int64_t{1}, 2, {std::string("x 0 send a")}),
+        turn(std::int64_t{1}, 2, {std::string("1 0  a")}),       // no kind
+        turn(std::int64_t{1}, 2, {std::string("\n1 0 send a")}), // an empty line
     };
     for (std::size_t i = 0; i < bad.size(); ++i) {
         std::string why;
@@ -69,8 +76,8 @@ TEST(TurnEventTest, ContentThatIsNoTurnIsRefused)
         EXPECT_FALSE(why.empty()) << "case " << i;
     }
     std::string why;
-    const std::optional<Turn> sound = decodeTurn(
-        {std::int64_t{1}, std::int64_t{2}, std::string(), std::string("2 0 send 1xl1x1VS3/full")}, why);
+    const std::optional<Turn> sound =
+        decodeTurn(turn(std::int64_t{1}, 2, {std::string("2 0 send 1xl1x1VS3/full")}), why);
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->commands, (std::vector<BattleCommand>{{2, 0, 0, "send", "1xl1x1VS3/full"}}));
 }

@@ -174,6 +174,13 @@ protected:
             return a.battle() && b.battle() && a.battle()->loaded() && b.battle()->loaded();
         })) << "both players open the battle";
     }
+    // As openOnlineBattle, then both battles running (their loading windows closed).
+    void startOnlineBattle(OnlineGame& a, OnlineGame& b, const std::string& domain)
+    {
+        openOnlineBattle(a, b, domain);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(until([&] { return !a.battle()->pause && !b.battle()->pause; })) << "both battles start";
+    }
     // A bare client of the relay (no game), serviced with the games.
     testsupport::TestClient& addClient(const std::string& name)
     {

@@ -23,10 +23,9 @@ TEST_F(OnlinePauseMenuTest, TheBattleRunsOnUnderTheMenuWhoseExitLeavesTheRoomFor
     ASSERT_TRUE(relay.started());
     test::OnlineGame& a = add("a");
     test::OnlineGame& b = add("b");
-    openOnlineBattle(a, b, "toxic");
+    startOnlineBattle(a, b, "toxic");
     if (HasFatalFailure()) return;
     const std::shared_ptr<screenGame> battle = a.battle();
-    ASSERT_TRUE(until([&] { return !battle->pause; })) << "the battle starts";
     BattleHud& hud = battle->hud;
 
     a.touch(*hud.option_menu_btn);
@@ -65,10 +64,9 @@ TEST_F(OnlinePauseMenuTest, TheHelpWindowLeavesAnOnlineBattleRunning)
     ASSERT_TRUE(relay.started());
     test::OnlineGame& a = add("a");
     test::OnlineGame& b = add("b");
-    openOnlineBattle(a, b, "jungle");
+    startOnlineBattle(a, b, "jungle");
     if (HasFatalFailure()) return;
     const std::shared_ptr<screenGame> battle = a.battle();
-    ASSERT_TRUE(until([&] { return !battle->pause; })) << "the battle starts";
     a.touch(*battle->hud.option_help_btn);
     EXPECT_FALSE(battle->pause);
     const long long openedAt = battle->battleFrames;

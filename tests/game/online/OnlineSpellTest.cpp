@@ -42,9 +42,8 @@ TEST_F(OnlineSpellTest, AKeyCastStrikesAlikeOnBothGamesWithTheCastersPower)
     test::OnlineGame& b = add("b");
     // A's strike is upgraded twice: 40 instead of 20.
     login_obj_set_item_lvl(a.app.login_obj, "strike_power_pts", 2);
-    openOnlineBattle(a, b, "toxic");
+    startOnlineBattle(a, b, "toxic");
     if (HasFatalFailure()) return;
-    for (test::OnlineGame* g : {&a, &b}) ASSERT_TRUE(until([&] { return !g->battle()->pause; }));
     screenGame& battleA = *a.battle();
     ASSERT_DOUBLE_EQ(battleA.spells.find("strike")->power, 40);
     ASSERT_DOUBLE_EQ(b.battle()->spells.find("strike")->power, 20);

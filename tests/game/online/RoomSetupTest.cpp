@@ -50,11 +50,8 @@ TEST_F(RoomSetupTest, TwoPlayersOfDifferentProfilesBuildTheBattleTheRoomSetsUp)
 TEST_F(RoomSetupTest, ABrokenOrMissingSetUpIsLoggedAndFallsBackAlike)
 {
     ASSERT_TRUE(relay.started());
-    testsupport::TestClient& x = addClient("x");
-    x->connectToRegion("EU");
-    ASSERT_TRUE(until([&] { return x->isInLobby(); }));
-    x->createRoom("x", {});
-    ASSERT_TRUE(until([&] { return x->isJoinedToRoom(); }));
+    testsupport::TestClient& x = clientInOwnRoom("x");
+    ASSERT_FALSE(HasFailure());
     test::OnlineGame& c = add("c");
     const std::vector<std::string> fit = mapsWithEverySide(c.app, "toxic", {1, 2});
     ASSERT_FALSE(fit.empty());
@@ -76,7 +73,8 @@ TEST_F(RoomSetupTest, ABrokenOrMissingSetUpIsLoggedAndFallsBackAlike)
     ASSERT_TRUE(until([&] { return c.battle() && c.battle()->loaded(); }));
     const auto battle = c.battle();
     EXPECT_GE(log.count("room property seed has a value that is not taken"), 1u);
-    EXPECT_GE(log.count("room property side2: not a JSON object"), 1u);
+    EXPECT_GE(log.count("room property side2 is not a side's set-up (not a JSON object); ignored"), 1u);
+    EXPECT_EQ(log.count("room property side2 has a value"), 0u) << "one line says why";
     EXPECT_EQ(log.count("online battle: the room gives no seed; playing seed 1"), 1u);
     EXPECT_EQ(log.count("online battle: the room gives no set-up for side 2; the rules' own"), 1u);
     EXPECT_EQ(battle->seed, 1u);
@@ -104,7 +102,7 @@ TEST(SideSetupText, ReadsWhatItWritesAndRefusesWhatNoSetUpHolds)
              {R"({"light":"zz9","hue":0,"saturation":0})", "light is not a unit type"},
              {R"({"hue":400,"saturation":0})", "hue is not within 0..360"},
              {R"({"hue":10})", "saturation is not within 0..4"},
-             {R"({"hue":1,"saturation":1,"skills":{"../x":1}})", "a skill name is not one"},
+             {R"({"hue":1,"saturation":1,"skills":{"../x":1}})", "a skill without a proper name"},
              {R"({"hue":1,"saturation":1,"skills":{"dmg_light":1e9}})",
               "skill dmg_light is not a sensible number"},
          }) {

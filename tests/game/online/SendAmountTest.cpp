@@ -52,11 +52,9 @@ TEST_F(SendAmountTest, EverySendSplitsByItsSendersOptionOnBothGames)
     ASSERT_TRUE(relay.started());
     test::OnlineGame& a = add("a");
     test::OnlineGame& b = add("b");
-    openOnlineBattle(a, b, "toxic");
+    startOnlineBattle(a, b, "toxic");
     if (HasFatalFailure()) return;
     test::OnlineGame* games[] = {&a, &b};
-    for (test::OnlineGame* g : games)
-        ASSERT_TRUE(until([&] { return !g->battle()->pause; })) << "the battle starts";
     // A sends whole squads, B halves: A taps the sending option over to "full".
     ASSERT_FALSE(a.app.login_obj.option_sent);
     a.touch(*a.battle()->hud.option_sent_btn);

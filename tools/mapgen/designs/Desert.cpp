@@ -26,7 +26,7 @@ void map10(MapBuilder& b)
     b.prop("train", {0, 140});
     b.prop("cannon", {640, 140}, 1.5);
     b.mirrorX({});
-    b.start(2, b.twin(home), 20);
+    b.start(2, b.twin(home), 17);
 }
 
 // Oasis: the fogged oasis in the middle holds three hives behind two gates; the camps face each

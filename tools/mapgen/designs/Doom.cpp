@@ -111,9 +111,9 @@ void map49(MapBuilder& b)
     b.start(2, throne, 49);
 }
 
-// Last Stand: the player's keep in the middle, enemy camps in all four corners. The champion
-// of the north-western camp comes down the ridge road under the player's guns; the eastern
-// camps send a lesser host.
+// Last Stand: the player's keep in the middle, enemy camps in three corners. The champion of
+// the north-western camp comes down the ridge road under the player's guns; the eastern camps
+// send a lesser host.
 void map50(MapBuilder& b)
 {
     const auto lair = b.hive({220, 260}, "control");

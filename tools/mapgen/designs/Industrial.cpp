@@ -55,7 +55,7 @@ void map35(MapBuilder& b)
     b.turn({});
     b.road(signal, b.twin(crane));
     b.road(crane, b.twin(signal));
-    b.start(2, b.twin(home), 1);
+    b.start(2, b.twin(home), 12);
     b.start(2, b.twin(depot), 1);
 }
 
@@ -79,7 +79,7 @@ void map38(MapBuilder& b)
     b.path({yard, doorS, furnaceS});
     b.path({air, mill, yard});
     b.start(1, home, 70);
-    for (const auto& hive : {yard, air, mill, centre, furnaceS}) b.start(1, hive, 40);
+    for (const auto& hive : {yard, air, mill, centre, furnaceS}) b.start(1, hive, 50);
     b.prop("oilpump", {220, 170});
     b.mirrorX({});
     b.roomOn({doorN, b.bare({760, 160}), b.bare({1288, 160}), b.twin(doorN), b.bare({1288, 440}),
@@ -111,7 +111,7 @@ void map39(MapBuilder& b)
     for (const auto& hive : {tank, pump, still, boiler, hub, drain}) b.start(1, hive, 66);
     b.prop("cannon", {330, 420}, 1.5);
     b.mirrorX({});
-    b.start(2, b.twin(home), 5);
+    b.start(2, b.twin(home), 20);
     b.start(2, b.twin(boiler), 5);
 }
 

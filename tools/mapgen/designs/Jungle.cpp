@@ -26,15 +26,16 @@ void map11(MapBuilder& b)
     b.road(south, join);
     b.road(join, middle);
     b.road(north, back);
-    b.start(1, home);
+    b.start(1, home, 32);
     b.prop("cloud", {0, 140});
     b.mirrorX({});
-    b.start(2, b.twin(home), 10);
+    b.start(2, b.twin(home), 8);
 }
 
 // Riverbank: the river splits the map; the ford in the north is a road, the south crossing a
-// bridge that only the holder of the ford hive keeps up. Air and heavy hives appear. The enemy's
-// squad is a little smaller.
+// bridge that only the holder of the ford hive keeps up. Air and heavy hives appear. The player
+// also holds the camp on its bank, so the enemy's first rush finds it taken; the enemy lands with
+// one bigger squad.
 void map1(MapBuilder& b)
 {
     const auto home = b.hive({240, 560});
@@ -51,9 +52,10 @@ void map1(MapBuilder& b)
     b.path({camp, north, ford});
     b.road(camp, south);
     b.start(1, home);
+    b.start(1, camp, 10);
     b.prop("cloud", {0, 120});
     b.mirrorX({});
-    b.start(2, b.twin(home), 12);
+    b.start(2, b.twin(home), 24);
     b.bridge(ford, south, b.twin(south));
 }
 
@@ -77,7 +79,7 @@ void map2(MapBuilder& b)
     b.path({ring[0], east, glade, west, ring[6]});
     b.road(ring[3], glade);
     b.road(ring[9], glade);
-    b.start(1, ring[6]);
+    b.start(1, ring[6], 29);
     b.start(2, ring[10], 16);
     b.start(3, ring[2], 12);
     b.prop("hely", {800, 760});
@@ -99,7 +101,7 @@ void map4(MapBuilder& b)
     b.path({east, glade, south});
     b.path({glade, heavy, middle});
     b.road(east, top);
-    b.start(1, home, 28);
+    b.start(1, home, 32);
     b.mirrorX({{1, 2}});
     const auto heavyEast = b.twin(heavy);
     b.mirrorY({{1, 3}, {2, 4}});
@@ -134,7 +136,7 @@ void map7(MapBuilder& b)
     const auto top = b.bare({1024, 440});
     b.turn();
     b.roomOn({gate, top, b.twin(gate), b.twin(top)});
-    b.start(1, camp, 6);
+    b.start(1, camp, 12);
     b.prop("cloud", {0, 130});
 }
 

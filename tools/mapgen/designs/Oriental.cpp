@@ -28,7 +28,7 @@ void map17(MapBuilder& b)
     b.road(alley, shop);
     b.road(steps, shop);
     b.start(1, home, 60);
-    for (const auto& hive : {bath, tea, shop, shrine}) b.start(1, hive, 25);
+    for (const auto& hive : {bath, tea, shop, shrine}) b.start(1, hive, 35);
     b.mirrorX({});
     b.road(shrine, b.twin(shrine));
     b.start(2, b.twin(home), 12);
@@ -89,7 +89,7 @@ void map27(MapBuilder& b)
     b.bridge(west, pathW, pond);
     b.bridge(east, pathE, pond);
     b.start(1, home, 70);
-    for (const auto& hive : {west, east, farW, farE, flankW}) b.start(1, hive, 40);
+    for (const auto& hive : {west, east, farW, farE, flankW}) b.start(1, hive, 48);
     b.mirrorY({});
     b.start(2, b.twin(home), 3);
     b.start(2, b.twin(east), 3);

@@ -128,7 +128,7 @@ void map44(MapBuilder& b)
     b.bridge(bay, b.twin(north), north);
     b.start(1, home, 65);
     for (const auto& hive : {south, north, cape, bay, b.twin(south), b.twin(north)}) b.start(1, hive, 35);
-    b.start(2, b.twin(home), 4);
+    b.start(2, b.twin(home), 10);
     b.start(2, b.twin(cape), 4);
 }
 

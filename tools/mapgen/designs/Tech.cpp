@@ -129,7 +129,7 @@ void map23(MapBuilder& b)
     b.bridge(edgeN, edgeN, b.twin(edgeN));
     b.bridge(edgeS, pier, b.twin(pier));
     b.bridge(b.twin(edgeS), edgeS, b.twin(edgeS));
-    b.start(2, b.twin(home), 1);
+    b.start(2, b.twin(home), 5);
     b.start(2, b.twin(air), 1);
 }
 

@@ -30,7 +30,7 @@ void map6(MapBuilder& b)
     const auto top = b.bare({1024, 660});
     b.mirrorX({});
     b.roomOn({gate, top, b.twin(gate), b.bare({1024, 960})});
-    b.start(2, b.twin(home), 25);
+    b.start(2, b.twin(home), 20);
 }
 
 // Drain Channels: three lanes split by channels; the lane hives in the middle raise bridges
