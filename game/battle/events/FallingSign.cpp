@@ -128,7 +128,8 @@ void FallingSign::tapWhenTold()
 {
     auto b = battle.lock();
     const BattleNode* one = b ? b->node("1") : nullptr;
-    if (!fallen && one && one->gid != 0 && hivesShareASide(*b)) tap();
+    // As the player's tap does: a command, so that a recording of the battle holds it.
+    if (!fallen && one && one->gid != 0 && hivesShareASide(*b)) issueCommand(*b, "sign", "tap");
 }
 
 void FallingSign::tap()

@@ -54,8 +54,12 @@ void installHudHooks(screenGame& battle);
 
 // World layer.
 // Keeps the world on the screen: no gap at the left or right edge (a world narrower than the
-// screen sits at x = 0), centred vertically when lower than the screen, else no gap above or below.
+// screen sits at x = 0), at most centred vertically when lower than the screen, else no gap above;
+// below, the world's bottom edge may rise to the top of the bottom band.
 void fitScreen(screenGame& battle);
+// The height of the band along the bottom edge that the spell bar and the counters take (none in
+// the editor, whose counters stand at the top).
+double hudBottomBand(const screenGame& battle);
 // The zoom option's scale: the whole world visible (on) or the screen filled (off); then the clamps.
 void applyZoom(screenGame& battle);
 // The first view of a battle: the zoom option's scale and, when the world does not fit, the

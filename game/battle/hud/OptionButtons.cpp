@@ -165,7 +165,7 @@ void lineUpHudCounters(screenGame& b)
     }
     // Hints stand above the spell bar and the counters, which the strip would cover (a refused
     // spell's line would hide the very badge that flashes).
-    if (b.app().hints) b.app().hints->setBottomGap(b.editor ? 0 : 44 * sg);
+    if (b.app().hints) b.app().hints->setBottomGap(hudBottomBand(b));
 }
 
 } // namespace game

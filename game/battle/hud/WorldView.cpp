@@ -9,6 +9,7 @@
 #include "game/shell/App.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace game {
 
@@ -21,13 +22,12 @@ void fitScreen(screenGame& b)
     const double s = world.xScale;
     if (world.x < W - screenGame::kWorldWidth * s) world.x = W - screenGame::kWorldWidth * s;
     if (world.x > 0) world.x = 0;
+    // The world's bottom edge may rise to the top of the spell bar and the counters, so that a hive
+    // at the bottom of the map can be scrolled out from under them.
     const double high = screenGame::kWorldHeight * s;
-    if (high < H) {
-        world.y = (H - high) / 2;
-        return;
-    }
-    if (world.y < H - high) world.y = H - high;
-    if (world.y > 0) world.y = 0;
+    const double highest = high < H ? (H - high) / 2 : 0;
+    const double lowest = std::min(highest, H - hudBottomBand(b) - high);
+    world.y = std::clamp(world.y, lowest, highest);
 }
 
 void applyZoom(screenGame& b)
@@ -37,6 +37,9 @@ void applyZoom(screenGame& b)
     App& app = b.app();
     app.gameScale = app.login_obj.option_zoom ? std::min(across, down) : std::max(across, down);
     b.gamemc->xScale = b.gamemc->yScale = app.gameScale;
+    // A world lower than the screen starts centred; it may then rise clear of the bottom band.
+    const double high = screenGame::kWorldHeight * app.gameScale;
+    if (high < H) b.gamemc->y = (H - high) / 2;
     fitScreen(b);
 }
 
@@ -63,12 +66,31 @@ engine::Point middleOfSide(const screenGame& b, int side)
     return engine::Point{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2};
 }
 
+// Raises the world until no hive of the side reaches into the bottom band, as far as the clamps
+// allow.
+void liftSideClearOfBottomBand(screenGame& b, int side)
+{
+    double lowest = -std::numeric_limits<double>::infinity();
+    for (const Hive* hive : b.getHivesByGid(side))
+        if (hive->view) lowest = std::max(lowest, hive->view->contentBounds().yMax);
+    const double over = lowest - (b.runtime().height() - hudBottomBand(b));
+    if (over <= 0) return;
+    b.gamemc->y -= over;
+    fitScreen(b);
+}
+
 } // namespace
+
+double hudBottomBand(const screenGame& b)
+{
+    return b.editor ? 0 : 44 * b.app().scaleGraphics;
+}
 
 void showStartView(screenGame& b)
 {
     applyZoom(b);
     centreOn(b, middleOfSide(b, b.player_gid));
+    liftSideClearOfBottomBand(b, b.player_gid);
 }
 
 void refitView(screenGame& b)

@@ -8,6 +8,8 @@
 #include "game/shell/profile/Saves.h"
 #include "support/DisplayTexts.h"
 
+#include <cmath>
+
 namespace game {
 namespace {
 
@@ -168,7 +170,8 @@ TEST_F(HudTest, TheSavedZoomOptionIsTheStartViewAndItsButtonShowsIt)
 }
 
 // When the world does not fit the screen, the battle opens on the player's starting hives: their
-// middle at the screen's centre, as far as the clamps allow.
+// middle at the screen's centre, as far as the clamps allow, and none under the spell bar and the
+// counters.
 TEST_F(HudTest, TheStartViewShowsThePlayersStartingHives)
 {
     struct Case
@@ -182,7 +185,17 @@ TEST_F(HudTest, TheStartViewShowsThePlayersStartingHives)
         {"at the right edge, clamped", 1280, 720, {1950, 500}, {1950, 500}, {100, 500}, {1280 - 1440, 0}},
         {"one hive in the middle", 1280, 400, {1024, 500}, {1024, 500}, {100, 100}, {0, 200 - 500 * 0.625}},
         {"the middle of two", 1280, 400, {500, 400}, {1500, 700}, {100, 100}, {0, 200 - 550 * 0.625}},
-        {"at the bottom, clamped", 1280, 400, {300, 1000}, {300, 1000}, {1700, 100}, {0, 400 - 640}},
+        // The world's bottom edge rises to the top of the band of the spell bar and the counters.
+        {"at the bottom, clamped",
+         1280,
+         400,
+         {300, 1000},
+         {300, 1000},
+         {1700, 100},
+         {0, 400 - 44 * app.scaleGraphics - 640}},
+        // Centred on their middle, the lower would reach into that band: the world rises until it
+        // clears it (no y given).
+        {"two far apart, raised", 1280, 720, {300, 100}, {300, 1000}, {1700, 100}, {0, NAN}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,7 +215,10 @@ TEST_F(HudTest, TheStartViewShowsThePlayersStartingHives)
         auto battle = openLoaded("map81");
         const engine::Group& world = *battle->gamemc;
         EXPECT_NEAR(world.x, c.world.x, 1e-9);
-        EXPECT_NEAR(world.y, c.world.y, 1e-9);
+        if (std::isnan(c.world.y))
+            EXPECT_NEAR(battle->node("2")->view->contentBounds().yMax, c.h - hudBottomBand(*battle), 1e-9);
+        else
+            EXPECT_NEAR(world.y, c.world.y, 1e-9);
         for (const char* id : {"1", "2"}) {
             ASSERT_EQ(battle->node(id)->gid, 1) << id;
             const engine::Point at = world.localToContent(battle->node(id)->x, battle->node(id)->y);

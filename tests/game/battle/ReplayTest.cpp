@@ -6,11 +6,11 @@
 #include "engine/files/AtomicFile.h"
 #include "engine/files/Json.h"
 #include "game/battle/hives/Hive.h"
-#include "game/battle/play/SendCommand.h"
 #include "game/battle/replay/Replayer.h"
 #include "game/battle/squads/Squad.h"
 #include "support/HeadlessBattle.h"
 #include "support/TestFolder.h"
+#include "support/TestPlayer.h"
 
 #include <gmock/gmock.h>
 #include <unistd.h>
@@ -19,18 +19,6 @@ namespace game {
 namespace {
 
 constexpr long long kMostFrames = 24 * 60 * 6;
-
-// A player beside the computer: every idle squad of the player's side on a hive goes to the
-// nearest hive it can reach that the side does not own.
-void sendIdleSquads(screenGame& b)
-{
-    const std::vector<std::shared_ptr<Squad>> squads = b.units; // sends add stay-behind squads
-    for (const auto& s : squads) {
-        if (s->dead || s->gid != b.player_gid || s->act != "idle" || !screenGame::asHive(s->hive.get()))
-            continue;
-        if (Hive* target = b.getNearestReachableHive(*s->hive, s->gid, false)) issueSend(b, *s, *target);
-    }
-}
 
 class ReplayTest : public testing::Test
 {
@@ -51,7 +39,7 @@ protected:
         game.runUntil(
             [&] {
                 screenGame* b = game.battle();
-                if (b && b->battleFrames != last && b->battleFrames % 48 == 0) sendIdleSquads(*b);
+                if (b && b->battleFrames != last && b->battleFrames % 48 == 0) test::sendIdleSquads(*b);
                 if (b) last = b->battleFrames;
                 return game.ended();
             },

@@ -5,11 +5,9 @@
 #include "OnlineGames.h"
 #include "engine/files/AtomicFile.h"
 #include "engine/files/Json.h"
-#include "game/battle/hives/Hive.h"
-#include "game/battle/play/SendCommand.h"
 #include "game/battle/replay/Replayer.h"
-#include "game/battle/squads/Squad.h"
 #include "support/HeadlessBattle.h"
+#include "support/TestPlayer.h"
 
 #include <gmock/gmock.h>
 #include <set>
@@ -18,17 +16,6 @@ namespace game {
 namespace {
 
 using OnlineReplayTest = test::OnlineGames;
-
-// Every idle squad of the local side on a hive goes to the nearest hive its side does not own.
-void sendIdleSquads(screenGame& b)
-{
-    const std::vector<std::shared_ptr<Squad>> squads = b.units; // sends add stay-behind squads
-    for (const auto& s : squads) {
-        if (s->dead || s->gid != b.player_gid || s->act != "idle" || !screenGame::asHive(s->hive.get()))
-            continue;
-        if (Hive* target = b.getNearestReachableHive(*s->hive, s->gid, false)) issueSend(b, *s, *target);
-    }
-}
 
 TEST_F(OnlineReplayTest, ARecordedOnlineBattleReplaysAloneToTheSameBattleLine)
 {
@@ -48,7 +35,8 @@ TEST_F(OnlineReplayTest, ARecordedOnlineBattleReplaysAloneToTheSameBattleLine)
         [&] {
             for (test::OnlineGame* g : {&a, &b}) {
                 screenGame& battle = *g->battle();
-                if (battle.battleFrames != last[g] && battle.battleFrames % 24 == 0) sendIdleSquads(battle);
+                if (battle.battleFrames != last[g] && battle.battleFrames % 24 == 0)
+                    test::sendIdleSquads(battle);
                 last[g] = battle.battleFrames;
             }
             return a.battle()->battleFrames >= kFrames && b.battle()->battleFrames >= kFrames;
