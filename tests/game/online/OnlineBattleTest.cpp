@@ -262,6 +262,7 @@ protected:
         if (battleEnded(*first.game->battle())) EXPECT_EQ(wins, 1);
         // Turns of the battle before, still under way when the next one opened, are refused.
         EXPECT_EQ(log.count("lies outside its turn"), 0u);
+        EXPECT_EQ(log.count("desync at frame"), 0u) << "every state hash the games sent each other is alike";
         EXPECT_EQ(log.count("is not in the battle"), 0u);
     }
 };
