@@ -17,6 +17,7 @@
 #include "game/shell/director/Navigation.h"
 #include "game/shell/startup/Startup.h"
 #include "server/RelayServer.h"
+#include "tests/support/RelayFixture.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -92,7 +93,7 @@ struct Delay
 class OnlinePair
 {
 public:
-    OnlinePair() : server_(options(), [](std::string_view) {})
+    OnlinePair() : server_(testsupport::fastGamesRelayOptions(), [](std::string_view) {})
     {
         started_ = server_.start();
         a_ = std::make_unique<Game>("a", server_.port());
@@ -153,17 +154,6 @@ public:
     Game& b() { return *b_; }
 
 private:
-    static relay::RelayOptions options()
-    {
-        relay::RelayOptions o;
-        o.port = 0;
-        o.maxPeersPerAddress = 0;
-        o.maxRoomsPerAddress = 0;
-        // The virtual clocks run faster than the wall clock, and the turns with them.
-        o.eventsPerSecond = 1e6;
-        o.eventBurst = 1e6;
-        return o;
-    }
     engine::QuietLog quiet_;
     relay::RelayServer server_;
     bool started_ = false;

@@ -30,6 +30,19 @@ inline relay::RelayOptions testRelayOptions()
     return o;
 }
 
+// For whole games on virtual clocks, which run many times faster than the wall clock, and their
+// battles' turns with them: the relay's own timeouts and no event budget.
+inline relay::RelayOptions fastGamesRelayOptions()
+{
+    relay::RelayOptions o;
+    o.port = 0;
+    o.maxPeersPerAddress = 0;
+    o.maxRoomsPerAddress = 0;
+    o.eventsPerSecond = 1e6;
+    o.eventBurst = 1e6;
+    return o;
+}
+
 // The hello with which a peer enters the master's lobby.
 inline engine::wire::Hello masterHello(const relay::RelayOptions& o, const std::string& name = "raw")
 {

@@ -354,7 +354,7 @@ class SmallRelayLobbyTest : public test::OnlineGames
 protected:
     static relay::RelayOptions small()
     {
-        relay::RelayOptions o = relayOptions();
+        relay::RelayOptions o = testsupport::fastGamesRelayOptions();
         o.maxRooms = 1;
         o.maxClients = 2;
         return o;

@@ -89,7 +89,7 @@ protected:
     LeavingTest() : test::OnlineGames(options()) {}
     static relay::RelayOptions options()
     {
-        relay::RelayOptions o = relayOptions();
+        relay::RelayOptions o = testsupport::fastGamesRelayOptions();
         o.peerTimeoutMs = 3000;
         return o;
     }

@@ -115,7 +115,9 @@ public:
 class OnlineGames : public ::testing::Test
 {
 protected:
-    explicit OnlineGames(relay::RelayOptions options = relayOptions()) : relay{options} {}
+    explicit OnlineGames(relay::RelayOptions options = testsupport::fastGamesRelayOptions()) : relay{options}
+    {
+    }
 
     OnlineGame& add(const std::string& id, const std::string& playerName = {})
     {
@@ -196,21 +198,6 @@ protected:
         c->createRoom(name, {});
         EXPECT_TRUE(until([&] { return c->isJoinedToRoom(); })) << name << " made no room";
         return c;
-    }
-
-    // The relay's own timeouts: a battle's loading holds a game's thread for longer than the
-    // short ones of the relay tests.
-    static relay::RelayOptions relayOptions()
-    {
-        relay::RelayOptions o;
-        o.port = 0;
-        o.maxPeersPerAddress = 0;
-        o.maxRoomsPerAddress = 0;
-        // The games' clocks run many times faster than the wall clock here, and their battles'
-        // turns with them.
-        o.eventsPerSecond = 1e6;
-        o.eventBurst = 1e6;
-        return o;
     }
 
     engine::QuietLog quiet;
