@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/files/AtomicFile.h"
+#include "game/battle/play/FrameLoop.h"
 #include "game/battle/replay/BattleRecord.h"
 #include "game/battle/screenGame.h"
 #include "game/shell/App.h"
@@ -101,6 +102,9 @@ void installDesyncCheck(screenGame& battle)
         if (b.battleFrames % kStateHashEveryFrames == 0) check->takeLocal(b);
     });
     commands.hashState = [check](screenGame& b) {
+        // Past its end each game's result is its own player's (one won, another lost): from there
+        // the games hold no common state to compare.
+        if (battleEnded(b)) return std::string();
         const StateHash* kept = check->local(b.battleFrames);
         return encodeStateHash(kept ? *kept : check->takeLocal(b));
     };

@@ -288,6 +288,26 @@ TEST_F(OnlineBattleTest, TwoGamesWithJitteredTurnsRunOneBattleForTwentySeeds)
     EXPECT_LT(waited, 2 * 20 * framesOr(24 * 20) / 5);
 }
 
+// Each game's result is its own player's, and the games run on under the end screen: nothing
+// they hash after the end may be taken for a desync.
+TEST_F(OnlineBattleTest, TwoGamesRunningOnPastTheirEndReportNoDesync)
+{
+    ASSERT_TRUE(relay.started());
+    std::vector<test::OnlineGame*> games{&add("a"), &add("b")};
+    openBattle(games, "toxic");
+    if (HasFatalFailure()) return;
+    std::vector<Player> players = play(games, 1, 24 * 600);
+    ASSERT_TRUE(battleEnded(*games[0]->battle()) && battleEnded(*games[1]->battle()));
+    const long long end = games[0]->battle()->battleFrames;
+    EXPECT_TRUE(until([&] {
+        for (Player& p : players) p.jitter->deliver();
+        return std::all_of(games.begin(), games.end(), [&](test::OnlineGame* g) {
+            return g->battle() && g->battle()->battleFrames >= end + 72;
+        });
+    })) << "the games run on under the end screen";
+    EXPECT_EQ(log.count("desync at frame"), 0u);
+}
+
 TEST_F(OnlineBattleTest, FourGamesWithJitteredTurnsRunOneBattleForTwentySeeds)
 {
     ASSERT_TRUE(relay.started());
