@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <map>
 #include <set>
 
@@ -30,7 +29,6 @@ constexpr std::size_t kFixedValues = 3; // from, to, hash
 // A wait makes the input delay a frame longer, at most once a second; this long without one makes
 // it a frame shorter, down to the setting's.
 constexpr double kLongerAfterMs = 1000, kShorterAfterMs = 30000;
-constexpr long long kNever = std::numeric_limits<long long>::max();
 
 std::string commandLine(const BattleCommand& c)
 {
@@ -78,7 +76,7 @@ class Lockstep : public std::enable_shared_from_this<Lockstep>
 public:
     Lockstep(screenGame& battle, int delay) : battle_(battle), leastDelay_(delay), delay_(delay) {}
 
-    void addPeer(int side, const std::string& name) { peers_.emplace(side, Peer{name}); }
+    void addPeer(int side, const std::string& name) { peers_.emplace(side, Peer{.name = name}); }
     // The client's handler of a leaving actor before the battle's, called first and put back after.
     std::function<void(const engine::RealtimeActor&)> lobbyOnActorLeave;
     bool knows(int side) const { return peers_.count(side) > 0; }

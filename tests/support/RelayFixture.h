@@ -18,15 +18,21 @@
 
 namespace testsupport {
 
-inline relay::RelayOptions testRelayOptions()
+// Every client of a test is on loopback: no per-address caps.
+inline relay::RelayOptions loopbackRelayOptions()
 {
     relay::RelayOptions o;
     o.port = 0;
-    o.peerTimeoutMs = 800;
-    o.helloTimeoutMs = 800;
-    // Every client of a test is on loopback.
     o.maxPeersPerAddress = 0;
     o.maxRoomsPerAddress = 0;
+    return o;
+}
+
+inline relay::RelayOptions testRelayOptions()
+{
+    relay::RelayOptions o = loopbackRelayOptions();
+    o.peerTimeoutMs = 800;
+    o.helloTimeoutMs = 800;
     return o;
 }
 
@@ -34,10 +40,7 @@ inline relay::RelayOptions testRelayOptions()
 // battles' turns with them: the relay's own timeouts and no event budget.
 inline relay::RelayOptions fastGamesRelayOptions()
 {
-    relay::RelayOptions o;
-    o.port = 0;
-    o.maxPeersPerAddress = 0;
-    o.maxRoomsPerAddress = 0;
+    relay::RelayOptions o = loopbackRelayOptions();
     o.eventsPerSecond = 1e6;
     o.eventBurst = 1e6;
     return o;
