@@ -96,6 +96,9 @@ void map33(MapBuilder& b)
 }
 
 // Asteroid Belt: three rocks with no road between them; every rock has its air hive.
+// Asteroid Belt: three rocks with no road between them; every rock has its air hive. The player
+// holds its rock and the middle one; the enemy has landed on the far rock, whose beacon and mine
+// make nothing, so it must break out before the player's flights wear it down.
 void map34(MapBuilder& b)
 {
     const auto home = b.hive({220, 580});
@@ -111,11 +114,28 @@ void map34(MapBuilder& b)
     const auto south = b.hive({860, 860});
     const auto southSpur = b.point({1024, 840});
     b.path({north, spur, core, southSpur, south});
-    b.start(1, home);
+    const auto eastNorth = b.hive({1188, 300}, "air");
+    const auto eastSouth = b.hive({1188, 860});
+    b.road(spur, eastNorth);
+    b.road(southSpur, eastSouth);
+    const auto beacon = b.hive({1828, 580}, "control");
+    const auto farPad = b.hive({1628, 340}, "air");
+    const auto farMine = b.hive({1608, 820}, "heavy");
+    const auto farCrag = b.point({1488, 580});
+    b.path({farPad, beacon, farMine, farCrag, farPad});
+    const auto farCoil = b.magnet({1828, 900});
+    b.road(farMine, farCoil);
     b.prop("plane", {0, 120});
-    b.mirrorX({});
-    b.start(2, b.twin(home), 30);
-    b.start(2, b.twin(pad), 20);
+    b.start(1, home, 30);
+    b.start(1, pad, 20);
+    b.start(1, mine, 20);
+    b.start(1, north, 10);
+    b.start(1, core, 30);
+    b.start(1, south, 10);
+    // The strike force waits on the air hive nearest the enemy's rock.
+    b.start(1, eastNorth, 70);
+    b.start(1, eastSouth, 10);
+    b.start(2, beacon, 38);
 }
 
 // Mothership: the enemy's reinforcements land all over the map; the hive in the middle is
