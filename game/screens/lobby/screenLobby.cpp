@@ -251,6 +251,8 @@ std::shared_ptr<ScreenObj> newScreenLobby(App& app, const ScreenParams*)
         button->isVisible = false;
         reactOnlyWhileShown(button);
     }
+    // A client kept from before is connected, or reconnects by itself.
+    if (app.client && app.client->connectionWanted()) screen->connect_btn->removeSelf();
 
     screen->roomView = screen->add<engine::Group>();
     screen->roomView->x = app.W / 2;
@@ -261,6 +263,7 @@ std::shared_ptr<ScreenObj> newScreenLobby(App& app, const ScreenParams*)
     // The client and its timer outlive the screen: nothing of its own to end.
     screen->removeAll = [] {};
     screen->updateActor();
+    screen->updateRoom();
     inject(app, screen, screen->buttons);
     return screen;
 }
