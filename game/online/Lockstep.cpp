@@ -4,8 +4,10 @@
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Runtime.h"
 #include "game/battle/gfx/BattleLooks.h"
+#include "game/battle/play/FrameLoop.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/world/GamePlayers.h"
+#include "game/online/ClientService.h"
 #include "game/online/OnlineSession.h"
 #include "game/shell/App.h"
 
@@ -77,8 +79,9 @@ public:
     Lockstep(screenGame& battle, int delay) : battle_(battle), leastDelay_(delay), delay_(delay) {}
 
     void addPeer(int side, const std::string& name) { peers_.emplace(side, Peer{.name = name}); }
-    // The client's handler of a leaving actor before the battle's, called first and put back after.
+    // The client's handlers before the battle's, called first and put back after.
     std::function<void(const engine::RealtimeActor&)> lobbyOnActorLeave;
+    std::function<void(engine::RealtimeState)> lobbyOnStateChange;
     bool knows(int side) const { return peers_.count(side) > 0; }
 
     void share(const BattleCommand& c) { outgoing_.push_back(c); }
@@ -130,6 +133,14 @@ public:
         scheduleCommand(battle_, {frame, side, p.nextOrder, "leave", p.name});
     }
 
+    // Out of the room without asking to leave it: the connection is gone, and the room with it
+    // (the relay lets the others know this side left).
+    void clientState(engine::RealtimeState state)
+    {
+        if (state == engine::RealtimeState::leaving) leftOnPurpose_ = true;
+        if (state != engine::RealtimeState::joinedRoom && !leftOnPurpose_) lost_ = true;
+    }
+
     void runFrames(double dt)
     {
         screenGame& b = battle_;
@@ -137,6 +148,10 @@ public:
         // The turns that came, now rather than at the client's next service: a turn late by up to
         // its 100 ms would make every game wait.
         serviceClient();
+        if (lost_ && !toldLost_) {
+            leaveLostBattle();
+            return;
+        }
         if (!started_) {
             // Frames 1..delay can hold no local command: the first turn covers them at once.
             started_ = true;
@@ -172,6 +187,20 @@ public:
     const LockstepCounts& counts() const { return counts_; }
 
 private:
+    // Nobody's turns will come: the player is told, and an undecided battle is left for the lobby.
+    // A decided one stays on its end screen, running on alone.
+    void leaveLostBattle()
+    {
+        screenGame& b = battle_;
+        toldLost_ = true;
+        const bool ended = battleEnded(b);
+        engine::log("online: the connection to the relay was lost at frame " +
+                    std::to_string(b.battleFrames) + (ended ? "" : "; leaving the battle"));
+        if (b.hooks.show_msg && b.hooks.get_txt) b.hooks.show_msg(b.hooks.get_txt("online_connection_lost"));
+        for (auto& [side, peer] : peers_) peer.left = true;
+        if (!ended) leaveOnlineBattle(b.app());
+    }
+
     // A game waits for another's turns when that game's input delay is shorter than the time its
     // turns take; the network is taken as alike both ways, so each game makes its own delay longer
     // while it waits, and the others' waits for its turns end too. A shorter delay never stamps a
@@ -318,6 +347,7 @@ private:
     std::map<long long, std::string> localHashes_;
     std::string hashToSend_;
     std::shared_ptr<engine::Group> waitLine_;
+    bool leftOnPurpose_ = false, lost_ = false, toldLost_ = false;
     LockstepCounts counts_;
 };
 
@@ -436,6 +466,15 @@ void connectOnline(screenGame& battle)
         if (!b || b->dead || code != EVENT_GAME_TURN) return;
         if (auto l = lockstepOf(*b)) l->receive(sender, content);
     };
+    lockstep->lobbyOnStateChange = callbacks.onStateChange;
+    callbacks.onStateChange = [weakBattle, lobby = callbacks.onStateChange](engine::RealtimeState state) {
+        if (lobby) lobby(state);
+        auto b = weakBattle.lock();
+        if (!b || b->dead) return;
+        if (auto l = lockstepOf(*b)) l->clientState(state);
+    };
+    // Lost while the battle loaded.
+    if (!app.client->isJoinedToRoom()) lockstep->clientState(app.client->state());
     lockstep->lobbyOnActorLeave = callbacks.onActorLeave;
     callbacks.onActorLeave = [weakBattle,
                               lobby = callbacks.onActorLeave](const engine::RealtimeActor& actor) {
@@ -462,6 +501,7 @@ void disconnectOnline(screenGame& battle)
         if (code == EVENT_GAME_TURN) holdTurn(app, sender, content);
     };
     app.client->callbacks().onActorLeave = lockstep->lobbyOnActorLeave;
+    app.client->callbacks().onStateChange = lockstep->lobbyOnStateChange;
 }
 
 std::optional<LockstepCounts> lockstepCounts(const screenGame& battle)

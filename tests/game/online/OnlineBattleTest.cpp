@@ -155,6 +155,10 @@ long long framesOr(long long suite)
 class OnlineBattleTest : public test::OnlineGames
 {
 protected:
+    explicit OnlineBattleTest(relay::RelayOptions options = testsupport::fastGamesRelayOptions())
+        : test::OnlineGames(options)
+    {
+    }
     // All in the lobby; the first creates a room, the others join it, the first picks the domain
     // and everyone marks ready: every battle loaded.
     void openBattle(const std::vector<test::OnlineGame*>& games, const std::string& domain)
@@ -320,6 +324,34 @@ TEST_F(OnlineBattleTest, FourGamesWithJitteredTurnsRunOneBattleForTwentySeeds)
         expectOneBattle(play(games, seed, framesOr(24 * 10)), seed);
         if (HasFailure()) return;
     }
+}
+
+// The test games run on virtual clocks, many times faster than the wall clock, so they send their
+// turns faster than the relay's event budget: the relay must slow them down, never lose a turn.
+class ThrottledRelayBattleTest : public OnlineBattleTest
+{
+protected:
+    ThrottledRelayBattleTest() : OnlineBattleTest(options()) {}
+    static relay::RelayOptions options()
+    {
+        relay::RelayOptions o = testsupport::loopbackRelayOptions();
+        o.eventsPerSecond = 60;
+        o.eventBurst = 24;
+        return o;
+    }
+};
+
+TEST_F(ThrottledRelayBattleTest, TurnsOverTheRelaysEventBudgetAreSlowedNotLost)
+{
+    ASSERT_TRUE(relay.started());
+    std::vector<test::OnlineGame*> games{&add("a"), &add("b")};
+    openBattle(games, "toxic");
+    if (HasFatalFailure()) return;
+    expectOneBattle(play(games, 3, 24 * 10), 3);
+    for (test::OnlineGame* g : games) {
+        EXPECT_GE(g->battle()->battleFrames, 24 * 10) << g->name();
+    }
+    EXPECT_GE(relay.logged("sends too fast"), 1u) << "the games went over the budget";
 }
 
 } // namespace
