@@ -215,6 +215,38 @@ TEST_F(LobbyTest, AfterAnOnlineBattleBothAreBackInTheLobbyConnectedAndMeetAgain)
     EXPECT_EQ(log.count("who is not in the battle"), 0u);
 }
 
+// b marked ready and went to the menu; the room got ready while b was in the menu, or while the
+// curtain to it still covered the lobby. Either way b's battle opens once b comes back.
+TEST_F(LobbyTest, APlayerReadyInTheMenuWhenTheRoomGotReadyPlaysOnComingBack)
+{
+    ASSERT_TRUE(relay.started());
+    for (const bool duringTheSwitch : {false, true}) {
+        SCOPED_TRACE(duringTheSwitch ? "during the switch to the menu" : "in the menu");
+        test::OnlineGame& a = add(duringTheSwitch ? "a2" : "a");
+        test::OnlineGame& b = add(duringTheSwitch ? "b2" : "b");
+        meet(a, b);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(a.touchLine("toxic"));
+        ASSERT_TRUE(b.touchLine("ready"));
+        ASSERT_TRUE(until([&] { return a.showsLine(a.name() + ", " + b.name() + "(+)"); }));
+        b.touch(*b.lobby()->menu_btn);
+        if (duringTheSwitch) {
+            ASSERT_TRUE(a.touchLine("ready"));
+            ASSERT_TRUE(until([&] { return b.app.online.room.state == "ready"; }));
+            ASSERT_TRUE(b.lobby()) << "the room got ready only after the switch";
+        }
+        ASSERT_TRUE(until([&] { return b.screen() && b.screen()->name == "menu"; }));
+        if (!duringTheSwitch) ASSERT_TRUE(a.touchLine("ready"));
+        ASSERT_TRUE(until([&] { return a.battle() != nullptr; }));
+
+        show_lobby(b.app);
+        ASSERT_TRUE(until([&] { return b.battle() && b.battle()->loaded(); })) << "b stays in the lobby";
+        EXPECT_EQ(b.battle()->map_name, a.battle()->map_name);
+        EXPECT_EQ(b.battle()->player_gid, 2);
+        EXPECT_TRUE(until([&] { return !a.battle()->pause && !b.battle()->pause; })) << "both battles start";
+    }
+}
+
 TEST_F(LobbyTest, MembersNamedLikeTheRoomAllActAsItsCreator)
 {
     ASSERT_TRUE(relay.started());

@@ -144,42 +144,48 @@ void map34(MapBuilder& b)
     b.start(2, beacon, 38);
 }
 
-// Mothership: the enemy's reinforcements land all over the map; the hive in the middle is
-// where their champion comes down.
+// Mothership: the enemy's champion and the ship's reinforcements come down on bare rocks that no
+// road reaches, so they hold their rocks instead of sweeping the map (any one of them outfights the
+// player's whole army at this stage); the player's teslas on the rocks below wear them down. On
+// the ground the player's base faces the enemy's, which a third tesla rock overlooks.
 void map36(MapBuilder& b)
 {
     b.reserve({"5", "30", "43", "44", "45", "48"});
-    const auto home = b.hive({200, 580});
-    const auto air = b.hive({360, 300}, "air");
-    const auto heavy = b.hive({360, 880}, "heavy");
-    const auto west = b.point({480, 580});
-    const auto nw = b.hive({620, 300}, "normal", "44");
-    const auto sw = b.hive({620, 880}, "normal", "45");
-    const auto gate = b.point({790, 580});
-    const auto landing = b.hive({1024, 600}, "normal", "30");
-    const auto crater = b.hive({1024, 920}, "control", "5");
-    const auto east = b.point({1258, 580});
-    const auto ne = b.hive({1428, 300}, "normal", "48");
-    const auto se = b.hive({1428, 880}, "normal", "43");
-    const auto yard = b.point({1568, 580});
-    const auto eair = b.hive({1688, 300}, "air");
-    const auto etesla = b.hive({1688, 880}, "tesla");
-    const auto enemy = b.hive({1848, 580});
-    b.path({air, home, heavy});
-    b.path({home, west});
-    b.path({air, nw, west, sw, heavy});
-    b.path({nw, gate, sw});
-    b.path({gate, landing, east});
-    b.path({ne, east, se});
-    b.path({ne, yard, se});
-    b.path({yard, enemy});
-    b.path({ne, eair, enemy, etesla, se});
-    b.path({sw, crater, se});
-    const auto coil = b.magnet({200, 230});
+    const auto home = b.hive({200, 600});
+    const auto air = b.hive({380, 340}, "air");
+    const auto heavy = b.hive({400, 860}, "heavy");
+    const auto west = b.point({560, 780});
+    const auto cw = b.hive({800, 870});
+    const auto centre = b.hive({1024, 800}, "control");
+    const auto ce = b.hive({1248, 870});
+    const auto east = b.point({1488, 780});
+    const auto eair = b.hive({1668, 420}, "air");
+    const auto enemy = b.hive({1848, 660});
+    b.path({air, home, heavy, west, air});
+    b.path({home, west, cw, centre, ce, east, enemy, eair, east});
+    b.path({west, centre, east});
+    b.path({cw, ce});
+    // The tesla rocks, each with an air hive to leave it by.
+    const auto gunW = b.hive({800, 640}, "tesla");
+    const auto gunE = b.hive({1248, 640}, "tesla");
+    const auto gunX = b.hive({1648, 800}, "tesla");
+    b.road(gunW, b.hive({620, 640}, "air"));
+    b.road(gunE, b.hive({1428, 640}, "air"));
+    b.road(gunX, b.hive({1468, 920}, "air"));
+    // The rocks the ship's squads land on.
+    b.hive({1024, 360}, "air", "30");
+    b.hive({800, 340}, "air", "44");
+    b.hive({1248, 340}, "air", "48");
+    b.hive({1024, 580}, "air", "5");
+    b.hive({560, 400}, "air", "45");
+    b.hive({1488, 400}, "air", "43");
+    const auto coil = b.magnet({200, 260});
     b.road(air, coil);
-    b.start(1, home, 25);
+    b.start(1, home, 65);
+    b.start(1, air, 40);
+    for (const auto& gun : {gunW, gunE, gunX}) b.start(1, gun, 10);
+    // The enemy's first squad outlives the overlooking tesla's first shot (33) by a little.
     b.start(2, enemy, 35);
-    b.start(2, eair, 15);
 }
 
 } // namespace
