@@ -8,11 +8,13 @@ namespace mapgen {
 
 namespace {
 
-// Moonbase: two domes in the middle, each sealed by airlocks on both sides. The player holds its
-// side of the base, the centre and the northern dome; the enemy lands with little.
+// Moonbase: two domes in the middle, each sealed by airlocks on both sides. Each end of the base
+// is a control room that makes nothing. The player holds its side of the base, the centre and the
+// northern dome; the enemy lands in force in the far control room and must take a producing hive
+// before the player's squads break its barrier.
 void map31(MapBuilder& b)
 {
-    const auto home = b.hive({220, 580});
+    const auto home = b.hive({220, 580}, "control");
     const auto lab = b.hive({480, 340}, "air");
     const auto hab = b.hive({480, 820});
     const auto hub = b.point({660, 580});
@@ -30,14 +32,16 @@ void map31(MapBuilder& b)
     b.road(hub, centre);
     b.road(hab, coil);
     b.start(1, home, 70);
-    for (const auto& hive : {lab, hab, centre, domeN}) b.start(1, hive, 40);
+    for (const auto& hive : {lab, hab}) b.start(1, hive, 40);
+    b.start(1, centre, 35);
+    b.start(1, domeN, 40);
     b.prop("plane", {0, 110});
     b.mirrorX({});
     b.roomOn({lockN, b.bare({900, 170}), b.bare({1148, 170}), b.twin(lockN), b.bare({1148, 470}),
               b.bare({900, 470})});
     b.roomOn({lockS, b.bare({900, 700}), b.bare({1148, 700}), b.twin(lockS), b.bare({1148, 1000}),
               b.bare({900, 1000})});
-    b.start(2, b.twin(home), 3);
+    b.start(2, b.twin(home), 56);
 }
 
 // Crater Rim: the road rings a great crater; the hive on the crater floor is reached only by
