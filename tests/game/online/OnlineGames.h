@@ -129,6 +129,7 @@ protected:
         for (auto& g : games_)
             if (!frozen.count(g.get())) g->rt.step();
         if (relayAnswers) relay.server().service(0);
+        if (alsoService) alsoService();
         for (auto& c : clients_) c->client->service();
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
@@ -204,6 +205,7 @@ protected:
     engine::LogCapture log;
     testsupport::TestRelay relay;
     bool relayAnswers = true;           // false: the relay is not serviced, as if it hung
+    std::function<void()> alsoService;  // more of the network (a hop between a game and the relay)
     std::set<const OnlineGame*> frozen; // games whose thread hangs: no frame, no client service
     std::vector<std::unique_ptr<OnlineGame>> games_;
     std::vector<std::unique_ptr<testsupport::TestClient>> clients_;
