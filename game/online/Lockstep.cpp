@@ -28,6 +28,7 @@ constexpr int kHashFrames = 24;
 constexpr int kCatchUpFrames = 4;
 constexpr double kMostOwedFrames = 48;
 constexpr std::size_t kFixedValues = 3; // from, to, hash
+constexpr const char* kLeaveKind = "leave";
 // A wait makes the input delay a frame longer, at most once a second; this long without one makes
 // it a frame shorter, down to the setting's.
 constexpr double kLongerAfterMs = 1000, kShorterAfterMs = 30000;
@@ -67,9 +68,11 @@ const std::int64_t* number(const wire::Value& v)
 struct Peer
 {
     std::string name;
-    long long covered = 0; // its turns cover the frames up to this one
-    int nextOrder = 0;     // one past the issue order of its last command
-    bool left = false;
+    long long covered = 0;   // its turns cover the frames up to this one
+    int nextOrder = 0;       // one past the issue order of its last command
+    bool left = false;       // no longer waited for
+    bool nextBattle = false; // its turns from now on are of the room's next battle
+    bool saidStale = false;
     std::map<long long, std::string> hashes; // received, not yet compared
 };
 
@@ -86,25 +89,46 @@ public:
 
     void share(const BattleCommand& c) { outgoing_.push_back(c); }
 
+    // A room may play one battle after another, and a player's turns start at frame 1 in each: a
+    // turn from frame 1 of a player whose turns went further, and whatever it sends after leaving
+    // this battle, is of its next battle and kept for ours; turns from later frames before its
+    // first one here are of the battle before.
     void receive(int sender, const wire::Content& content)
     {
         const auto peer = peers_.find(sender);
-        if (peer == peers_.end() || peer->second.left) {
-            engine::log("online: a turn of actor " + std::to_string(sender) +
-                        ", who is not in the battle; ignored");
-            return;
-        }
         std::string why;
         const std::optional<Turn> turn = decodeTurn(content, why);
+        if (peer == peers_.end() || !turn) {
+            engine::log("online: turn of actor " + std::to_string(sender) +
+                        " ignored: " + (turn ? "it is not in the battle" : why));
+            return;
+        }
         Peer& p = peer->second;
-        if (!turn || turn->from != p.covered + 1) {
-            engine::log("online: turn of actor " + std::to_string(sender) + " ignored: " +
-                        (turn ? "it starts at frame " + std::to_string(turn->from) + ", not " +
-                                    std::to_string(p.covered + 1)
-                              : why));
+        if (p.nextBattle || (turn->from == 1 && p.covered > 0)) {
+            if (!p.nextBattle) leaves(sender, p, "began the room's next battle");
+            p.nextBattle = true;
+            holdTurn(battle_.app(), sender, content);
+            return;
+        }
+        if (p.left) {
+            engine::log("online: turn of actor " + std::to_string(sender) + " ignored: it left the room");
+            return;
+        }
+        if (turn->from != p.covered + 1) {
+            if (p.covered == 0) {
+                if (!p.saidStale)
+                    engine::log("online: actor " + std::to_string(sender) +
+                                " is still in the battle before; its turns of it are not this battle's");
+                p.saidStale = true;
+            } else {
+                engine::log("online: turn of actor " + std::to_string(sender) +
+                            " ignored: it starts at frame " + std::to_string(turn->from) + ", not " +
+                            std::to_string(p.covered + 1));
+            }
             return;
         }
         ++counts_.turnsReceived;
+        bool leaving = false;
         for (BattleCommand c : turn->commands) {
             c.side = sender;
             if (c.frame < turn->from || (turn->to >= turn->from && c.frame > turn->to) ||
@@ -115,22 +139,36 @@ public:
                 continue;
             }
             p.nextOrder = c.order + 1;
+            leaving = leaving || c.kind == kLeaveKind;
             scheduleCommand(battle_, c);
         }
         p.covered = std::max(p.covered, turn->to);
         if (!turn->hash.empty()) takeHash(sender, turn->hash);
+        // It left the battle and stays in the room: what it sends next is of the next battle.
+        if (leaving) p.left = p.nextBattle = true;
     }
 
+    // Gone from the room (the relay says so): every game has the same turns of it.
     void actorLeft(int side)
     {
         const auto peer = peers_.find(side);
-        if (peer == peers_.end() || peer->second.left) return;
-        Peer& p = peer->second;
-        p.left = true;
-        const long long frame = p.covered + 1;
-        engine::log("online: actor " + std::to_string(side) + " left; it leaves the battle at frame " +
-                    std::to_string(frame));
-        scheduleCommand(battle_, {frame, side, p.nextOrder, "leave", p.name});
+        if (peer == peers_.end()) return;
+        peer->second.nextBattle = false;
+        if (!peer->second.left) leaves(side, peer->second, "left");
+    }
+
+    // The last turn of a game leaving its battle while it stays in the room: its leave, at the
+    // first frame it has not sent, which no game has run.
+    void leave()
+    {
+        App& app = battle_.app();
+        if (!started_ || !anyoneWaits() || !app.client || !app.client->isJoinedToRoom()) return;
+        const long long frame = sentTo_ + 1;
+        Turn turn{
+            frame, frame, "", {{frame, 0, battle_.commands.nextOrder++, kLeaveKind, app.online.playerName}}};
+        engine::log("online: this game leaves the battle at frame " + std::to_string(frame));
+        for (const wire::Content& content : encodeTurn(turn))
+            app.client->raiseEvent(EVENT_GAME_TURN, content, false);
     }
 
     // Out of the room without asking to leave it: the connection is gone, and the room with it
@@ -231,6 +269,20 @@ private:
         });
     }
 
+    void leaves(int side, Peer& p, const std::string& how)
+    {
+        p.left = true;
+        const long long frame = p.covered + 1;
+        engine::log("online: actor " + std::to_string(side) + " " + how + "; it leaves the battle at frame " +
+                    std::to_string(frame));
+        scheduleCommand(battle_, {frame, side, p.nextOrder, kLeaveKind, p.name});
+    }
+
+    bool anyoneWaits() const
+    {
+        return std::any_of(peers_.begin(), peers_.end(), [](const auto& p) { return !p.second.left; });
+    }
+
     bool ready(long long frame) const
     {
         return std::all_of(peers_.begin(), peers_.end(),
@@ -290,7 +342,8 @@ private:
         sentTo_ = turn.to;
         sentAt_ = now;
         ++counts_.turnsSent;
-        if (!app.client || !app.client->isJoinedToRoom()) return;
+        // Nobody needs them: they would only reach games in the room's next battle.
+        if (!app.client || !app.client->isJoinedToRoom() || !anyoneWaits()) return;
         for (const wire::Content& content : encodeTurn(turn))
             app.client->raiseEvent(EVENT_GAME_TURN, content, false);
         serviceClient();
@@ -461,10 +514,14 @@ void connectOnline(screenGame& battle)
     };
     std::weak_ptr<screenGame> weakBattle = std::static_pointer_cast<screenGame>(battle.shared_from_this());
     engine::RealtimeCallbacks& callbacks = app.client->callbacks();
-    callbacks.onEvent = [weakBattle](int code, const wire::Content& content, int sender) {
+    callbacks.onEvent = [weakBattle, &app](int code, const wire::Content& content, int sender) {
+        if (code != EVENT_GAME_TURN) return;
         auto b = weakBattle.lock();
-        if (!b || b->dead || code != EVENT_GAME_TURN) return;
-        if (auto l = lockstepOf(*b)) l->receive(sender, content);
+        const auto l = b && !b->dead ? lockstepOf(*b) : nullptr;
+        if (l)
+            l->receive(sender, content);
+        else
+            holdTurn(app, sender, content);
     };
     lockstep->lobbyOnStateChange = callbacks.onStateChange;
     callbacks.onStateChange = [weakBattle, lobby = callbacks.onStateChange](engine::RealtimeState state) {
@@ -491,6 +548,7 @@ void disconnectOnline(screenGame& battle)
 {
     BattleCommands& commands = battle.commands;
     const std::shared_ptr<Lockstep> lockstep = lockstepOf(battle);
+    if (lockstep) lockstep->leave();
     commands.share = nullptr;
     commands.runFrames = nullptr;
     commands.lockstep.reset();
