@@ -36,6 +36,11 @@ struct RelayOptions
     // after its connection hiccuped.
     double eventsPerSecond = 30;
     double eventBurst = 240;
+    // Events beyond the budget are held back and passed on as the budget refills, never dropped:
+    // a lost turn would stall the room for good. A peer with more held than this is dropped from
+    // the relay instead, which the room sees as its leaving.
+    std::size_t heldEventsPerPeer = 480;
+    std::size_t heldEventBytesPerPeer = 64 * 1024;
     // What the relay holds of one peer's packets before they are handled (fragments waiting for
     // the rest, packets waiting for an earlier one). Beyond it ENet takes none of the peer's
     // packets, and does not acknowledge them, so a flooding sender slows down and sends again

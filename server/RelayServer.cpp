@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <enet/enet.h>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 namespace relay {
@@ -33,6 +35,12 @@ enum class Stage
     closing, // refused; waiting for the disconnect
 };
 
+struct HeldEvent
+{
+    wire::RaiseEvent event;
+    std::size_t bytes = 0;
+};
+
 struct Session
 {
     std::uint32_t id = 0;
@@ -46,6 +54,9 @@ struct Session
     double heardAt = 0; // the last message
     int dropped = 0;
     double dropLogAt = -1e18;
+    // Events over the budget, oldest first, passed on as it refills.
+    std::deque<HeldEvent> held;
+    std::size_t heldBytes = 0;
 };
 
 struct CachedEvent
@@ -96,6 +107,7 @@ struct RelayServer::Impl
     std::uint16_t boundPort = 0;
     std::unordered_map<std::uint32_t, Session> sessions;
     std::map<std::uint64_t, Room> rooms; // by creation, oldest first
+    std::set<std::uint32_t> holding;     // sessions with held events
     std::uint32_t lastSession = 0;
     std::uint64_t lastRoom = 0;
     std::size_t nextMaster = 0;
@@ -223,6 +235,8 @@ struct RelayServer::Impl
 
     void forget(Session& s)
     {
+        // The others get every event it sent before they hear it left, the same on each of them.
+        releaseHeld(s, true);
         if (s.stage == Stage::room) leaveRoom(s);
         s.peer->data = nullptr;
         sessions.erase(s.id);
@@ -258,14 +272,60 @@ struct RelayServer::Impl
                 drop(*s, std::string(wire::opName(op)) + " before hello");
             return;
         }
+        if (auto* event = std::get_if<wire::RaiseEvent>(&*message))
+            return relayOrHold(*s, *event, packet.dataLength);
         if (!withinRate(*s, op)) return;
+        if (op == wire::Op::leaveRoom) releaseHeld(*s, true);
         std::visit([&](const auto& m) { handle(*s, m); }, *message);
+    }
+
+    // In the order sent, at the budget's pace; only a peer that outruns what may be held goes.
+    void relayOrHold(Session& s, const wire::RaiseEvent& m, std::size_t bytes)
+    {
+        const double now = steadyMs();
+        if (s.held.empty() && s.events.take(now)) return handle(s, m);
+        if (s.held.size() >= options.heldEventsPerPeer ||
+            s.heldBytes + bytes > options.heldEventBytesPerPeer) {
+            const std::string why = "sends events faster than they can be passed on (" +
+                                    std::to_string(s.held.size()) + " held back)";
+            s.held.clear();
+            s.heldBytes = 0;
+            holding.erase(s.id);
+            return drop(s, why);
+        }
+        if (now - s.dropLogAt >= kDropLogMs) {
+            log(who(s) + " sends too fast: its events are held back to " +
+                std::to_string(static_cast<int>(options.eventsPerSecond)) + " a second");
+            s.dropLogAt = now;
+        }
+        s.held.push_back({m, bytes});
+        s.heldBytes += bytes;
+        holding.insert(s.id);
+    }
+
+    // `all`: whatever the budget says (the peer leaves or goes).
+    void releaseHeld(Session& s, bool all)
+    {
+        const double now = steadyMs();
+        while (!s.held.empty() && (all || s.events.take(now))) {
+            HeldEvent next = std::move(s.held.front());
+            s.held.pop_front();
+            s.heldBytes -= next.bytes;
+            handle(s, next.event);
+        }
+        if (s.held.empty()) holding.erase(s.id);
+    }
+
+    void releaseHeld()
+    {
+        for (const std::uint32_t id : std::vector<std::uint32_t>(holding.begin(), holding.end()))
+            if (auto it = sessions.find(id); it != sessions.end()) releaseHeld(it->second, false);
     }
 
     bool withinRate(Session& s, wire::Op op)
     {
         const double now = steadyMs();
-        if ((op == wire::Op::raiseEvent ? s.events : s.operations).take(now)) return true;
+        if (s.operations.take(now)) return true;
         ++s.dropped;
         if (now - s.dropLogAt >= kDropLogMs) {
             log(who(s) + " sends too fast: dropped " + std::to_string(s.dropped) + " operations");
@@ -468,6 +528,7 @@ struct RelayServer::Impl
 
     void housekeeping()
     {
+        releaseHeld();
         const double now = steadyMs();
         if (now - lastHousekeeping < kHousekeepingMs) return;
         lastHousekeeping = now;
@@ -572,6 +633,9 @@ void RelayServer::service(int timeoutMs)
     Impl& d = *impl_;
     if (!d.host) return;
     ENetEvent event;
+    // Held events go on within a few milliseconds of their budget's refill.
+    constexpr int kHoldingWaitMs = 5;
+    if (!d.holding.empty()) timeoutMs = std::min(timeoutMs, kHoldingWaitMs);
     int got = enet_host_service(d.host, &event, static_cast<enet_uint32>(std::max(0, timeoutMs)));
     while (got > 0) {
         d.onEvent(event);

@@ -88,7 +88,10 @@ void screenGame::build(const GameParams* params)
     loadMapObj();
     // A battle opens at the zoom option's view (a view saved by the editor is the editor's), on
     // the player's starting hives once they stand.
-    if (!editor) showStartView(*this);
+    if (!editor) {
+        addGroundBeyondEdges(*this);
+        showStartView(*this);
+    }
 
     if (hooks.makeEditor) hooks.makeEditor(*this);
     if (hooks.addOptions) hooks.addOptions(*this);
@@ -231,7 +234,10 @@ void screenGame::startLoading()
         },
         [this] {
             loadMapData();
-            if (!editor) showStartView(*this);
+            if (!editor) {
+                addGroundBeyondEdges(*this);
+                showStartView(*this);
+            }
             if (hooks.prepareArt) hooks.prepareArt();
         },
         [this] {

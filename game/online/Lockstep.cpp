@@ -4,8 +4,10 @@
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Runtime.h"
 #include "game/battle/gfx/BattleLooks.h"
+#include "game/battle/play/FrameLoop.h"
 #include "game/battle/screenGame.h"
 #include "game/battle/world/GamePlayers.h"
+#include "game/online/ClientService.h"
 #include "game/online/OnlineSession.h"
 #include "game/shell/App.h"
 
@@ -26,6 +28,7 @@ constexpr int kHashFrames = 24;
 constexpr int kCatchUpFrames = 4;
 constexpr double kMostOwedFrames = 48;
 constexpr std::size_t kFixedValues = 3; // from, to, hash
+constexpr const char* kLeaveKind = "leave";
 // A wait makes the input delay a frame longer, at most once a second; this long without one makes
 // it a frame shorter, down to the setting's.
 constexpr double kLongerAfterMs = 1000, kShorterAfterMs = 30000;
@@ -65,9 +68,11 @@ const std::int64_t* number(const wire::Value& v)
 struct Peer
 {
     std::string name;
-    long long covered = 0; // its turns cover the frames up to this one
-    int nextOrder = 0;     // one past the issue order of its last command
-    bool left = false;
+    long long covered = 0;   // its turns cover the frames up to this one
+    int nextOrder = 0;       // one past the issue order of its last command
+    bool left = false;       // no longer waited for
+    bool nextBattle = false; // its turns from now on are of the room's next battle
+    bool saidStale = false;
     std::map<long long, std::string> hashes; // received, not yet compared
 };
 
@@ -77,31 +82,53 @@ public:
     Lockstep(screenGame& battle, int delay) : battle_(battle), leastDelay_(delay), delay_(delay) {}
 
     void addPeer(int side, const std::string& name) { peers_.emplace(side, Peer{.name = name}); }
-    // The client's handler of a leaving actor before the battle's, called first and put back after.
+    // The client's handlers before the battle's, called first and put back after.
     std::function<void(const engine::RealtimeActor&)> lobbyOnActorLeave;
+    std::function<void(engine::RealtimeState)> lobbyOnStateChange;
     bool knows(int side) const { return peers_.count(side) > 0; }
 
     void share(const BattleCommand& c) { outgoing_.push_back(c); }
 
+    // A room may play one battle after another, and a player's turns start at frame 1 in each: a
+    // turn from frame 1 of a player whose turns went further, and whatever it sends after leaving
+    // this battle, is of its next battle and kept for ours; turns from later frames before its
+    // first one here are of the battle before.
     void receive(int sender, const wire::Content& content)
     {
         const auto peer = peers_.find(sender);
-        if (peer == peers_.end() || peer->second.left) {
-            engine::log("online: a turn of actor " + std::to_string(sender) +
-                        ", who is not in the battle; ignored");
-            return;
-        }
         std::string why;
         const std::optional<Turn> turn = decodeTurn(content, why);
+        if (peer == peers_.end() || !turn) {
+            engine::log("online: turn of actor " + std::to_string(sender) +
+                        " ignored: " + (turn ? "it is not in the battle" : why));
+            return;
+        }
         Peer& p = peer->second;
-        if (!turn || turn->from != p.covered + 1) {
-            engine::log("online: turn of actor " + std::to_string(sender) + " ignored: " +
-                        (turn ? "it starts at frame " + std::to_string(turn->from) + ", not " +
-                                    std::to_string(p.covered + 1)
-                              : why));
+        if (p.nextBattle || (turn->from == 1 && p.covered > 0)) {
+            if (!p.nextBattle) leaves(sender, p, "began the room's next battle");
+            p.nextBattle = true;
+            holdTurn(battle_.app(), sender, content);
+            return;
+        }
+        if (p.left) {
+            engine::log("online: turn of actor " + std::to_string(sender) + " ignored: it left the room");
+            return;
+        }
+        if (turn->from != p.covered + 1) {
+            if (p.covered == 0) {
+                if (!p.saidStale)
+                    engine::log("online: actor " + std::to_string(sender) +
+                                " is still in the battle before; its turns of it are not this battle's");
+                p.saidStale = true;
+            } else {
+                engine::log("online: turn of actor " + std::to_string(sender) +
+                            " ignored: it starts at frame " + std::to_string(turn->from) + ", not " +
+                            std::to_string(p.covered + 1));
+            }
             return;
         }
         ++counts_.turnsReceived;
+        bool leaving = false;
         for (BattleCommand c : turn->commands) {
             c.side = sender;
             if (c.frame < turn->from || (turn->to >= turn->from && c.frame > turn->to) ||
@@ -112,22 +139,44 @@ public:
                 continue;
             }
             p.nextOrder = c.order + 1;
+            leaving = leaving || c.kind == kLeaveKind;
             scheduleCommand(battle_, c);
         }
         p.covered = std::max(p.covered, turn->to);
         if (!turn->hash.empty()) takeHash(sender, turn->hash);
+        // It left the battle and stays in the room: what it sends next is of the next battle.
+        if (leaving) p.left = p.nextBattle = true;
     }
 
+    // Gone from the room (the relay says so): every game has the same turns of it.
     void actorLeft(int side)
     {
         const auto peer = peers_.find(side);
-        if (peer == peers_.end() || peer->second.left) return;
-        Peer& p = peer->second;
-        p.left = true;
-        const long long frame = p.covered + 1;
-        engine::log("online: actor " + std::to_string(side) + " left; it leaves the battle at frame " +
-                    std::to_string(frame));
-        scheduleCommand(battle_, {frame, side, p.nextOrder, "leave", p.name});
+        if (peer == peers_.end()) return;
+        peer->second.nextBattle = false;
+        if (!peer->second.left) leaves(side, peer->second, "left");
+    }
+
+    // The last turn of a game leaving its battle while it stays in the room: its leave, at the
+    // first frame it has not sent, which no game has run.
+    void leave()
+    {
+        App& app = battle_.app();
+        if (!started_ || !anyoneWaits() || !app.client || !app.client->isJoinedToRoom()) return;
+        const long long frame = sentTo_ + 1;
+        Turn turn{
+            frame, frame, "", {{frame, 0, battle_.commands.nextOrder++, kLeaveKind, app.online.playerName}}};
+        engine::log("online: this game leaves the battle at frame " + std::to_string(frame));
+        for (const wire::Content& content : encodeTurn(turn))
+            app.client->raiseEvent(EVENT_GAME_TURN, content, false);
+    }
+
+    // Out of the room without asking to leave it: the connection is gone, and the room with it
+    // (the relay lets the others know this side left).
+    void clientState(engine::RealtimeState state)
+    {
+        if (state == engine::RealtimeState::leaving) leftOnPurpose_ = true;
+        if (state != engine::RealtimeState::joinedRoom && !leftOnPurpose_) lost_ = true;
     }
 
     void runFrames(double dt)
@@ -137,6 +186,10 @@ public:
         // The turns that came, now rather than at the client's next service: a turn late by up to
         // its 100 ms would make every game wait.
         serviceClient();
+        if (lost_ && !toldLost_) {
+            leaveLostBattle();
+            return;
+        }
         if (!started_) {
             // Frames 1..delay can hold no local command: the first turn covers them at once.
             started_ = true;
@@ -172,6 +225,20 @@ public:
     const LockstepCounts& counts() const { return counts_; }
 
 private:
+    // Nobody's turns will come: the player is told, and an undecided battle is left for the lobby.
+    // A decided one stays on its end screen, running on alone.
+    void leaveLostBattle()
+    {
+        screenGame& b = battle_;
+        toldLost_ = true;
+        const bool ended = battleEnded(b);
+        engine::log("online: the connection to the relay was lost at frame " +
+                    std::to_string(b.battleFrames) + (ended ? "" : "; leaving the battle"));
+        if (b.hooks.show_msg && b.hooks.get_txt) b.hooks.show_msg(b.hooks.get_txt("online_connection_lost"));
+        for (auto& [side, peer] : peers_) peer.left = true;
+        if (!ended) leaveOnlineBattle(b.app());
+    }
+
     // A game waits for another's turns when that game's input delay is shorter than the time its
     // turns take; the network is taken as alike both ways, so each game makes its own delay longer
     // while it waits, and the others' waits for its turns end too. A shorter delay never stamps a
@@ -200,6 +267,20 @@ private:
         return std::any_of(peers_.begin(), peers_.end(), [next](const auto& p) {
             return !p.second.left && p.second.covered > 0 && p.second.covered < next;
         });
+    }
+
+    void leaves(int side, Peer& p, const std::string& how)
+    {
+        p.left = true;
+        const long long frame = p.covered + 1;
+        engine::log("online: actor " + std::to_string(side) + " " + how + "; it leaves the battle at frame " +
+                    std::to_string(frame));
+        scheduleCommand(battle_, {frame, side, p.nextOrder, kLeaveKind, p.name});
+    }
+
+    bool anyoneWaits() const
+    {
+        return std::any_of(peers_.begin(), peers_.end(), [](const auto& p) { return !p.second.left; });
     }
 
     bool ready(long long frame) const
@@ -261,7 +342,8 @@ private:
         sentTo_ = turn.to;
         sentAt_ = now;
         ++counts_.turnsSent;
-        if (!app.client || !app.client->isJoinedToRoom()) return;
+        // Nobody needs them: they would only reach games in the room's next battle.
+        if (!app.client || !app.client->isJoinedToRoom() || !anyoneWaits()) return;
         for (const wire::Content& content : encodeTurn(turn))
             app.client->raiseEvent(EVENT_GAME_TURN, content, false);
         serviceClient();
@@ -318,6 +400,7 @@ private:
     std::map<long long, std::string> localHashes_;
     std::string hashToSend_;
     std::shared_ptr<engine::Group> waitLine_;
+    bool leftOnPurpose_ = false, lost_ = false, toldLost_ = false;
     LockstepCounts counts_;
 };
 
@@ -431,11 +514,24 @@ void connectOnline(screenGame& battle)
     };
     std::weak_ptr<screenGame> weakBattle = std::static_pointer_cast<screenGame>(battle.shared_from_this());
     engine::RealtimeCallbacks& callbacks = app.client->callbacks();
-    callbacks.onEvent = [weakBattle](int code, const wire::Content& content, int sender) {
+    callbacks.onEvent = [weakBattle, &app](int code, const wire::Content& content, int sender) {
+        if (code != EVENT_GAME_TURN) return;
         auto b = weakBattle.lock();
-        if (!b || b->dead || code != EVENT_GAME_TURN) return;
-        if (auto l = lockstepOf(*b)) l->receive(sender, content);
+        const auto l = b && !b->dead ? lockstepOf(*b) : nullptr;
+        if (l)
+            l->receive(sender, content);
+        else
+            holdTurn(app, sender, content);
     };
+    lockstep->lobbyOnStateChange = callbacks.onStateChange;
+    callbacks.onStateChange = [weakBattle, lobby = callbacks.onStateChange](engine::RealtimeState state) {
+        if (lobby) lobby(state);
+        auto b = weakBattle.lock();
+        if (!b || b->dead) return;
+        if (auto l = lockstepOf(*b)) l->clientState(state);
+    };
+    // Lost while the battle loaded.
+    if (!app.client->isJoinedToRoom()) lockstep->clientState(app.client->state());
     lockstep->lobbyOnActorLeave = callbacks.onActorLeave;
     callbacks.onActorLeave = [weakBattle,
                               lobby = callbacks.onActorLeave](const engine::RealtimeActor& actor) {
@@ -452,6 +548,7 @@ void disconnectOnline(screenGame& battle)
 {
     BattleCommands& commands = battle.commands;
     const std::shared_ptr<Lockstep> lockstep = lockstepOf(battle);
+    if (lockstep) lockstep->leave();
     commands.share = nullptr;
     commands.runFrames = nullptr;
     commands.lockstep.reset();
@@ -462,6 +559,7 @@ void disconnectOnline(screenGame& battle)
         if (code == EVENT_GAME_TURN) holdTurn(app, sender, content);
     };
     app.client->callbacks().onActorLeave = lockstep->lobbyOnActorLeave;
+    app.client->callbacks().onStateChange = lockstep->lobbyOnStateChange;
 }
 
 std::optional<LockstepCounts> lockstepCounts(const screenGame& battle)

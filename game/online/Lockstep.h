@@ -16,7 +16,11 @@
 //
 // A player who leaves the room (or is dropped) sent its last turn before the relay says so, and
 // every game has the same turns of it: its "leave" command is at the frame after its last turn's,
-// which no game has run. From then no game waits for it.
+// which no game has run. From then no game waits for it. A game that leaves its battle but stays
+// in the room sends that "leave" itself, in a last turn. A room may play one battle after another;
+// a player's turns after its leave, or from frame 1 again, are of the next battle and kept for it.
+// A game whose connection to the relay is lost says so and leaves an undecided battle for the
+// lobby.
 
 #include "engine/net/realtime/Wire.h"
 #include "game/battle/play/BattleCommands.h"

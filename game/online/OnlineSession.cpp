@@ -249,6 +249,16 @@ void makeLobbyClient(App& app, LobbyViews views)
         app.online.playerName =
             "Player " + std::to_string(static_cast<long long>(app.clockSeconds())) + digits;
     }
+    // A client asked to connect stays: back in the lobby from a battle or the menu, the player is
+    // still connected and still in its room. The battle had taken the client's events over.
+    if (app.client && app.client->connectionWanted()) {
+        app.client->callbacks() = lobbyCallbacks(app);
+        // A room plays one battle: once this game has opened it, the room is done.
+        if (const std::string* status = ownStatus(app); status && *status == "loading")
+            app.client->leaveRoom();
+        app.online.views = std::move(views);
+        return;
+    }
     // The old client says goodbye before the new one exists; its callbacks go with it.
     app.client.reset();
     app.online.room = {};

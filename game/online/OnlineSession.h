@@ -9,9 +9,9 @@
 //   setOwnStatus(app, "ready");                                      // raised to the room, cached
 //
 // Only `state`, `domain`, `map`, `playerCount`, `host` and the battle's set-up (`seed`,
-// `side<N>`) are copied, each only with a value of its type; every other property stays in the client's own map and is never read. The fields and
-// statuses are emptied whenever the client enters or leaves a room, so nothing of an earlier room
-// carries over.
+// `side<N>`) are copied, each only with a value of its type; every other property stays in the client's own
+// map and is never read. The fields and statuses are emptied whenever the client enters or leaves a room, so
+// nothing of an earlier room carries over.
 
 #include "engine/net/realtime/RealtimeClient.h"
 #include "engine/net/realtime/Wire.h"
@@ -96,8 +96,10 @@ void copyRoomProperties(RoomFields& room, const engine::wire::Properties& change
 // every one of the actor numbers, in the domain's order.
 std::vector<std::string> mapsWithEverySide(App& app, const std::string& domain, const std::set<int>& actors);
 
-// The client set-up: the previous client goes (saying goodbye), a new one is made with the
-// game's callbacks, and the name is set. Nothing is sent until startLobbyClient.
+// The client set-up. A client asked to connect is kept, with the lobby's callbacks back, and
+// leaves a room whose battle this game has opened. Otherwise the previous client goes (saying
+// goodbye), a new one is made with the game's callbacks, and the name is set; nothing is sent
+// until startLobbyClient.
 void makeLobbyClient(App& app, LobbyViews views);
 // Connects to region "EU" and starts the one service timer.
 void startLobbyClient(App& app);

@@ -232,7 +232,17 @@ TEST_F(RelayBadInputTest, AnEventClaimingAnotherActorIsNeverRelayed)
     expectHealthyRoomUnchanged();
 }
 
-TEST_F(RelayBadInputTest, AFloodOfEventsIsCutToTheRateAndOtherRoomsGoOn)
+// Events of C in order as D received them: 0, 1, 2...
+bool inOrder(const TestClient& d)
+{
+    for (std::size_t i = 0; i < d.events.size(); ++i)
+        if (d.events[i].content != wire::Content{static_cast<std::int64_t>(i)}) return false;
+    return true;
+}
+
+// A lost event would stall an online battle for good: over its budget a sender's events are held
+// back and passed on at the budget's pace, all of them, in their order.
+TEST_F(RelayBadInputTest, AFloodOfEventsIsSlowedToTheRateNotCutAndOtherRoomsGoOn)
 {
     TestClient& c = roomOfC();
     TestClient& d = client("Player D", relay.options());
@@ -242,17 +252,42 @@ TEST_F(RelayBadInputTest, AFloodOfEventsIsCutToTheRateAndOtherRoomsGoOn)
     ASSERT_EQ(d->myRoom().name, "Player C");
 
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 600; ++i) ASSERT_TRUE(c->raiseEvent(2, {std::int64_t{i}}, false));
-    // Events have a budget of their own.
+    const int sent = 300;
+    for (int i = 0; i < sent; ++i) ASSERT_TRUE(c->raiseEvent(2, {std::int64_t{i}}, false));
     const auto burst = static_cast<std::size_t>(relay.options().eventBurst);
-    ASSERT_TRUE(pump.until([&] { return d.events.size() >= burst; })) << "the burst did not get through";
-    pump.settle(0.3);
+    ASSERT_TRUE(pump.until([&] { return d.events.size() > burst; })) << "the held events did not follow";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double allowed = relay.options().eventBurst + relay.options().eventsPerSecond * seconds + 1;
     EXPECT_LE(static_cast<double>(d.events.size()), allowed);
     EXPECT_GE(relay.logged("sends too fast"), 1u);
-    EXPECT_TRUE(c.answered(RealtimeOperation::raiseEvent, wire::kRateLimited));
+    EXPECT_FALSE(c.answered(RealtimeOperation::raiseEvent, wire::kRateLimited)) << "nothing was dropped";
     EXPECT_TRUE(c->isJoinedToRoom()) << "a fast sender is slowed, not thrown out";
+
+    // Leaving, it has what it still holds passed on before the others hear it left.
+    ASSERT_TRUE(c->leaveRoom());
+    ASSERT_TRUE(pump.until([&] { return !d.left.empty(); }));
+    EXPECT_EQ(d.events.size(), static_cast<std::size_t>(sent));
+    EXPECT_TRUE(inOrder(d));
+    expectHealthyRoomUnchanged();
+}
+
+TEST_F(RelayBadInputTest, ASenderOutrunningWhatTheRelayHoldsBackIsDroppedAfterWhatItSent)
+{
+    TestClient& c = roomOfC();
+    TestClient& d = client("Player D", relay.options());
+    ASSERT_TRUE(pump.until([&] { return d->isInLobby(); }));
+    ASSERT_TRUE(d->joinRandomRoom());
+    ASSERT_TRUE(pump.until([&] { return d->isJoinedToRoom() && c.joined.size() == 1; }));
+
+    const auto most = static_cast<int>(relay.options().eventBurst) +
+                      static_cast<int>(relay.options().heldEventsPerPeer) + 100;
+    for (int i = 0; i < most; ++i) c->raiseEvent(2, {std::int64_t{i}}, false);
+    ASSERT_TRUE(pump.until([&] { return !d.left.empty(); })) << "D is told C went";
+    EXPECT_EQ(relay.logged("sends events faster than they can be passed on"), 1u);
+    EXPECT_GE(d.events.size(), static_cast<std::size_t>(relay.options().eventBurst));
+    EXPECT_LT(d.events.size(), static_cast<std::size_t>(most));
+    EXPECT_TRUE(inOrder(d)) << "what got through is a gapless start of what C sent";
+    EXPECT_TRUE(d->isJoinedToRoom());
     expectHealthyRoomUnchanged();
 }
 

@@ -138,6 +138,8 @@ public:
     bool isInLobby() const { return state_ == RealtimeState::joinedLobby; }
     bool isJoinedToRoom() const { return state_ == RealtimeState::joinedRoom; }
     RealtimeState state() const { return state_; }
+    // Asked to connect: from then on it stays connected, or reconnects by itself.
+    bool connectionWanted() const { return wanted_; }
 
     // A create or join unanswered for this long is given up: back in the lobby, with kNoAnswer.
     static constexpr double kAnswerSeconds = 10;

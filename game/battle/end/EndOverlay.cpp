@@ -75,9 +75,10 @@ std::shared_ptr<EndSidePanel> makeSidePanel(App& app, screenGame& b, int side, d
             panel->bar->setProperty("maskScaleY", panel->bar->height() / mask->height());
         }
     }
-    if (auto flag = addPicture(app, *panel, "image/flags/" + record.flag + ".png", edge + dir * 40 * sg, 0)) {
-        flag->xScale = flag->yScale = sg / 5;
-        flag->fillEffect = engine::makeEffect("saturate", {{"intensity", 0}});
+    if ((panel->flag =
+             addPicture(app, *panel, "image/flags/" + record.flag + ".png", edge + dir * 40 * sg, 0))) {
+        panel->flag->xScale = panel->flag->yScale = sg / 5;
+        panel->flag->fillEffect = engine::makeEffect("saturate", {{"intensity", 0}});
     }
 
     const struct

@@ -39,6 +39,8 @@ public:
     int side = 0;
     // The bar picture, coloured by the side's hue and saturation through the custom colour effect.
     std::shared_ptr<engine::Image> bar;
+    // The side's flag, greyed; null while its picture is missing.
+    std::shared_ptr<engine::Image> flag;
     std::shared_ptr<engine::Text> killedText, lostText, populationText;
 };
 

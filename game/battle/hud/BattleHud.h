@@ -62,6 +62,9 @@ void fitScreen(screenGame& battle);
 double hudBottomBand(const screenGame& battle);
 // The zoom option's scale: the whole world visible (on) or the screen filled (off); then the clamps.
 void applyZoom(screenGame& battle);
+// The ground beyond the world's top and bottom edges, under every other layer of the world: what
+// a view raised clear of the band, or a whole world lower than the screen, shows there.
+void addGroundBeyondEdges(screenGame& battle);
 // The first view of a battle: the zoom option's scale and, when the world does not fit, the
 // player's starting hives (else its squads, else the world's middle) centred on the screen within
 // the clamps.

@@ -19,7 +19,7 @@ void installHudHooks(screenGame& b)
         if (b.hud.option_sent_btn) b.hud.option_sent_btn->refresh();
     };
     // A new window size scales the world again (the editor keeps its own zoom) and may leave a gap
-    // at an edge, and the bar below the bottom edge.
+    // at an edge, and the bar and the counters below the bottom edge.
     std::weak_ptr<screenGame> weak = std::static_pointer_cast<screenGame>(b.shared_from_this());
     b.trackListener(b.runtime().addResizeListener([weak](const engine::ResizeEvent&) {
         auto battle = weak.lock();
@@ -29,6 +29,7 @@ void installHudHooks(screenGame& b)
         else
             refitView(*battle);
         replaceSpells(*battle);
+        lineUpHudCounters(*battle);
     }));
 }
 

@@ -1,5 +1,8 @@
 // The world layer's scale and place on the screen.
 
+#include "engine/display/Image.h"
+#include "engine/media/Effects.h"
+#include "engine/media/PixelImage.h"
 #include "engine/runtime/Runtime.h"
 #include "game/battle/hives/Hive.h"
 #include "game/battle/hud/BattleHud.h"
@@ -79,11 +82,64 @@ void liftSideClearOfBottomBand(screenGame& b, int side)
     fitScreen(b);
 }
 
+// Enough ground for the band at the smallest zoom, or a whole world shown letterboxed.
+constexpr int kGroundBeyondRows = 512;
+
+// The picture's rows next to its top or bottom edge, mirrored at that edge and darkened, so the
+// ground runs on past the edge without a seam yet reads as lying outside the battlefield. Made
+// when first drawn. (Drawn upright: a flipped picture of this size would go through the
+// renderer's triangle path.)
+std::shared_ptr<engine::PixelImage> mirroredStrip(std::shared_ptr<const engine::PixelImage> picture, int rows,
+                                                  bool below)
+{
+    rows = std::min(rows, picture->height());
+    const int w = picture->width();
+    return std::make_shared<engine::PixelImage>(
+        w, rows, [picture, rows, below, w](std::vector<std::uint8_t>& out) {
+            for (int y = 0; y < rows; ++y) {
+                const std::uint8_t* from =
+                    picture->pixel(0, below ? picture->height() - 1 - y : rows - 1 - y);
+                std::uint8_t* to = &out[static_cast<std::size_t>(y) * w * 4];
+                for (int i = 0; i < w * 4; ++i)
+                    to[i] = i % 4 == 3 ? from[i] : static_cast<std::uint8_t>(from[i] * 11 / 20);
+            }
+            return true;
+        });
+}
+
+// The picture a picture holder shows once it has one (the asset loader nests it).
+const engine::Image* firstImageIn(const engine::DisplayObject& object)
+{
+    if (const auto* image = dynamic_cast<const engine::Image*>(&object)) return image;
+    if (const auto* group = dynamic_cast<const engine::Group*>(&object))
+        for (const auto& child : group->children())
+            if (const engine::Image* found = firstImageIn(*child)) return found;
+    return nullptr;
+}
+
 } // namespace
 
 double hudBottomBand(const screenGame& b)
 {
     return b.editor ? 0 : 44 * b.app().scaleGraphics;
+}
+
+void addGroundBeyondEdges(screenGame& b)
+{
+    const engine::Image* picture = firstImageIn(*b.background);
+    if (!picture || !picture->pixels()) return;
+    const std::shared_ptr<const engine::PixelImage> pixels = picture->pixels();
+    const double h = pixels->height();
+    for (const bool below : {false, true}) {
+        auto strip = std::make_shared<engine::Image>(mirroredStrip(pixels, kGroundBeyondRows, below));
+        // Out of focus, so trees and towers near the edge show as no upside-down copies.
+        strip->fillEffect = engine::makeEffect("blur", {{"radius", 10}});
+        const double edge = b.background->y + (below ? h / 2 : -h / 2);
+        const double half = strip->height() / 2;
+        strip->x = b.background->x;
+        strip->y = below ? edge + half : edge - half;
+        b.gamemc->insert(0, strip);
+    }
 }
 
 void showStartView(screenGame& b)

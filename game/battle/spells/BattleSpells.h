@@ -57,7 +57,7 @@ struct BattleSpells
     std::weak_ptr<SpellButton> dragged;
     // Whether the bar was last slid in (showSpells) rather than out.
     bool shown = false;
-    // Takes down the hint line of the last refused release.
+    // Takes down the hint line of the last refused or empty release.
     engine::TimerId hintTimer = 0;
 
     const EffectiveSpell* find(const std::string& id) const;
@@ -68,7 +68,7 @@ struct BattleSpells
 inline constexpr double kSpellAimBelow = 30;
 inline constexpr double kSpellCooldownMs = 6000, kOtherSpellsCooldownMs = 2000;
 inline constexpr long long kSpellPreviewEveryFrames = 14;
-// How long the hint line of a refused release stays up.
+// How long the hint line of a refused or empty release stays up.
 inline constexpr double kSpellHintMs = 2500;
 
 void installSpellHooks(screenGame& battle);
@@ -83,6 +83,8 @@ void hideSpells(screenGame& battle);
 void replaceSpells(screenGame& battle);
 // The icon being dragged goes back to its button and casts nothing.
 void dropSpellDrag(screenGame& battle);
+// The hint line under the bar shows the text of `key` for a while (no hint bar: nothing).
+void showSpellHint(screenGame& battle, const std::string& key);
 
 std::vector<SpellTarget> getTargetsForCast(screenGame& battle, double x, double y, int gid,
                                            const std::string& id);

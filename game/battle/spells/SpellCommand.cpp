@@ -83,7 +83,13 @@ void applySpell(screenGame& b, const BattleCommand& c)
         return;
     }
     const bool happened = castSpell(b, o->x, o->y, c.side, o->values);
-    if (happened && o->charged && c.side == b.player_gid) spendCharge(b, o->values.id);
+    if (!o->charged || c.side != b.player_gid) return;
+    // A release on nothing the spell acts on keeps its charge; the line says what it needs, so
+    // the miss does not pass for a drag that went astray.
+    if (happened)
+        spendCharge(b, o->values.id);
+    else
+        showSpellHint(b, "spell_no_target_" + o->values.id);
 }
 
 } // namespace game

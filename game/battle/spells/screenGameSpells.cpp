@@ -61,19 +61,13 @@ void placeIcon(SpellButton& button, double screenX, double screenY)
 // the hint line; true when refused.
 bool tellRefusal(screenGame& b, SpellButton& button)
 {
-    App& app = b.app();
     const bool empty = button.charges() <= 0;
     if (!empty && !button.cooldown) return false;
     if (empty)
         button.flashEmptyBadge();
     else
         button.pulseCooldownRing();
-    if (!app.hints) return true;
-    app.hints->addHint(get_txt(app.language, empty ? "spell_no_charges" : "spell_cooling_down"), "spell");
-    engine::Timers& timers = b.runtime().timers();
-    timers.cancel(b.spells.hintTimer);
-    b.spells.hintTimer = timers.start(
-        kSpellHintMs, [&app] { app.hints->removeHint("spell"); }, 1, b.shared_from_this());
+    showSpellHint(b, empty ? "spell_no_charges" : "spell_cooling_down");
     return true;
 }
 
@@ -137,6 +131,17 @@ void makeButton(screenGame& b, const std::string& id, double x, double y)
 }
 
 } // namespace
+
+void showSpellHint(screenGame& b, const std::string& key)
+{
+    App& app = b.app();
+    if (!app.hints) return;
+    app.hints->addHint(get_txt(app.language, key), "spell");
+    engine::Timers& timers = b.runtime().timers();
+    timers.cancel(b.spells.hintTimer);
+    b.spells.hintTimer = timers.start(
+        kSpellHintMs, [&app] { app.hints->removeHint("spell"); }, 1, b.shared_from_this());
+}
 
 void dropSpellDrag(screenGame& b)
 {

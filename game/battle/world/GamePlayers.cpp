@@ -39,6 +39,9 @@ GamePlayers makeGamePlayers(const App& app, bool ai, int player_gid, bool multip
         // Each side's pre-made tinted art must be the copy its hives and squads ask for, which
         // is its own colour row unless the domain set-up gives it another.
         if (i < app.rules.gid_stats.size()) takeTint(players[i], app.rules.gid_stats[i]);
+        // Online every seat flies its own flag, the same on every player's game; no profile's.
+        if (multiplayer && i < app.rules.gid_stats.size() && app.rules.gid_stats[i].flag)
+            players[i].flag = *app.rules.gid_stats[i].flag;
     }
     GamePlayer& player = players.at(static_cast<std::size_t>(player_gid));
     const LoginObj& profile = app.login_obj;

@@ -31,8 +31,8 @@ using GamePlayers = std::array<GamePlayer, kBattleSides>;
 bool isBattleSide(int side);
 
 // Every side at its defaults (level-0 computer skills, `ai` as given), then the player's side
-// from the profile. Online, the player's side keeps the defaults (the room's set-up follows):
-// every player's game must make the same squads (the same ids) for every side.
+// from the profile. Online, the player's side keeps the defaults (the room's set-up follows) and
+// every side flies its seat's flag: every player's game must make the same battle for every side.
 GamePlayers makeGamePlayers(const App& app, bool ai, int player_gid, bool multiplayer = false);
 
 // Strengthens the computer sides 2 and 3 from the domain, `wins` being the maps of that domain

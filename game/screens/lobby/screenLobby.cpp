@@ -178,7 +178,8 @@ bool screenLobby::advanceRoom()
 
 void screenLobby::handOver()
 {
-    if (handedOver) return;
+    // The switcher drops a switch asked for during another: the hand-over waits for an update after.
+    if (handedOver || app_.changingscene) return;
     const int side = app_.client->myActor().number;
     const std::string* status = ownStatus(app_);
     const std::optional<std::string>& map = app_.online.room.map;
@@ -251,6 +252,8 @@ std::shared_ptr<ScreenObj> newScreenLobby(App& app, const ScreenParams*)
         button->isVisible = false;
         reactOnlyWhileShown(button);
     }
+    // A client kept from before is connected, or reconnects by itself.
+    if (app.client && app.client->connectionWanted()) screen->connect_btn->removeSelf();
 
     screen->roomView = screen->add<engine::Group>();
     screen->roomView->x = app.W / 2;
@@ -261,6 +264,13 @@ std::shared_ptr<ScreenObj> newScreenLobby(App& app, const ScreenParams*)
     // The client and its timer outlive the screen: nothing of its own to end.
     screen->removeAll = [] {};
     screen->updateActor();
+    // Back in a room, its view is drawn once this switch is over, so a battle it is ready for opens.
+    app.runtime->timers().start(
+        0,
+        [weak] {
+            if (auto s = weak.lock()) s->updateRoom();
+        },
+        1, screen);
     inject(app, screen, screen->buttons);
     return screen;
 }

@@ -2,8 +2,9 @@
 
 // The online lobby ("src.screenLobby", opened by show_lobby): plain lines showing the own
 // connection and the room, the "connect", "create", "join" and "menu" buttons, and the room's
-// clickable lines ("ready", "jungle", "toxic", "exit"). Building it makes a new realtime client
-// (game/online/OnlineSession.h); the client and its service timer outlive the screen.
+// clickable lines ("ready", "jungle", "toxic", "exit"). Building it makes a new realtime client,
+// or keeps the one that was asked to connect (game/online/OnlineSession.h); the client and its
+// service timer outlive the screen.
 //
 // Every member runs the room's state machine in its own updateRoom: the first update sets
 // `state` "creating"; once all are ready the creator picks a map with a side for every actor

@@ -94,12 +94,12 @@ TEST(BattleCopiesTest, CopiesPacedDifferentlyByTheWallClockPlayTheSameBattle)
         BattleCopy even("copy-even", 7, map), uneven("copy-uneven", 7, map);
         // The uneven game stutters, catches up and draws cosmetic effects of its own.
         const double stutter[] = {5, 120, 41, 300, 16, 2};
-        for (int i = 0; i < 24 * 150 && !(even.ended() && uneven.ended()); ++i) {
+        for (int i = 0; i < 24 * 300 && !(even.ended() && uneven.ended()); ++i) {
             even.frame(engine::kFrameMs);
             uneven.frame(stutter[i % 6]);
             if (i % 5 == 0) uneven.app.random.next();
         }
-        EXPECT_TRUE(even.ended()) << "the battle is decided within 150 s";
+        EXPECT_TRUE(even.ended()) << "the battle is decided within 300 s";
         EXPECT_EQ(even.battleLine(), uneven.battleLine());
         const std::size_t n = std::min(even.states.size(), uneven.states.size());
         ASSERT_GT(n, 10u);

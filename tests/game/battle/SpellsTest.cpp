@@ -505,6 +505,43 @@ TEST_F(SpellDragTest, AReleaseWithNoChargeOrInItsCooldownSaysWhy)
     EXPECT_EQ(hint(), "") << "the line goes after a while";
 }
 
+// A release that finds nothing to act on keeps its charge, as the rules say, and the line tells
+// the player what the spell needs, so a miss does not look like a lost drag.
+TEST_F(SpellDragTest, AReleaseThatFindsNothingSaysWhatTheSpellNeeds)
+{
+    app.hints = std::make_unique<HintBar>(
+        rt, nullptr,
+        OverlaySettings{
+            app.scaleGraphics, app.options_txt_offset, app.fontMain, app.options.options_console, {}});
+    auto battle = calmArena();
+    holdBothSides(*battle);
+    for (int i = 0; i < 24; ++i) frame();
+    squadAtPoint(*battle, 600, 500, "h1", 50, 1); // an own heavy squad: no upgrade, not a strike target
+    const auto hint = [&]() -> std::string { return app.hints->shown() ? app.hints->tfHint->text() : ""; };
+    const auto release = [&](const std::string& id, double wx, double wy) {
+        const engine::Point on = screenOf(*battle->spells.button(id));
+        const engine::Point over = screenOfWorld(*battle, wx, wy);
+        rt.touch(engine::TouchPhase::began, on.x, on.y);
+        rt.touch(engine::TouchPhase::moved, over.x, over.y);
+        rt.touch(engine::TouchPhase::ended, over.x, over.y);
+    };
+    for (const char* id : {"strike", "plate", "superarmor", "descent", "freeze"}) {
+        SCOPED_TRACE(id);
+        const bool takesTheOwnSquad = id == std::string("plate");
+        release(id, 600, 470);
+        EXPECT_EQ(charges(id), takesTheOwnSquad ? 2 : 3) << "a charge only for a cast that did something";
+        EXPECT_EQ(hint(),
+                  takesTheOwnSquad ? "" : get_txt(app.language, "spell_no_target_" + std::string(id)));
+        for (int i = 0; i < 24 * 3; ++i) frame(); // past the others' cooldown and the line
+    }
+    for (int i = 0; i < 24 * 7; ++i) frame(); // past every cooldown and the line
+    ASSERT_EQ(hint(), "");
+    squadAtPoint(*battle, 1400, 500, "l1", 50, 2);
+    release("strike", 1400, 470);
+    EXPECT_EQ(charges("strike"), 2);
+    EXPECT_EQ(hint(), "") << "a cast that hits says nothing";
+}
+
 TEST_F(SpellDragTest, RemoveAllStopsTheDragStep)
 {
     auto battle = calmArena();

@@ -8,6 +8,8 @@
 #include "game/lib/ombrelArt.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -138,6 +140,48 @@ TEST_F(WorldPictureTest, EverySideOfAFourSideMapShowsItsOwnColour)
                 EXPECT_GE(hueDistance(ha, hc), 30)
                     << kind << a << " shows hue " << ha << ", " << kind << c << " hue " << hc;
             }
+}
+
+// Raised clear of the HUD band, the view shows ground under the world's bottom edge, not the bare
+// screen: the strip right of the counters, below the edge, is no black band. In a window made
+// smaller during the battle the counters come along to the new bottom edge.
+TEST_F(WorldPictureTest, UnderTheRaisedWorldTheGroundGoesOn)
+{
+    screenGame* b = startBattle("map11");
+    ASSERT_TRUE(b) << "the battle on map11 did not load within 20 s";
+    frames(48);
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{800, 600}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        runtime.resize(w, h);
+        frames(2);
+        engine::KeyEvent key;
+        key.keyName = "s";
+        key.phase = "down";
+        runtime.key(key);
+        frames(48); // scrolled down as far as it goes
+        key.phase = "up";
+        runtime.key(key);
+        frames(1);
+        const int worldBottom = static_cast<int>(std::ceil(b->gamemc->y + 1024 * b->gamemc->yScale));
+        ASSERT_LT(worldBottom, h - 20) << "the view did not rise clear of the band";
+        const engine::Bounds counters = b->hivestxt->contentBounds();
+        EXPECT_GT(counters.yMin, worldBottom - 1) << "the counters stand in the band";
+        EXPECT_LT(counters.yMax, h) << "the counters stand on the screen";
+
+        engine::sdl::SurfaceTarget shot(w, h);
+        ASSERT_TRUE(shot.valid());
+        shot.render(runtime.stage(), *text);
+        if (const char* dir = std::getenv("OD_SHOT_DIR"))
+            shot.savePng(std::string(dir) + "/world_edge_" + std::to_string(w) + ".png");
+        int black = 0, all = 0;
+        for (int y = worldBottom + 1; y < h; ++y)
+            for (int x = static_cast<int>(counters.xMax) + 20; x < w - 4; ++x, ++all) {
+                const engine::sdl::Rgba p = shot.pixel(x, y);
+                black += p.r < 16 && p.g < 16 && p.b < 16;
+            }
+        ASSERT_GT(all, 0);
+        EXPECT_LT(black, all / 10) << black << " of " << all << " pixels under the world's edge are black";
+    }
 }
 
 } // namespace

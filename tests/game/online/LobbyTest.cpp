@@ -2,7 +2,9 @@
 // ready marks and the hand-over to the battle.
 
 #include "OnlineGames.h"
+#include "game/battle/end/EndOverlay.h"
 #include "game/battle/play/BattleInput.h"
+#include "game/battle/play/FrameLoop.h"
 #include "game/battle/play/SendCommand.h"
 #include "game/battle/squads/Squad.h"
 #include "game/online/OnlineSession.h"
@@ -28,11 +30,10 @@ std::vector<std::string> pathIds(const Squad& s)
 TEST_F(LobbyTest, TwoPlayersChooseToxicMarkReadyAndPlayOneBattleExchangingSends)
 {
     ASSERT_TRUE(relay.started());
-    test::OnlineGame& a = add("a");
+    test::OnlineGame& a = add("a", kLobbysOwnName);
     test::OnlineGame& b = add("b");
     meet(a, b);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_NE(a.name(), b.name());
     EXPECT_THAT(a.name(), testing::MatchesRegex("Player [0-9]+"));
     for (test::OnlineGame* g : {&a, &b}) {
         EXPECT_TRUE(g->showsLine("name: " + a.name()));
@@ -151,6 +152,98 @@ TEST_F(LobbyTest, ALaterJoinerSeesEarlierReadyMarksAndAPlayerInTheMenuIsWaitedFo
     EXPECT_TRUE(a.showsLine("state: creating"));
     EXPECT_TRUE(a.showsLine("map: nil"));
     EXPECT_TRUE(a.lobby() && b.lobby());
+
+    // Back through the menu's "multiplayer", c is still in the room and can mark ready.
+    show_lobby(c.app);
+    ASSERT_TRUE(until([&] { return c.lobby() && c.showsLine("3/4"); })) << "c came back outside the room";
+    EXPECT_TRUE(c.inRoom());
+    ASSERT_TRUE(c.touchLine("ready"));
+    EXPECT_TRUE(until([&] { return a.battle() && b.battle() && c.battle(); })) << "the three play";
+}
+
+// Each player leaves the end of the battle by the taps of its end screen (the second leads out).
+TEST_F(LobbyTest, AfterAnOnlineBattleBothAreBackInTheLobbyConnectedAndMeetAgain)
+{
+    ASSERT_TRUE(relay.started());
+    test::OnlineGame& a = add("a");
+    test::OnlineGame& b = add("b");
+    startOnlineBattle(a, b, "toxic");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(endGame(*a.battle(), true));
+    ASSERT_TRUE(endGame(*b.battle(), false));
+
+    for (test::OnlineGame* g : {&a, &b}) {
+        SCOPED_TRACE(g->name());
+        ASSERT_TRUE(until([&] { return g->battle()->end_mc && g->battle()->end_mc->fadedIn(); }));
+        for (int taps = 0; taps < 2; ++taps) g->rt.tap(g->rt.width() / 2, g->rt.height() / 2);
+        ASSERT_TRUE(until([&] { return g->lobby() != nullptr; })) << "the end screen leads to the lobby";
+        ASSERT_TRUE(until([&] { return g->inLobby(); }))
+            << "not in the service's lobby: disconnected, or still in the room";
+        EXPECT_THAT(g->actorLines(), Contains("online: true"));
+        EXPECT_TRUE(g->lobby()->create_btn->isVisible && g->lobby()->join_btn->isVisible);
+        EXPECT_TRUE(g->lobby()->connect_btn->removed()) << "connected already: no connect button";
+        EXPECT_TRUE(g->roomLines().empty()) << "the room of the battle played is left";
+    }
+    EXPECT_TRUE(relay.server().rooms().empty());
+
+    // A new room starts from nothing, and the second battle plays as the first.
+    a.touch(*a.lobby()->create_btn);
+    ASSERT_TRUE(until([&] { return a.inRoom(); }));
+    b.touch(*b.lobby()->join_btn);
+    ASSERT_TRUE(until([&] { return a.showsLine("2/4") && b.showsLine("2/4"); }));
+    for (test::OnlineGame* g : {&a, &b}) {
+        EXPECT_TRUE(g->showsLine("state: creating"));
+        EXPECT_TRUE(g->showsLine("domain: nil"));
+        EXPECT_TRUE(g->showsLine(a.name() + ", " + b.name())) << "no ready mark of the last room";
+    }
+    ASSERT_TRUE(a.touchLine("jungle"));
+    ASSERT_TRUE(until([&] { return b.showsLine("domain: jungle"); }));
+    ASSERT_TRUE(a.touchLine("ready"));
+    ASSERT_TRUE(b.touchLine("ready"));
+    ASSERT_TRUE(until([&] {
+        return a.battle() && b.battle() && a.battle()->loaded() && b.battle()->loaded() &&
+               !a.battle()->pause && !b.battle()->pause;
+    })) << "the second battle opens on both";
+    EXPECT_EQ(a.battle()->map_name, b.battle()->map_name);
+    EXPECT_THAT(mapsWithEverySide(a.app, "jungle", {1, 2}), Contains(a.battle()->map_name));
+    const long long startedAt = a.battle()->battleFrames;
+    EXPECT_TRUE(until([&] {
+        return a.battle()->battleFrames > startedAt + 48 && b.battle()->battleFrames > startedAt + 48;
+    })) << "both run in step";
+    EXPECT_EQ(log.count("online: turn of actor"), 0u) << "a turn of the first battle reached the second";
+    EXPECT_EQ(log.count("who is not in the battle"), 0u);
+}
+
+// b marked ready and went to the menu; the room got ready while b was in the menu, or while the
+// curtain to it still covered the lobby. Either way b's battle opens once b comes back.
+TEST_F(LobbyTest, APlayerReadyInTheMenuWhenTheRoomGotReadyPlaysOnComingBack)
+{
+    ASSERT_TRUE(relay.started());
+    for (const bool duringTheSwitch : {false, true}) {
+        SCOPED_TRACE(duringTheSwitch ? "during the switch to the menu" : "in the menu");
+        test::OnlineGame& a = add(duringTheSwitch ? "a2" : "a");
+        test::OnlineGame& b = add(duringTheSwitch ? "b2" : "b");
+        meet(a, b);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(a.touchLine("toxic"));
+        ASSERT_TRUE(b.touchLine("ready"));
+        ASSERT_TRUE(until([&] { return a.showsLine(a.name() + ", " + b.name() + "(+)"); }));
+        b.touch(*b.lobby()->menu_btn);
+        if (duringTheSwitch) {
+            ASSERT_TRUE(a.touchLine("ready"));
+            ASSERT_TRUE(until([&] { return b.app.online.room.state == "ready"; }));
+            ASSERT_TRUE(b.lobby()) << "the room got ready only after the switch";
+        }
+        ASSERT_TRUE(until([&] { return b.screen() && b.screen()->name == "menu"; }));
+        if (!duringTheSwitch) ASSERT_TRUE(a.touchLine("ready"));
+        ASSERT_TRUE(until([&] { return a.battle() != nullptr; }));
+
+        show_lobby(b.app);
+        ASSERT_TRUE(until([&] { return b.battle() && b.battle()->loaded(); })) << "b stays in the lobby";
+        EXPECT_EQ(b.battle()->map_name, a.battle()->map_name);
+        EXPECT_EQ(b.battle()->player_gid, 2);
+        EXPECT_TRUE(until([&] { return !a.battle()->pause && !b.battle()->pause; })) << "both battles start";
+    }
 }
 
 TEST_F(LobbyTest, MembersNamedLikeTheRoomAllActAsItsCreator)

@@ -6,7 +6,9 @@
 #include "OnlineGames.h"
 #include "game/battle/hud/BattleHud.h"
 #include "game/battle/hud/OptionButton.h"
+#include "game/lib/ombrelLang.h"
 #include "game/online/OnlineSession.h"
+#include "tests/support/UdpProxy.h"
 
 #include <gmock/gmock.h>
 
@@ -112,6 +114,8 @@ protected:
             return true;
         }));
     }
+
+public:
     static std::vector<BattleCommand> leaves(const screenGame& b)
     {
         std::vector<BattleCommand> out;
@@ -163,6 +167,62 @@ TEST_F(LeavingTest, LeavingAndDroppedPlayersLeaveAtOneFrameOnEveryGameAndTheWait
     ASSERT_TRUE(until([&] { return battleA->battleFrames >= waitedAt + 48; })) << "A plays on alone";
     EXPECT_FALSE(lockstepCounts(*battleA)->showsWaitLine);
     EXPECT_EQ(log.count("ignored"), 0u);
+}
+
+// Each game reaches the relay's master through a hop of its own; cutting a hop loses that game's
+// connection, as a network that goes away does.
+struct Hops
+{
+    testsupport::UdpProxy a, b;
+};
+
+class ConnectionLostTest : protected Hops, public test::OnlineGames
+{
+protected:
+    ConnectionLostTest() : test::OnlineGames(options(*this))
+    {
+        a.forwardTo(relay.port());
+        b.forwardTo(relay.port());
+        alsoService = [this] {
+            if (!cut) a.toRelay(1000), a.toClients();
+            b.toRelay(1000), b.toClients();
+        };
+    }
+    // The name server hands out the hops in turn: the first game to connect gets a's.
+    static relay::RelayOptions options(const Hops& hops)
+    {
+        relay::RelayOptions o = testsupport::fastGamesRelayOptions();
+        o.peerTimeoutMs = 3000;
+        o.masters = {{"127.0.0.1", hops.a.port()}, {"127.0.0.1", hops.b.port()}};
+        return o;
+    }
+    bool cut = false;
+};
+
+TEST_F(ConnectionLostTest, AGameThatLosesTheRelaySaysSoAndGoesBackToTheLobbyWhileTheOtherPlaysOn)
+{
+    ASSERT_TRUE(relay.started());
+    ASSERT_NE(Hops::a.port(), 0);
+    test::OnlineGame& a = add("a");
+    test::OnlineGame& b = add("b");
+    startOnlineBattle(a, b, "toxic");
+    if (HasFatalFailure()) return;
+    const std::shared_ptr<screenGame> battleA = a.battle(), battleB = b.battle();
+    ASSERT_TRUE(until([&] { return battleA->battleFrames >= 48 && battleB->battleFrames >= 48; }));
+
+    cut = true;
+    ASSERT_TRUE(until([&] { return a.screen() && a.screen()->name == "lobby"; }, 30))
+        << "A leaves its battle for the lobby";
+    const std::string lost = get_txt(a.app.language, "online_connection_lost");
+    EXPECT_NE(lost, "online_connection_lost") << "the line has a text";
+    EXPECT_EQ(log.count("msg: " + lost), 1u) << "A's player is told, once";
+    EXPECT_TRUE(battleA->dead);
+
+    ASSERT_TRUE(until([&] { return !LeavingTest::leaves(*battleB).empty(); }, 10)) << "the relay drops A";
+    const long long leftAt = LeavingTest::leaves(*battleB)[0].frame;
+    ASSERT_TRUE(until([&] { return battleB->battleFrames >= leftAt + 48; })) << "B plays on";
+    EXPECT_EQ(b.battle(), battleB);
+    EXPECT_FALSE(lockstepCounts(*battleB)->showsWaitLine);
 }
 
 } // namespace

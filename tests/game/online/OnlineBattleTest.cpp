@@ -17,6 +17,7 @@
 #include <gmock/gmock.h>
 #include <map>
 #include <random>
+#include <utility>
 
 namespace game {
 namespace {
@@ -29,10 +30,11 @@ public:
     Jitter(test::OnlineGame& game, unsigned seed, double mostMs) : game_(game), random_(seed), mostMs_(mostMs)
     {
     }
-    // What is still held is dropped with the battle.
+    // What is still held goes on at once: the battle may run on.
     ~Jitter()
     {
         if (!onEvent_ || !game_.app.client) return;
+        for (Held& h : std::exchange(held_, {})) h.run();
         game_.app.client->callbacks().onEvent = onEvent_;
         game_.app.client->callbacks().onActorLeave = onLeave_;
     }
@@ -116,7 +118,10 @@ struct Player
     std::unique_ptr<Jitter> jitter;
     std::mt19937 random;
     long long lastSecond = 0;
-    std::map<long long, std::string> states; // by battle frame, every 24 frames
+    // By battle frame, every 24 frames; shared with the battle's hook, which may outlive the player
+    // (a battle that runs on while the next one opens).
+    std::shared_ptr<std::map<long long, std::string>> states =
+        std::make_shared<std::map<long long, std::string>>();
 
     void play()
     {
@@ -155,6 +160,10 @@ long long framesOr(long long suite)
 class OnlineBattleTest : public test::OnlineGames
 {
 protected:
+    explicit OnlineBattleTest(relay::RelayOptions options = testsupport::fastGamesRelayOptions())
+        : test::OnlineGames(options)
+    {
+    }
     // All in the lobby; the first creates a room, the others join it, the first picks the domain
     // and everyone marks ready: every battle loaded.
     void openBattle(const std::vector<test::OnlineGame*>& games, const std::string& domain)
@@ -217,8 +226,8 @@ protected:
             p.jitter = std::make_unique<Jitter>(*games[i], seed * 100 + static_cast<unsigned>(i), 200);
             p.jitter->install();
             BattleCommands& commands = games[i]->battle()->commands;
-            commands.hashState = [&p, theirs = commands.hashState](screenGame& b) {
-                p.states[b.battleFrames] = stateOf(b);
+            commands.hashState = [states = p.states, theirs = commands.hashState](screenGame& b) {
+                (*states)[b.battleFrames] = stateOf(b);
                 return theirs ? theirs(b) : std::string();
             };
         }
@@ -245,9 +254,9 @@ protected:
         const Player& first = players.front();
         for (std::size_t i = 1; i < players.size(); ++i) {
             int compared = 0;
-            for (const auto& [frame, state] : first.states) {
-                const auto other = players[i].states.find(frame);
-                if (other == players[i].states.end()) continue;
+            for (const auto& [frame, state] : *first.states) {
+                const auto other = players[i].states->find(frame);
+                if (other == players[i].states->end()) continue;
                 ++compared;
                 ASSERT_EQ(state, other->second) << "game " << i << " differs at frame " << frame;
             }
@@ -320,6 +329,66 @@ TEST_F(OnlineBattleTest, FourGamesWithJitteredTurnsRunOneBattleForTwentySeeds)
         expectOneBattle(play(games, seed, framesOr(24 * 10)), seed);
         if (HasFailure()) return;
     }
+}
+
+// The room's next battle opened by one game a while before the other, which stays in the battle
+// before meanwhile: neither battle may take the other's turns, and the next one runs in step.
+TEST_F(OnlineBattleTest, TheNextBattleOfARoomOpenedFirstByOneGameRunsInStepOnBoth)
+{
+    ASSERT_TRUE(relay.started());
+    test::OnlineGame& a = add("a");
+    test::OnlineGame& b = add("b");
+    std::vector<test::OnlineGame*> games{&a, &b};
+    openBattle(games, "toxic");
+    if (HasFatalFailure()) return;
+    expectOneBattle(play(games, 1, 24 * 12), 1);
+    if (HasFailure()) return;
+    const std::shared_ptr<screenGame> first = b.battle();
+
+    ASSERT_TRUE(setRoomProperty(a.app, "seed", std::int64_t{2}));
+    ASSERT_TRUE(until([&] { return b.app.online.room.seed == 2; }));
+    show_game(a.app, first->map_name, a.battle()->player_gid, true);
+    ASSERT_TRUE(until([&] {
+        return a.battle() && a.battle() != first && a.battle()->loaded() && !a.battle()->pause;
+    })) << "A opens the next battle";
+    settle(120);
+    EXPECT_EQ(b.battle(), first) << "B is still in the battle before";
+    show_game(b.app, first->map_name, first->player_gid, true);
+    ASSERT_TRUE(until([&] { return b.battle() != first && b.battle()->loaded(); })) << "B follows";
+
+    expectOneBattle(play(games, 2, 24 * 10), 2);
+    for (test::OnlineGame* g : games) {
+        EXPECT_GE(g->battle()->battleFrames, 24 * 10) << g->name();
+    }
+    EXPECT_EQ(log.count("turn of actor"), 0u) << "no turn of either battle reached the other";
+}
+
+// The test games run on virtual clocks, many times faster than the wall clock, so they send their
+// turns faster than the relay's event budget: the relay must slow them down, never lose a turn.
+class ThrottledRelayBattleTest : public OnlineBattleTest
+{
+protected:
+    ThrottledRelayBattleTest() : OnlineBattleTest(options()) {}
+    static relay::RelayOptions options()
+    {
+        relay::RelayOptions o = testsupport::loopbackRelayOptions();
+        o.eventsPerSecond = 60;
+        o.eventBurst = 24;
+        return o;
+    }
+};
+
+TEST_F(ThrottledRelayBattleTest, TurnsOverTheRelaysEventBudgetAreSlowedNotLost)
+{
+    ASSERT_TRUE(relay.started());
+    std::vector<test::OnlineGame*> games{&add("a"), &add("b")};
+    openBattle(games, "toxic");
+    if (HasFatalFailure()) return;
+    expectOneBattle(play(games, 3, 24 * 10), 3);
+    for (test::OnlineGame* g : games) {
+        EXPECT_GE(g->battle()->battleFrames, 24 * 10) << g->name();
+    }
+    EXPECT_GE(relay.logged("sends too fast"), 1u) << "the games went over the budget";
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -119,9 +120,13 @@ protected:
     {
     }
 
-    OnlineGame& add(const std::string& id, const std::string& playerName = {})
+    // Games started in the same second draw the lobby's three random digits alike once in a
+    // thousand, so each gets a distinct name unless it asks for the lobby's own (`kLobbysOwnName`).
+    static constexpr const char* kLobbysOwnName = "";
+    OnlineGame& add(const std::string& id, std::optional<std::string> playerName = std::nullopt)
     {
-        games_.push_back(std::make_unique<OnlineGame>(id, relay.port(), playerName));
+        const std::string name = playerName ? *playerName : "Player " + std::to_string(101 + games_.size());
+        games_.push_back(std::make_unique<OnlineGame>(id, relay.port(), name));
         return *games_.back();
     }
     void once()
@@ -129,6 +134,7 @@ protected:
         for (auto& g : games_)
             if (!frozen.count(g.get())) g->rt.step();
         if (relayAnswers) relay.server().service(0);
+        if (alsoService) alsoService();
         for (auto& c : clients_) c->client->service();
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
@@ -204,6 +210,7 @@ protected:
     engine::LogCapture log;
     testsupport::TestRelay relay;
     bool relayAnswers = true;           // false: the relay is not serviced, as if it hung
+    std::function<void()> alsoService;  // more of the network (a hop between a game and the relay)
     std::set<const OnlineGame*> frozen; // games whose thread hangs: no frame, no client service
     std::vector<std::unique_ptr<OnlineGame>> games_;
     std::vector<std::unique_ptr<testsupport::TestClient>> clients_;

@@ -51,6 +51,7 @@ TEST_F(OnlinePauseMenuTest, TheBattleRunsOnUnderTheMenuWhoseExitLeavesTheRoomFor
     a.touch(*hud.option_exit_btn);
     ASSERT_TRUE(until([&] { return a.lobby() != nullptr; })) << "the exit leads to the lobby";
     EXPECT_FALSE(a.inRoom());
+    EXPECT_TRUE(until([&] { return a.inLobby(); })) << "still connected";
     EXPECT_TRUE(until([&] { return b.app.client->myRoomActors().size() == 1; }))
         << "the other player sees the player leave";
     const std::shared_ptr<screenGame> other = b.battle();

@@ -44,7 +44,7 @@ TEST_F(RoomSetupTest, TwoPlayersOfDifferentProfilesBuildTheBattleTheRoomSetsUp)
         EXPECT_EQ(a.app.rules.gid_stats[side].saturation, b.app.rules.gid_stats[side].saturation);
     }
     EXPECT_NE(a.app.rules.gid_stats[1].hue, 140) << "no profile's colour";
-    EXPECT_EQ(battleA->game_players[1].flag, "rnd") << "no profile's flag";
+    EXPECT_EQ(battleA->game_players[1].flag, "l1") << "the seat's flag, no profile's";
 }
 
 TEST_F(RoomSetupTest, ABrokenOrMissingSetUpIsLoggedAndFallsBackAlike)

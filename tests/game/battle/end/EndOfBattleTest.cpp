@@ -427,6 +427,39 @@ TEST_F(EndOfBattleTest, TheOverlayComparesSidesOneAndTwoAlsoWhenThePlayerIsAnoth
     EXPECT_LT(two.bar->xScale, 0) << "side 2's panel is the mirror image";
 }
 
+// Each banner shows its side's own flag, never the "?" of a side without one: in a campaign
+// battle the player's chosen flag and the domain leader's; online each seat's flag, the same on
+// every player's game.
+TEST_F(EndOfBattleTest, TheBannersShowEachSidesFlagAlsoOnline)
+{
+    const struct
+    {
+        const char* name;
+        int side;
+        bool online;
+        const char *flag1, *flag2;
+    } cases[] = {{"campaign", 1, false, "h3", "l3"},
+                 {"online", 1, true, "l1", "l2"},
+                 {"onlineSide3", 3, true, "l1", "l2"}};
+    const std::map<std::string, std::uint8_t> shades = {
+        {"h3", 40}, {"l3", 80}, {"l1", 120}, {"l2", 160}, {"rnd", 200}};
+    for (const auto& [flag, shade] : shades) shipPicture("image/flags/" + flag + ".png", shade, 0, 0);
+    app.login_obj.flag = "h3";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (battle) battle->removeAll(), battle->removeSelf();
+        play("map5", "toxic", c.side, c.online);
+        endGame(*battle, false);
+        const char* expected[] = {c.flag1, c.flag2};
+        for (int i = 0; i < 2; ++i) {
+            const EndSidePanel& panel = *overlay().panels[i];
+            ASSERT_TRUE(panel.flag) << "side " << panel.side << " shows no flag";
+            EXPECT_EQ(int{panel.flag->pixels()->pixel(0, 0)[0]}, int{shades.at(expected[i])})
+                << "side " << panel.side << " does not show the flag " << expected[i];
+        }
+    }
+}
+
 void collectRects(const engine::DisplayObject& object, std::vector<const engine::Rect*>& out)
 {
     if (const auto* rect = dynamic_cast<const engine::Rect*>(&object)) out.push_back(rect);
