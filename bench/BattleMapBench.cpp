@@ -39,6 +39,37 @@ static void BM_ParseHiveMapDocument(benchmark::State& state)
 }
 BENCHMARK(BM_ParseHiveMapDocument)->Unit(benchmark::kMillisecond);
 
+// Decoding the document of an n x n grid of road points, each joined to the next across and
+// down: the time should grow in step with the count of nodes.
+static void BM_ParseGridMapDocument(benchmark::State& state)
+{
+    const auto n = static_cast<int>(state.range(0));
+    game::map_obj doc = game::newEmptyMap();
+    const auto id = [n](int row, int col) { return std::to_string(row * n + col + 1); };
+    for (int row = 0; row < n; ++row)
+        for (int col = 0; col < n; ++col) {
+            game::MapNodeRecord r;
+            r.id = id(row, col);
+            r.x = col * 120.0;
+            r.y = row * 120.0;
+            r.utype = "point";
+            if (col + 1 < n) r.neighbors.push_back(id(row, col + 1));
+            if (row + 1 < n) r.neighbors.push_back(id(row + 1, col));
+            doc.nodes.push_back(std::move(r));
+        }
+    const std::string text = game::encodeMapDocument(doc);
+    for (auto _ : state) benchmark::DoNotOptimize(game::parseMapDocument(text, "bench"));
+    state.SetComplexityN(static_cast<benchmark::IterationCount>(n) * n);
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ParseGridMapDocument)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(300)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
 // Building the battle from that document (nodes, path graph registration, the final redraw).
 static void BM_LoadHiveMapData(benchmark::State& state)
 {

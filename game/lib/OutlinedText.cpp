@@ -40,6 +40,14 @@ void OutlinedTextGroup::setSize(double size)
     for (std::size_t i = 0; i < 5; ++i) copy(i).setSize(size);
 }
 
+void OutlinedTextGroup::setWrapWidth(double width)
+{
+    for (std::size_t i = 0; i < 5; ++i) {
+        copy(i).setWrapWidth(width);
+        copy(i).setAlign(engine::TextAlign::center);
+    }
+}
+
 void OutlinedText::setText(const std::string& newText)
 {
     OutlinedTextGroup::setText(newText);

@@ -30,6 +30,8 @@ public:
     // The font size of the first outline copy.
     double getSize() const;
     void setSize(double size);
+    // Wraps all five copies at `width` (0: one line), the lines centred on one another.
+    void setWrapWidth(double width);
 
     engine::Text& copy(std::size_t index) const;
     engine::Text& front() const { return copy(4); }

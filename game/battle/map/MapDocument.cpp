@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <tuple>
+#include <unordered_map>
 
 namespace game {
 
@@ -275,16 +276,33 @@ std::optional<MapEditorView> editorView(const json& doc, const MapReader& reader
     return std::nullopt;
 }
 
-// Duplicate ids: the later record replaces the earlier one.
-void appendNode(std::vector<MapNodeRecord>& nodes, MapNodeRecord node, const MapReader& reader)
+// Duplicate ids: the later record replaces the earlier one and takes its place in the order of
+// the records. One pass with an index, so a map of many thousand nodes loads in linear time.
+std::vector<MapNodeRecord> readNodes(const json& list, const MapReader& reader)
 {
-    for (auto it = nodes.begin(); it != nodes.end(); ++it) {
-        if (it->id != node.id) continue;
-        reader.error("duplicate node id " + node.id + ", the later record is kept");
-        nodes.erase(it);
-        break;
+    std::vector<MapNodeRecord> nodes;
+    std::vector<char> replaced;
+    std::unordered_map<std::string, std::size_t> indexById;
+    for (const json& r : list) {
+        std::optional<MapNodeRecord> n = reader.node(r);
+        if (!n) continue;
+        const auto [it, added] = indexById.try_emplace(n->id, nodes.size());
+        if (!added) {
+            reader.error("duplicate node id " + n->id + ", the later record is kept");
+            replaced[it->second] = 1;
+            it->second = nodes.size();
+        }
+        nodes.push_back(std::move(*n));
+        replaced.push_back(0);
     }
-    nodes.push_back(std::move(node));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (replaced[i]) continue;
+        if (kept != i) nodes[kept] = std::move(nodes[i]);
+        ++kept;
+    }
+    nodes.resize(kept);
+    return nodes;
 }
 
 // The document's JSON object; nothing (one line says why) when the text is not JSON, nests too
@@ -353,8 +371,7 @@ map_obj mapDocumentFromJson(const json& doc, std::string_view source)
     map.domainY = num("domainY");
     map.editor = editorView(doc, reader);
     if (!field(doc, "nodes")) reader.error("document without nodes");
-    for (const json& r : listField(doc, "nodes", reader))
-        if (std::optional<MapNodeRecord> n = reader.node(r)) appendNode(map.nodes, std::move(*n), reader);
+    map.nodes = readNodes(listField(doc, "nodes", reader), reader);
     for (const json& r : listField(doc, "rooms", reader))
         if (std::optional<MapRoom> room = reader.room(r)) map.rooms.push_back(std::move(*room));
     for (const json& r : listField(doc, "stuff", reader))

@@ -94,9 +94,10 @@ bool readHashes(const json& list, std::vector<StateHash>& out, std::string& why)
     for (const json& item : list) {
         StateHash hash;
         const auto parts = item.is_object() ? item.find("parts") : item.end();
+        // The recorder hashes every kStateHashEveryFrames-th frame from the first, none left out.
+        const long long expected = static_cast<long long>(out.size() + 1) * kStateHashEveryFrames;
         bool ok = item.is_object() && readInteger(item, "frame", 1, 1LL << 40, hash.frame, why) &&
-                  hash.frame % kStateHashEveryFrames == 0 && parts != item.end() && parts->is_object() &&
-                  (out.empty() || out.back().frame < hash.frame);
+                  hash.frame == expected && parts != item.end() && parts->is_object();
         if (ok)
             for (const auto& [name, value] : parts->items()) {
                 StatePart part{name, 0};
@@ -216,6 +217,11 @@ std::optional<BattleRecord> readBattleRecord(std::string_view text, std::string&
                     readCommands(doc->value("commands", json()), r.commands, why) &&
                     readHashes(doc->value("hashes", json()), r.hashes, why) && readEnd(*doc, r.end, why);
     if (!ok) return std::nullopt;
+    // A replay runs to the recorded end: one far past the hashes would run for ever.
+    if (r.end && r.end->frames / kStateHashEveryFrames != static_cast<long long>(r.hashes.size())) {
+        why = "\"end\" is not at the frame the hashes stop";
+        return std::nullopt;
+    }
     if (!isMapName(r.map)) {
         why = "\"map\" is not a map name";
         return std::nullopt;

@@ -15,6 +15,9 @@
 #include "game/shell/gui/Window.h"
 #include "game/shell/profile/Profile.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace game {
 
 namespace {
@@ -22,6 +25,9 @@ namespace {
 // Neighbouring points stand at least 216 units apart (0.36 of the half picture, over the points'
 // scale), so titles may take 190 before they shrink.
 constexpr double kTitleMaxWidth = 190;
+// However small the window makes the picture, titles keep this size on the screen; one too wide
+// for its room at that size goes onto more lines.
+constexpr double kTitleLeastScreenSize = 14;
 
 std::optional<double> numberField(const nlohmann::json& doc, const char* key)
 {
@@ -94,11 +100,20 @@ void addStars(App& app, MissionPoint& point)
                    (k - 2) * 42.0, -38, 0.8);
 }
 
-void addTitle(App& app, MissionPoint& point, const std::string& text)
+void addTitle(App& app, const ScreenDomain& screen, MissionPoint& point, const std::string& text)
 {
-    point.title = newOutlinedText(point, text, 0, -67, app.fontMain, 20, 1, 0, 1);
-    while (point.title->front().width() > kTitleMaxWidth && point.title->getSize() > 5)
-        point.title->setSize(point.title->getSize() - 1);
+    auto& title = point.title = newOutlinedText(point, text, 0, -67, app.fontMain, 20, 1, 0, 1);
+    // Bigger or wrapped titles grow upwards from the bottom of the one line of size 20, clear of
+    // the stars and the thumbnail below.
+    const double bottom = title->y + title->front().height() / 2;
+    const double toScreen = screen.pointScale * screen.f;
+    const double least = std::max(5.0, toScreen > 0 ? kTitleLeastScreenSize / toScreen : 0);
+    title->setSize(std::max(20.0, std::ceil(least)));
+    while (title->front().width() > kTitleMaxWidth && title->getSize() - 1 >= least)
+        title->setSize(title->getSize() - 1);
+    if (title->front().width() > kTitleMaxWidth) title->setWrapWidth(kTitleMaxWidth);
+    title->setAttr("anchorY", 1);
+    title->y = bottom;
 }
 
 void moveMarkerOnto(ScreenDomain& screen, const MissionPoint& point)
@@ -177,7 +192,7 @@ std::shared_ptr<MissionPoint> addMissionPoint(App& app, ScreenDomain& screen, do
         if (auto picture = pictureOf(*point->pointPicture))
             picture->fillEffect = engine::makeEffect("grayscale");
     }
-    addTitle(app, *point, title);
+    addTitle(app, screen, *point, title);
     if (!point->locked) registerButton(app, screen, *point, tag);
     if (app.options.options_debug) addPointDrag(app, screen, *point);
     return point;

@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadMapCase{
             "DuplicateIdsKeepTheLater",
             R"({"nodes": [{"id": "1", "x": 1, "y": 1, "utype": "point"}, {"id": "2", "x": 2, "y": 2, "utype": "point"},
-                                 {"id": "1", "x": 9, "y": 9, "utype": "hive"}]})",
-            1,
+                                 {"id": "1", "x": 5, "y": 5, "utype": "point"}, {"id": "1", "x": 9, "y": 9, "utype": "hive"}]})",
+            2,
             [](const map_obj& d) {
                 EXPECT_EQ(idsOf(d), (std::vector<std::string>{"2", "1"}));
                 EXPECT_EQ(d.nodes[1].utype, "hive");

@@ -199,6 +199,12 @@ TEST_F(ReplayTest, AFileThatIsNoRecordIsRefusedWithALineAndNothingIsPlayed)
     std::swap(reordered["commands"][0], reordered["commands"][3]);
     nlohmann::json oddHash = doc;
     oddHash["hashes"][0]["frame"] = 25;
+    // A record whose end or hashes claim a battle of years would replay for ever.
+    nlohmann::json endlessEnd = doc;
+    endlessEnd["end"]["frames"] = 1LL << 40;
+    nlohmann::json hashGap = doc;
+    hashGap["hashes"].back()["frame"] = kStateHashEveryFrames << 35;
+    hashGap.erase("end");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "not a battle record (not JSON"},
         {recordText->substr(0, recordText->size() / 2), "not a battle record (not JSON"},
@@ -211,6 +217,8 @@ TEST_F(ReplayTest, AFileThatIsNoRecordIsRefusedWithALineAndNothingIsPlayed)
         {with("mapDocument", "map37"), "the map document or the profile is missing"},
         {reordered.dump(), "out of the order of application"},
         {oddHash.dump(), "hash 1 is not a frame's parts"},
+        {endlessEnd.dump(), "\"end\" is not at the frame the hashes stop"},
+        {hashGap.dump(), "is not a frame's parts"},
     };
     for (const auto& [text, why] : cases) {
         SCOPED_TRACE(why);

@@ -13,6 +13,7 @@
 #include "game/screens/map/screenMap.h"
 #include "game/screens/story/screenStory.h"
 #include "game/shell/gui/TextButton.h"
+#include "game/shell/loader/Loader.h"
 #include "game/shell/tv/TvPanel.h"
 #include "tests/game/screens/ScreensFixture.h"
 #include "tests/game/support/LayoutBoxes.h"
@@ -207,9 +208,42 @@ TEST_F(ScreenLayoutTest, DomainPointsStandClearOfTheButtonsAndInFrontOfTheLeader
                     }
                 EXPECT_LT(placeIn(order, domain->leader.get()), placeIn(order, point->title.get()))
                     << "the leader covers " << point->map_name;
-                if (size.w >= 1280)
-                    EXPECT_GE(point->title->getSize() * domain->pointScale * domain->f, 12)
-                        << point->map_name << "'s title shrank";
+            }
+        }
+    }
+}
+
+// Every domain's mission titles read at 14 px or more on the smallest window, stay on the
+// screen and keep apart from one another, in a language of short words and in one of long ones.
+TEST_F(ScreenLayoutTest, MissionTitlesReadAndKeepApartOnEveryDomain)
+{
+    app.options.options_cheats = true; // every point open, with its title
+    scanMapsIntoDomains(app); // the whole campaign, as the game opens it
+    for (const WindowSize size : {WindowSize{800, 600}}) {
+        resizeTo(size.w, size.h);
+        for (const char* lang : {"en", "ru"}) {
+            app.language.setLanguage(lang);
+            for (const auto& [id, row] : app.rules.domains) {
+                if (row.maps.empty()) continue;
+                SCOPED_TRACE(std::to_string(static_cast<int>(size.w)) + lang + " " + id);
+                show_domain(app, id);
+                ASSERT_TRUE(openOn("domain"));
+                frames(2);
+                const auto domain = currentAs<ScreenDomain>();
+                for (const auto& point : domain->points) {
+                    const engine::Bounds title = point->title->contentBounds();
+                    EXPECT_GE(point->title->getSize() * domain->pointScale * domain->f, 14)
+                        << point->map_name << "'s title is too small to read";
+                    EXPECT_TRUE(title.xMin >= 0 && title.xMax <= app.W && title.yMin >= 0)
+                        << point->map_name << "'s title leaves the screen";
+                }
+                for (std::size_t i = 0; i < domain->points.size(); ++i)
+                    for (std::size_t k = i + 1; k < domain->points.size(); ++k)
+                        EXPECT_FALSE(overlaps(domain->points[i]->title->contentBounds(),
+                                              domain->points[k]->title->contentBounds()))
+                            << domain->points[i]->map_name << "'s title meets " << domain->points[k]->map_name
+                            << "'s";
+                keepShot("titles_" + id + "_" + lang);
             }
         }
     }

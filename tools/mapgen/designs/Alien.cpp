@@ -44,7 +44,7 @@ void map25(MapBuilder& b)
     b.start(1, heart, 15);
     b.start(1, ward, 10);
     for (const auto& gun : {gunF, gunE, gunM, gunW}) b.start(1, gun, 10);
-    b.start(2, nest, 31);
+    b.start(2, nest, 40);
 }
 
 // Hive Mind: the player's web fills the south-west; the brain in the middle is a fogged cell
@@ -123,7 +123,7 @@ void map28(MapBuilder& b)
     b.roomOn({stemE, b.bare({1648, 580}), b.bare({1568, 700}), b.bare({1908, 720}), b.bare({1908, 440})});
     b.start(1, home, 20);
     for (const auto& hive : {podW, podE, gunW, gunE, wardW, wardE}) b.start(1, hive, 10);
-    b.start(2, nest, 25);
+    b.start(2, nest, 32);
 }
 
 // Membrane: three cells in a row, each behind membranes on both sides; the way round the cells
@@ -171,7 +171,7 @@ void map29(MapBuilder& b)
     b.start(1, home, 25);
     b.start(1, nucleus, 15);
     for (const auto& gun : {gunE, gunW, ward}) b.start(1, gun, 10);
-    b.start(2, nest, 44);
+    b.start(2, nest, 50);
 }
 
 // The Nest: the nest fills the middle, fogged, and its queen is the enemy's champion; the
@@ -209,7 +209,7 @@ void map30(MapBuilder& b)
     b.start(1, homeN, 25);
     b.start(1, homeS, 20);
     for (const auto& gun : {eggN, eggS, yardGun, eastGun, cornerGun}) b.start(1, gun, 10);
-    b.start(2, queen, 12);
+    b.start(2, queen, 16);
     b.start(2, spawn, 0);
 }
 

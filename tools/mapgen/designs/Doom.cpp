@@ -32,7 +32,7 @@ void map45(MapBuilder& b)
     b.path({w, pit, m});
     b.start(1, home, 25);
     for (const auto& gun : {westGun, gate, eastGun}) b.start(1, gun, 10);
-    b.start(2, enemy, 66);
+    b.start(2, enemy, 85);
 }
 
 // Ash Bastion: the player holds the fogged bastion in the middle, with guns along the western
@@ -108,7 +108,7 @@ void map49(MapBuilder& b)
     b.start(1, home, 30);
     b.start(1, shoreW, 20);
     for (const auto& gun : {gun0, gun1, gun2}) b.start(1, gun, 10);
-    b.start(2, throne, 49);
+    b.start(2, throne, 50);
 }
 
 // Last Stand: the player's keep in the middle, enemy camps in three corners. The champion of

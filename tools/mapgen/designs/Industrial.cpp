@@ -22,7 +22,9 @@ void map21(MapBuilder& b)
     b.path({air, ramp, gantry});
     b.path({ramp, works, wharf, heavy});
     b.start(1, home, 80);
-    for (const auto& hive : {heavy, air, works, gantry}) b.start(1, hive, 56);
+    for (const auto& hive : {heavy, air, works}) b.start(1, hive, 56);
+    // A small garrison on the gantry: a full one swept the enemy's side before it had spread.
+    b.start(1, gantry, 25);
     b.prop("cannon", {220, 160}, 1.5);
     b.prop("oilpump", {230, 780});
     b.mirrorX({});
@@ -79,7 +81,9 @@ void map38(MapBuilder& b)
     b.path({yard, doorS, furnaceS});
     b.path({air, mill, yard});
     b.start(1, home, 70);
-    for (const auto& hive : {yard, air, mill, centre, furnaceS}) b.start(1, hive, 50);
+    for (const auto& hive : {yard, air, mill}) b.start(1, hive, 50);
+    // Light garrisons on the middle line: full ones swept the enemy's side before it had spread.
+    for (const auto& hive : {centre, furnaceS}) b.start(1, hive, 40);
     b.prop("oilpump", {220, 170});
     b.mirrorX({});
     b.roomOn({doorN, b.bare({760, 160}), b.bare({1288, 160}), b.twin(doorN), b.bare({1288, 440}),

@@ -31,12 +31,13 @@ void map17(MapBuilder& b)
     for (const auto& hive : {bath, tea, shop, shrine}) b.start(1, hive, 35);
     b.mirrorX({});
     b.road(shrine, b.twin(shrine));
-    b.start(2, b.twin(home), 12);
+    b.start(2, b.twin(home), 26);
 }
 
 // Bamboo Gate: walled gardens on the middle road, each entered by its gates; the long ways
 // round go by the north and south paths. The player holds its garden and both ways round; the
-// enemy lands with little.
+// enemy holds only its home, with a garrison the player must wear down: a small one, or a second
+// camp, made the battle a quick sweep or a lost one.
 void map16(MapBuilder& b)
 {
     const auto home = b.hive({220, 580});
@@ -60,8 +61,7 @@ void map16(MapBuilder& b)
     const auto top = b.bare({1024, 450});
     b.mirrorX({});
     b.roomOn({courtGate, top, b.twin(courtGate), b.bare({1024, 710})});
-    b.start(2, b.twin(home), 20);
-    b.start(2, b.twin(grove), 5);
+    b.start(2, b.twin(home), 260);
 }
 
 // Koi Bridges: the camps face each other north and south; the tesla in the middle pond is

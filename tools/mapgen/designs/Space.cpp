@@ -101,19 +101,26 @@ void map33(MapBuilder& b)
     b.start(2, b.twin(bay), 5);
 }
 
-// Asteroid Belt: three rocks with no road between them; every rock has its air hive.
 // Asteroid Belt: three rocks with no road between them; every rock has its air hive. The player
 // holds its rock and the middle one; the enemy has landed on the far rock, whose beacon and mine
 // make nothing, so it must break out before the player's flights wear it down.
 void map34(MapBuilder& b)
 {
-    const auto home = b.hive({220, 580});
-    const auto pad = b.hive({420, 340}, "air");
-    const auto mine = b.hive({440, 820}, "heavy");
-    const auto crag = b.point({560, 580});
-    b.path({pad, home, mine, crag, pad});
-    const auto coil = b.magnet({220, 900});
-    b.road(mine, coil);
+    // A side rock: its main hive, an air pad, a mine and a crag; the far one is the near one
+    // mirrored, but for its main hive's type.
+    struct Rock
+    {
+        std::string main, pad, mine;
+    };
+    const auto rock = [&b](bool far, const std::string& htype) {
+        const auto x = [far](int v) { return far ? 2048 - v : v; };
+        Rock r{b.hive({x(220), 580}, htype), b.hive({x(420), 340}, "air"), b.hive({x(440), 820}, "heavy")};
+        const auto crag = b.point({x(560), 580});
+        b.path({r.pad, r.main, r.mine, crag, r.pad});
+        b.road(r.mine, b.magnet({x(220), 900}));
+        return r;
+    };
+    const Rock homeRock = rock(false, "normal");
     const auto north = b.hive({860, 300}, "air");
     const auto spur = b.point({1024, 360});
     const auto core = b.hive({1024, 620}, "control");
@@ -124,24 +131,18 @@ void map34(MapBuilder& b)
     const auto eastSouth = b.hive({1188, 860});
     b.road(spur, eastNorth);
     b.road(southSpur, eastSouth);
-    const auto beacon = b.hive({1828, 580}, "control");
-    const auto farPad = b.hive({1628, 340}, "air");
-    const auto farMine = b.hive({1608, 820}, "heavy");
-    const auto farCrag = b.point({1488, 580});
-    b.path({farPad, beacon, farMine, farCrag, farPad});
-    const auto farCoil = b.magnet({1828, 900});
-    b.road(farMine, farCoil);
+    const Rock farRock = rock(true, "control");
     b.prop("plane", {0, 120});
-    b.start(1, home, 30);
-    b.start(1, pad, 20);
-    b.start(1, mine, 20);
+    b.start(1, homeRock.main, 30);
+    b.start(1, homeRock.pad, 20);
+    b.start(1, homeRock.mine, 20);
     b.start(1, north, 10);
     b.start(1, core, 30);
     b.start(1, south, 10);
     // The strike force waits on the air hive nearest the enemy's rock.
     b.start(1, eastNorth, 70);
     b.start(1, eastSouth, 10);
-    b.start(2, beacon, 38);
+    b.start(2, farRock.main, 38);
 }
 
 // Mothership: the enemy's champion and the ship's reinforcements come down on bare rocks that no
