@@ -76,20 +76,20 @@ class FirstDomainMission : public testing::TestWithParam<std::size_t>
 {
 };
 
-// Lost in every one of four seeds, a mission of the first domain would stop most new players.
-TEST_P(FirstDomainMission, IsWonInOneOfFourSeedsWithTheProfileOfItsStage)
+// Lost in both seeds, a mission of the first domain would stop most new players.
+TEST_P(FirstDomainMission, IsWonInOneOfTwoSeedsWithTheProfileOfItsStage)
 {
     const std::vector<Stage> stages = walkCampaign(kResources, GetParam() + 1);
     ASSERT_EQ(stages.size(), GetParam() + 1);
     const Stage& stage = stages.back();
     ASSERT_EQ(stage.domain, "jungle");
     std::string seen;
-    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+    for (std::uint64_t seed : {1u, 2u}) {
         const BattleResult r = playBattle(kResources, stage.save, stage.map, seed, kCheckCapSeconds);
         seen += " seed " + std::to_string(seed) + ": " + resultLine(r) + ";";
         if (r.result == "win") return;
     }
-    ADD_FAILURE() << stage.map << " lost in every seed:" << seen;
+    ADD_FAILURE() << stage.map << " lost in both seeds:" << seen;
 }
 
 INSTANTIATE_TEST_SUITE_P(Jungle, FirstDomainMission, testing::Range<std::size_t>(0, kFirstDomainMissions));
