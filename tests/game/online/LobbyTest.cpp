@@ -30,11 +30,10 @@ std::vector<std::string> pathIds(const Squad& s)
 TEST_F(LobbyTest, TwoPlayersChooseToxicMarkReadyAndPlayOneBattleExchangingSends)
 {
     ASSERT_TRUE(relay.started());
-    test::OnlineGame& a = add("a");
+    test::OnlineGame& a = add("a", kLobbysOwnName);
     test::OnlineGame& b = add("b");
     meet(a, b);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_NE(a.name(), b.name());
     EXPECT_THAT(a.name(), testing::MatchesRegex("Player [0-9]+"));
     for (test::OnlineGame* g : {&a, &b}) {
         EXPECT_TRUE(g->showsLine("name: " + a.name()));

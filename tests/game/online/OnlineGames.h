@@ -22,6 +22,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -119,9 +120,13 @@ protected:
     {
     }
 
-    OnlineGame& add(const std::string& id, const std::string& playerName = {})
+    // Games started in the same second draw the lobby's three random digits alike once in a
+    // thousand, so each gets a distinct name unless it asks for the lobby's own (`kLobbysOwnName`).
+    static constexpr const char* kLobbysOwnName = "";
+    OnlineGame& add(const std::string& id, std::optional<std::string> playerName = std::nullopt)
     {
-        games_.push_back(std::make_unique<OnlineGame>(id, relay.port(), playerName));
+        const std::string name = playerName ? *playerName : "Player " + std::to_string(101 + games_.size());
+        games_.push_back(std::make_unique<OnlineGame>(id, relay.port(), name));
         return *games_.back();
     }
     void once()

@@ -60,7 +60,9 @@ void map1(MapBuilder& b)
 }
 
 // Canopy Ring: three camps on a ring of clearings around a tesla in the glade; the two enemy camps
-// start smaller than the player's.
+// start smaller than the player's. Only normal hives produce: a free one stands beside the
+// player's camp and pink holds the far one, so that orange cannot take both in the first half
+// minute and come on with three producers to the player's one.
 void map2(MapBuilder& b)
 {
     const auto at = [](double deg, double rx, double ry) {
@@ -68,7 +70,7 @@ void map2(MapBuilder& b)
         return Pt{int(std::lround(1024 + rx * std::cos(a))), int(std::lround(600 + ry * std::sin(a)))};
     };
     std::vector<std::string> ring;
-    const char* kinds[] = {"normal", "normal", "air", "normal", "heavy", "normal"};
+    const char* kinds[] = {"normal", "normal", "normal", "normal", "heavy", "normal"};
     for (int i = 0; i < 12; ++i)
         ring.push_back(i % 2 == 0 ? b.hive(at(i * 30, 740, 320), kinds[i / 2])
                                   : b.point(at(i * 30, 740, 320)));
@@ -82,6 +84,7 @@ void map2(MapBuilder& b)
     b.start(1, ring[6], 29);
     b.start(2, ring[10], 16);
     b.start(3, ring[2], 12);
+    b.start(3, ring[0], 10);
     b.prop("hely", {800, 760});
 }
 
