@@ -234,10 +234,7 @@ void screenGame::startLoading()
         },
         [this] {
             loadMapData();
-            if (!editor) {
-                addGroundBeyondEdges(*this);
-                showStartView(*this);
-            }
+            if (!editor) showStartView(*this);
             if (hooks.prepareArt) hooks.prepareArt();
         },
         [this] {

@@ -87,7 +87,16 @@ public:
     std::function<void(engine::RealtimeState)> lobbyOnStateChange;
     bool knows(int side) const { return peers_.count(side) > 0; }
 
-    void share(const BattleCommand& c) { outgoing_.push_back(c); }
+    bool share(const BattleCommand& c)
+    {
+        if (commandLine(c).size() > wire::kMaxTextBytes) {
+            engine::log("online: command " + commandLine(c).substr(0, 40) +
+                        "... is too long to send; not applied");
+            return false;
+        }
+        outgoing_.push_back(c);
+        return true;
+    }
 
     // A room may play one battle after another, and a player's turns start at frame 1 in each: a
     // turn from frame 1 of a player whose turns went further, and whatever it sends after leaving
@@ -345,7 +354,14 @@ private:
         // Nobody needs them: they would only reach games in the room's next battle.
         if (!app.client || !app.client->isJoinedToRoom() || !anyoneWaits()) return;
         for (const wire::Content& content : encodeTurn(turn))
-            app.client->raiseEvent(EVENT_GAME_TURN, content, false);
+            if (!app.client->raiseEvent(EVENT_GAME_TURN, content, false)) {
+                // Only a connection on its way down refuses a turn that fits: the others will
+                // never have it, so the room is lost as if the connection were gone already.
+                engine::log("online: the turn of frames " + std::to_string(turn.from) + ".." +
+                            std::to_string(turn.to) + " could not be sent");
+                lost_ = true;
+                return;
+            }
         serviceClient();
     }
 
@@ -507,7 +523,8 @@ void connectOnline(screenGame& battle)
     commands.lockstep = lockstep;
     commands.inputDelay = delay;
     commands.share = [weak = std::weak_ptr<Lockstep>(lockstep)](const BattleCommand& c) {
-        if (auto l = weak.lock()) l->share(c);
+        const auto l = weak.lock();
+        return l && l->share(c);
     };
     commands.runFrames = [weak = std::weak_ptr<Lockstep>(lockstep)](screenGame&, double dt) {
         if (auto l = weak.lock()) l->runFrames(dt);

@@ -61,8 +61,7 @@ void issueCommand(screenGame& b, const std::string& kind, const std::string& tex
         return;
     }
     c.frame += commands.inputDelay;
-    scheduleCommand(b, c);
-    commands.share(c);
+    if (commands.share(c)) scheduleCommand(b, c);
 }
 
 bool scheduleCommand(screenGame& b, BattleCommand c)

@@ -59,8 +59,8 @@ struct BattleCommands
 
     // Set while the battle is online (game/online/Lockstep.h): a local command goes to the other
     // players with the next turn instead of being applied at once, stamped `inputDelay` frames
-    // later.
-    std::function<void(const BattleCommand& command)> share;
+    // later. False: no turn can carry it, so no game applies it.
+    std::function<bool(const BattleCommand& command)> share;
     int inputDelay = 0;
     // Runs the battle's frames for one platform frame; empty: one frame each.
     std::function<void(screenGame& battle, double dt)> runFrames;

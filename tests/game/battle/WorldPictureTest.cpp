@@ -150,6 +150,9 @@ TEST_F(WorldPictureTest, UnderTheRaisedWorldTheGroundGoesOn)
     screenGame* b = startBattle("map11");
     ASSERT_TRUE(b) << "the battle on map11 did not load within 20 s";
     frames(48);
+    ASSERT_GE(b->gamemc->numChildren(), 3u);
+    EXPECT_EQ(b->gamemc->child(2).get(), b->background.get())
+        << "one strip of ground above the world, one below";
     for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{800, 600}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         runtime.resize(w, h);

@@ -169,6 +169,34 @@ TEST_F(LeavingTest, LeavingAndDroppedPlayersLeaveAtOneFrameOnEveryGameAndTheWait
     EXPECT_EQ(log.count("ignored"), 0u);
 }
 
+class TurnCommandsTest : public test::OnlineGames
+{
+};
+
+// A command that no turn can carry must not be applied here alone: the battles would part.
+TEST_F(TurnCommandsTest, ACommandTooLongForATurnIsAppliedByNoGame)
+{
+    ASSERT_TRUE(relay.started());
+    test::OnlineGame& a = add("a");
+    test::OnlineGame& b = add("b");
+    startOnlineBattle(a, b, "toxic");
+    if (HasFatalFailure()) return;
+    const std::shared_ptr<screenGame> battleA = a.battle(), battleB = b.battle();
+    const std::string text(engine::wire::kMaxTextBytes, 'x');
+    issueCommand(*battleA, "send", text);
+    issueCommand(*battleA, "send", "1xl1x1VS3/full");
+    const long long at = battleA->battleFrames;
+    ASSERT_TRUE(until([&] { return battleA->battleFrames >= at + 24 && battleB->battleFrames >= at + 24; }));
+    const auto sends = [](const screenGame& battle) {
+        std::vector<std::string> texts;
+        for (const BattleCommand& c : battle.commands.applied)
+            if (c.kind == "send") texts.push_back(c.text);
+        return texts;
+    };
+    EXPECT_EQ(sends(*battleA), std::vector<std::string>{"1xl1x1VS3/full"});
+    EXPECT_EQ(sends(*battleA), sends(*battleB));
+}
+
 // Each game reaches the relay's master through a hop of its own; cutting a hop loses that game's
 // connection, as a network that goes away does.
 struct Hops
