@@ -59,3 +59,28 @@ static void BM_FindPathCached(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(graf.findPath("1", "100"));
 }
 BENCHMARK(BM_FindPathCached);
+
+// Every node joined to every other: each expansion reads a list as long as the map, so the
+// bound counts the roads read.
+static void BM_FindPathCompleteGraph(benchmark::State& state)
+{
+    const engine::QuietLog quiet;
+    const int n = static_cast<int>(state.range(0));
+    pathmaps::Nodes nodes;
+    for (int i = 0; i < n; ++i) {
+        std::vector<std::string> links;
+        for (int k = 0; k < n; ++k)
+            if (k != i) links.push_back(std::to_string(k + 1));
+        nodes.push_back(
+            pathmaps::makeNode(std::to_string(i + 1), (i % 50) * 80.0, (i / 50) * 80.0, std::move(links)));
+    }
+    game::CPathFindGraf graf;
+    pathmaps::registerAll(graf, nodes);
+    const std::string goal = std::to_string(n);
+    for (auto _ : state) {
+        graf.clear();
+        benchmark::DoNotOptimize(graf.findPath("1", goal));
+    }
+    state.counters["expansions"] = static_cast<double>(graf.getLastExpansions());
+}
+BENCHMARK(BM_FindPathCompleteGraph)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);

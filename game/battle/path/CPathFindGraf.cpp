@@ -75,9 +75,9 @@ std::optional<CPathFindGrafPath> CPathFindGraf::tryFindPath(const std::string& s
             pendingBuild_ = graphBuilds_;
             pending_.begin(g, pendingStart_, pendingGoal_);
         }
-        const std::size_t before = pending_.expansions();
+        const std::size_t before = pending_.work();
         const PathSearch::Progress progress = pending_.advance(g, maxExpansions_, budget_);
-        spend(pending_.expansions() - before);
+        spend(pending_.work() - before);
         if (progress == PathSearch::Progress::paused) return std::nullopt;
         // The waiting search ended: it is cached; then this call's own pair, if it was another.
         const std::string ended = std::move(pendingName_);
@@ -103,7 +103,11 @@ const CheapestFrom* CPathFindGraf::cheapestFrom(const std::string& startId, bool
     if (cheapest_.size() >= 1024) cheapest_.clear();
     CheapestFrom& lengths = cheapest_[start];
     findCheapestFrom(g, start, lengths);
-    spend(lengths.order.size());
+    std::size_t edgesRead = 0;
+    for (const int slot : lengths.order)
+        edgesRead += static_cast<std::size_t>(g.firstEdge[static_cast<std::size_t>(slot) + 1] -
+                                              g.firstEdge[static_cast<std::size_t>(slot)]);
+    spend(searchWork(lengths.order.size(), edgesRead));
     return &lengths;
 }
 
@@ -153,7 +157,7 @@ CPathFindGrafPath CPathFindGraf::answer(PathSearch& s, int start, int goal, bool
     if (!finished) {
         logStopped(start, goal, s.expansions());
         s.runCheapest(graph_, start, goal);
-        spend(graph_.nodes());
+        spend(searchWork(graph_.nodes(), graph_.edges.size()));
     }
     lastExpansions_ = s.expansions();
     if (!s.found()) return {};
@@ -171,7 +175,7 @@ CPathFindGrafPath CPathFindGraf::search(int start, int goal)
     if (start == goal) return {};
     const PathGraph& g = graph();
     const bool finished = search_.runBounded(g, start, goal, maxExpansions_);
-    spend(search_.expansions());
+    spend(search_.work());
     return answer(search_, start, goal, finished);
 }
 

@@ -19,8 +19,9 @@ namespace game {
 //
 // The search always expands the open path of the largest estimate (length plus squared distance
 // to the goal; equal estimates in the order they were opened) and keeps no closed set, so on
-// grid-like maps its work grows exponentially. After `getMaxExpansions()` expansions it gives up
-// and answers with the cheapest path by the same cost instead, logging a line (at most one a
+// grid-like maps its work grows exponentially. After `getMaxExpansions()` of work (expansions,
+// or on a dense map the edges read over kEdgesPerExpansion: see searchWork) it gives up and
+// answers with the cheapest path by the same cost instead, logging a line (at most one a
 // second, with the count of the others).
 class CPathFindGraf
 {
@@ -52,7 +53,7 @@ public:
     // (registration, removal, purge, clear or this call).
     void nodesChanged() { graphReady_ = false; }
 
-    // A frame's budget of expansions for the searches that may wait (the AI's): `tryFindPath`
+    // A frame's budget of work (see searchWork) for the searches that may wait (the AI's): `tryFindPath`
     // answers only while some of it is left (cheapestFrom too, when it may wait), and every
     // search spends from it. Until the first startFrame the budget is unlimited.
     static constexpr std::size_t kDefaultFrameBudget = 150'000; // about 5 ms

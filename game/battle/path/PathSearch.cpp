@@ -111,6 +111,7 @@ void PathSearch::begin(const PathGraph& g, int start, int goal)
 {
     const std::size_t n = g.nodes();
     expansions_ = 0;
+    edgesRead_ = 0;
     route_.clear();
     length_ = -1;
     steps_.clear();
@@ -132,17 +133,17 @@ PathSearch::Progress PathSearch::advance(const PathGraph& g, std::size_t maxExpa
     const int goal = goal_;
     int result = result_;
     double resultLength = resultLength_;
-    const std::size_t pauseAt =
-        expansions_ + std::min(more, maxExpansions - std::min(maxExpansions, expansions_));
+    const std::size_t pauseAt = work() + std::min(more, maxExpansions - std::min(maxExpansions, work()));
     while (!open_.empty()) {
-        if (expansions_ == pauseAt) {
+        if (work() >= pauseAt) {
             result_ = result;
             resultLength_ = resultLength;
-            return expansions_ >= maxExpansions ? Progress::stopped : Progress::paused;
+            return work() >= maxExpansions ? Progress::stopped : Progress::paused;
         }
         const auto [from, last] = open_.pop();
         ++expansions_;
         const auto node = static_cast<std::size_t>(last);
+        edgesRead_ += static_cast<std::size_t>(g.firstEdge[node + 1] - g.firstEdge[node]);
         const double pathLength = steps_[static_cast<std::size_t>(from)].length;
         // Last neighbour first. The edges are screened without branching against the costs as
         // they stand; what a screened edge changes only makes the tests stricter, so the edges

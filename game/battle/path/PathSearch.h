@@ -3,6 +3,7 @@
 #include "game/battle/path/OpenList.h"
 #include "game/battle/path/PathNode.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -38,6 +39,15 @@ private:
     std::vector<char> alive_; // whether each slot's node was alive then
 };
 
+// Search work counted in expansions. An expansion reads its node's whole neighbour list, so on a
+// dense map (hundreds of roads at a node) the edges read are what costs: past
+// kEdgesPerExpansion per expansion, they are what is counted.
+inline constexpr std::size_t kEdgesPerExpansion = 8;
+inline std::size_t searchWork(std::size_t expansions, std::size_t edgesRead)
+{
+    return std::max(expansions, (edgesRead + kEdgesPerExpansion - 1) / kEdgesPerExpansion);
+}
+
 // Every node's cheapest length from one start (Dijkstra over the squared hop lengths): no road
 // from the start to a node costs less. `order` holds the nodes reached, the start first, in
 // order of that length; `length` is infinite for a node not reached.
@@ -53,11 +63,12 @@ void findCheapestFrom(const PathGraph& graph, int start, CheapestFrom& out);
 class PathSearch
 {
 public:
-    // The graph's own search. False when it stopped after `maxExpansions` with paths still open.
+    // The graph's own search. False when it stopped after `maxExpansions` of work (see
+    // searchWork) with paths still open.
     bool runBounded(const PathGraph& graph, int start, int goal, std::size_t maxExpansions);
     // The same search in pieces: `begin`, then `advance` until it is no longer paused. Each
-    // piece runs at most `more` expansions; the answer is the one runBounded gives. The graph
-    // must stay the same between the pieces.
+    // piece runs until about `more` of work is done; the answer is the one runBounded gives. The
+    // graph must stay the same between the pieces.
     enum class Progress
     {
         finished, // route() holds the answer
@@ -70,6 +81,7 @@ public:
     void runCheapest(const PathGraph& graph, int start, int goal);
 
     std::size_t expansions() const { return expansions_; }
+    std::size_t work() const { return searchWork(expansions_, edgesRead_); }
     bool found() const { return !route_.empty(); }
     // Slot numbers from start to goal; empty when no path was found.
     const std::vector<int>& route() const { return route_; }
@@ -101,6 +113,7 @@ private:
     std::vector<char> settled_;
     std::vector<std::pair<double, int>> queue_;
     std::size_t expansions_ = 0;
+    std::size_t edgesRead_ = 0;
     int goal_ = -1;
     int result_ = -1; // the step that reached the goal so far, and its length
     double resultLength_ = -1;

@@ -466,4 +466,46 @@ TEST(PathFindBoundTest, SearchEndingExactlyAtTheBoundKeepsItsAnswer)
     EXPECT_EQ(log.count("stopped after 2004 expansions"), 1u);
 }
 
+TEST(PathFindBoundTest, DenseMapStopsAtTheBoundOfEdgesReadInOneSearchOrInPieces)
+{
+    // Every node joined to every other: each expansion reads 199 roads.
+    const int n = 200;
+    pathmaps::Nodes nodes;
+    for (int i = 1; i <= n; ++i) {
+        Ids links;
+        for (int k = 1; k <= n; ++k)
+            if (k != i) links.push_back(std::to_string(k));
+        nodes.push_back(pathmaps::makeNode(std::to_string(i), (i % 20) * 80.0, (i / 20) * 80.0, links));
+    }
+    const engine::QuietLog quiet;
+    CPathFindGraf graf;
+    pathmaps::registerAll(graf, nodes);
+    const std::size_t bound = 2000, edgesPerWork = 8;
+    const std::size_t mostExpansions = bound * edgesPerWork / (n - 1) + 1;
+    graf.setMaxExpansions(bound);
+    const CPathFindGrafPath path = graf.findPath("1", "200");
+    EXPECT_LE(graf.getLastExpansions(), mostExpansions);
+    ASSERT_FALSE(path.ids.empty());
+    EXPECT_TRUE(isRoadOf(graf, path.ids));
+    const game::CheapestFrom* cheapest = graf.cheapestFrom("1", false);
+    ASSERT_NE(cheapest, nullptr);
+    EXPECT_DOUBLE_EQ(path.getLength(), cheapest->length[static_cast<std::size_t>(graf.slotOf("200"))])
+        << "the stopped search answers with the cheapest road";
+
+    // The frame's budget is spent the same way: a piece reads about budget x 8 roads.
+    graf.clear();
+    graf.setFrameBudget(100);
+    std::optional<CPathFindGrafPath> inPieces;
+    int frames = 0;
+    for (; !inPieces && frames < 100; ++frames) {
+        graf.startFrame();
+        inPieces = graf.tryFindPath("1", "200");
+        EXPECT_LE(graf.spentThisFrame(), 100 + n / edgesPerWork + 1 + n * n / edgesPerWork);
+    }
+    ASSERT_TRUE(inPieces);
+    EXPECT_EQ(inPieces->ids, path.ids);
+    EXPECT_LE(graf.getLastExpansions(), mostExpansions);
+    EXPECT_GE(frames, static_cast<int>(bound / (100 + n / edgesPerWork))) << "each frame took its share";
+}
+
 } // namespace
