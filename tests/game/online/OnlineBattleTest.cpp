@@ -8,6 +8,7 @@
 #include "game/battle/play/FrameLoop.h"
 #include "game/battle/play/SendCommand.h"
 #include "game/battle/squads/Squad.h"
+#include "game/lib/ombrelLang.h"
 #include "game/online/Lockstep.h"
 #include "game/online/OnlineSession.h"
 
@@ -315,6 +316,31 @@ TEST_F(OnlineBattleTest, TwoGamesRunningOnPastTheirEndReportNoDesync)
         });
     })) << "the games run on under the end screen";
     EXPECT_EQ(log.count("desync at frame"), 0u);
+}
+
+// A decided battle has nothing more to wait for: losing the relay then keeps the end screen.
+TEST_F(OnlineBattleTest, GamesThatLoseTheRelayAfterTheEndStayOnTheirEndScreens)
+{
+    ASSERT_TRUE(relay.started());
+    std::vector<test::OnlineGame*> games{&add("a"), &add("b")};
+    openBattle(games, "toxic");
+    if (HasFatalFailure()) return;
+    std::vector<Player> players = play(games, 1, 24 * 600);
+    ASSERT_TRUE(battleEnded(*games[0]->battle()) && battleEnded(*games[1]->battle()));
+    relayAnswers = false;
+    EXPECT_TRUE(until(
+        [&] {
+            for (Player& p : players) p.jitter->deliver();
+            return log.count("online: the connection to the relay was lost") == 2;
+        },
+        30))
+        << "both games notice";
+    settle(60);
+    for (test::OnlineGame* g : games) {
+        EXPECT_EQ(g->screen()->name, "game") << g->name();
+        EXPECT_FALSE(g->battle()->dead) << g->name();
+    }
+    EXPECT_EQ(log.count("msg: " + get_txt(games[0]->app.language, "online_connection_lost")), 2u);
 }
 
 TEST_F(OnlineBattleTest, FourGamesWithJitteredTurnsRunOneBattleForTwentySeeds)
