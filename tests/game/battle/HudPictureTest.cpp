@@ -4,6 +4,8 @@
 #include "BattlePictureFixture.h"
 #include "engine/files/AtomicFile.h"
 #include "game/battle/hud/OptionButton.h"
+#include "game/battle/spells/BattleSpells.h"
+#include "game/lib/HintBar.h"
 
 #include <cstdlib>
 
@@ -51,6 +53,30 @@ TEST_F(HudPictureTest, SpellBarOptionRowAndRadioMessageAreDrawn)
 
     if (const char* keep = std::getenv("OD_SHOT")) {
         EXPECT_TRUE(target.savePng(keep));
+    }
+}
+
+// The spell bar's hint lines (a refused release, a release on nothing) stand whole on the smallest
+// window in every language, so the player reads why a drag cast nothing.
+TEST_F(HudPictureTest, TheSpellHintLinesFitTheSmallestWindow)
+{
+    runtime.resize(800, 600);
+    screenGame* b = startBattle("map11");
+    ASSERT_TRUE(b) << "the battle on map11 did not load within 20 s";
+    ASSERT_TRUE(app.hints);
+    for (const char* lang : {"en", "jp", "ko", "ru"}) {
+        app.language.setLanguage(lang);
+        for (const std::string key :
+             {"spell_no_charges", "spell_cooling_down", "spell_no_target_strike", "spell_no_target_plate",
+              "spell_no_target_superarmor", "spell_no_target_descent", "spell_no_target_freeze"}) {
+            SCOPED_TRACE(std::string(lang) + " " + key);
+            showSpellHint(*b, key);
+            ASSERT_TRUE(app.hints->shown());
+            ASSERT_NE(app.hints->tfHint->text(), key) << "no text in the language file";
+            const engine::Bounds line = app.hints->tfHint->contentBounds();
+            EXPECT_GE(line.xMin, 0);
+            EXPECT_LE(line.xMax, 800);
+        }
     }
 }
 
