@@ -1,9 +1,13 @@
 // The campaign report: the profiles its walk builds, its battles in child processes, and the check
 // that every mission of the first domain is won in one of two seeds with the profile of its stage.
 #include "Battle.h"
+#include "HeadlessGame.h"
 #include "Report.h"
 #include "Stages.h"
+#include "engine/files/AtomicFile.h"
+#include "game/shell/profile/Saves.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -72,24 +76,51 @@ TEST(CampaignReport, ABattleInAChildProcessIsTheBattleOfThisProcess)
     EXPECT_NE(table.find("summary: "), std::string::npos) << table;
 }
 
+int runReport(const std::string& args)
+{
+    return std::system((std::string(OD_REPORT_PROGRAM) + " " + args + " >/dev/null 2>&1").c_str());
+}
+
+// A stage's profile written to a folder is the one its battles are played with, so a person can
+// play the mission with it; a mission outside the campaign writes nothing.
+TEST(CampaignReport, WritesTheProfileOfAStageIntoADocumentsFolder)
+{
+    ScratchFolder scratch("campaign-report-stage");
+    const std::filesystem::path docs = scratch.path() / "docs";
+    ASSERT_EQ(runReport("--write-stage 2 " + docs.string()), 0);
+    const auto written = engine::readWholeFile(docs / game::kSaveFile);
+    ASSERT_TRUE(written);
+    const std::vector<Stage> stages = walkCampaign(kResources, 3, {"map2"});
+    ASSERT_EQ(stages.size(), 1u);
+    nlohmann::json expected = savedJson(stages[0]), seen = nlohmann::json::parse(*written);
+    expected.erase("energy_date"); // the wall clock of each walk
+    seen.erase("energy_date");
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(savedJson(stages[0]).at("maps_stats").size(), 2u) << "map11 and map1 won before it";
+
+    const std::filesystem::path none = scratch.path() / "none";
+    EXPECT_NE(runReport("--write-stage 999 " + none.string()), 0);
+    EXPECT_FALSE(std::filesystem::exists(none));
+}
+
 class FirstDomainMission : public testing::TestWithParam<std::size_t>
 {
 };
 
-// Lost in every one of four seeds, a mission of the first domain would stop most new players.
-TEST_P(FirstDomainMission, IsWonInOneOfFourSeedsWithTheProfileOfItsStage)
+// Lost in both seeds, a mission of the first domain would stop most new players.
+TEST_P(FirstDomainMission, IsWonInOneOfTwoSeedsWithTheProfileOfItsStage)
 {
     const std::vector<Stage> stages = walkCampaign(kResources, GetParam() + 1);
     ASSERT_EQ(stages.size(), GetParam() + 1);
     const Stage& stage = stages.back();
     ASSERT_EQ(stage.domain, "jungle");
     std::string seen;
-    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+    for (std::uint64_t seed : {1u, 2u}) {
         const BattleResult r = playBattle(kResources, stage.save, stage.map, seed, kCheckCapSeconds);
         seen += " seed " + std::to_string(seed) + ": " + resultLine(r) + ";";
         if (r.result == "win") return;
     }
-    ADD_FAILURE() << stage.map << " lost in every seed:" << seen;
+    ADD_FAILURE() << stage.map << " lost in both seeds:" << seen;
 }
 
 INSTANTIATE_TEST_SUITE_P(Jungle, FirstDomainMission, testing::Range<std::size_t>(0, kFirstDomainMissions));
