@@ -429,10 +429,12 @@ BENCHMARK(BM_RelayRoomsOfFour)
     ->Unit(benchmark::kSecond);
 
 // Arguments: flooding clients (four to a room), seconds. Each flooder raises 2 KB events, a
-// hundred a second (five times what the relay lets through: its sends pile up no further in this
-// process); the relay's rate limit lets 20 a second of each through. A quiet
-// pair in a room of its own, on a thread of its own, raises a small event every 50 ms: its
-// worst latency is what the flood holds the others back by.
+// hundred a second (over three times what the relay passes on: its sends pile up no further in
+// this process); the relay holds back what is over a sender's event budget, and drops a flooder
+// once it holds 64 KB of its events, about a second into the flood (flooders_in_rooms counts
+// those left; the others reconnect to the lobby, as the game does). A quiet pair in a room of its
+// own, on a thread of its own, raises a small event every 50 ms: its worst latency is what the
+// flood holds the others back by.
 // flood_nice: the nice value of the flooders' four busy threads. At 10 they stand behind the relay
 // for a CPU, as clients on other machines would; at 0 they take CPUs from it on this one. The
 // relay's turns are timed, so the figures say whether a late event waited for the relay's work
@@ -519,6 +521,8 @@ void BM_RelayFloodAndAQuietPair(benchmark::State& state)
     state.counters["quiet_p99_ms"] = percentile(quietMs, 0.99);
     state.counters["quiet_max_ms"] = quietMs.empty() ? 0 : *std::max_element(quietMs.begin(), quietMs.end());
     state.counters["flood_delivered_per_s"] = static_cast<double>(floodMs.size()) / wall;
+    state.counters["flooders_in_rooms"] = static_cast<double>(
+        std::count_if(flood.begin(), flood.end(), [](const auto& p) { return p->client->isJoinedToRoom(); }));
     state.counters["relay_cpu_pct"] = 100 * relayCpu / wall;
     state.counters["relay_own_mb_before"] = ownBefore;
     state.counters["relay_own_mb_after"] = relay.memoryMb("smaps_rollup", "Private_Dirty");

@@ -84,6 +84,17 @@ protected:
         return c;
     }
 
+    // D, who joins C's room at random.
+    TestClient& joinerOf(TestClient& c)
+    {
+        TestClient& d = client("Player D", relay.options());
+        EXPECT_TRUE(pump.until([&] { return d->isInLobby(); }));
+        EXPECT_TRUE(d->joinRandomRoom());
+        EXPECT_TRUE(pump.until([&] { return d->isJoinedToRoom() && c.joined.size() == 1; }));
+        EXPECT_EQ(d->myRoom().name, c->myRoom().name);
+        return d;
+    }
+
     TestRelay relay;
     Pump pump{relay};
     std::vector<std::unique_ptr<RawPeer>> peers;
@@ -245,11 +256,8 @@ bool inOrder(const TestClient& d)
 TEST_F(RelayBadInputTest, AFloodOfEventsIsSlowedToTheRateNotCutAndOtherRoomsGoOn)
 {
     TestClient& c = roomOfC();
-    TestClient& d = client("Player D", relay.options());
-    ASSERT_TRUE(pump.until([&] { return d->isInLobby(); }));
-    ASSERT_TRUE(d->joinRandomRoom());
-    ASSERT_TRUE(pump.until([&] { return d->isJoinedToRoom() && c.joined.size() == 1; }));
-    ASSERT_EQ(d->myRoom().name, "Player C");
+    TestClient& d = joinerOf(c);
+    ASSERT_TRUE(d->isJoinedToRoom());
 
     const auto start = std::chrono::steady_clock::now();
     const int sent = 300;
@@ -274,10 +282,8 @@ TEST_F(RelayBadInputTest, AFloodOfEventsIsSlowedToTheRateNotCutAndOtherRoomsGoOn
 TEST_F(RelayBadInputTest, ASenderOutrunningWhatTheRelayHoldsBackIsDroppedAfterWhatItSent)
 {
     TestClient& c = roomOfC();
-    TestClient& d = client("Player D", relay.options());
-    ASSERT_TRUE(pump.until([&] { return d->isInLobby(); }));
-    ASSERT_TRUE(d->joinRandomRoom());
-    ASSERT_TRUE(pump.until([&] { return d->isJoinedToRoom() && c.joined.size() == 1; }));
+    TestClient& d = joinerOf(c);
+    ASSERT_TRUE(d->isJoinedToRoom());
 
     const auto most = static_cast<int>(relay.options().eventBurst) +
                       static_cast<int>(relay.options().heldEventsPerPeer) + 100;

@@ -9,7 +9,9 @@ namespace mapgen {
 namespace {
 
 // First Landing: one road out, two clearings on each side and a camp behind them, the middle
-// hive to fight over. The enemy lands with a smaller squad.
+// hive to fight over. The enemy lands with a smaller squad and the player also holds the middle:
+// a held-back enemy sits still while it owns as many hives as the player, so with the middle up
+// for grabs both sides filled their halves and the battle stalled for minutes in front of it.
 void map11(MapBuilder& b)
 {
     const auto home = b.hive({220, 600});
@@ -30,6 +32,7 @@ void map11(MapBuilder& b)
     b.prop("cloud", {0, 140});
     b.mirrorX({});
     b.start(2, b.twin(home), 8);
+    b.start(1, middle, 10);
 }
 
 // Riverbank: the river splits the map; the ford in the north is a road, the south crossing a
