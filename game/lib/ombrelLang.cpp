@@ -79,6 +79,27 @@ void Language::add_lang_xml(const std::string& id, std::optional<std::string> fo
     langs_list.push_back({id, std::move(font), std::move(numbersFont), {}});
 }
 
+// The longest text a language may give (the shipped ones stay under 300 bytes): a label of
+// megabytes would take seconds to lay out and a wrapped one a picture of gigabytes.
+constexpr std::size_t kMaxTextBytes = 1024;
+
+// Cuts each text over the limit on a character boundary; one line names how many and the first.
+void cutLongTexts(TextMap& texts, const std::string& file)
+{
+    std::size_t cut = 0;
+    std::string first;
+    for (auto& [key, text] : texts) {
+        if (text.size() <= kMaxTextBytes) continue;
+        std::size_t end = kMaxTextBytes;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        text.resize(end);
+        if (cut++ == 0) first = key;
+    }
+    if (cut > 0)
+        engine::log(file + ": " + std::to_string(cut) + " texts longer than " +
+                    std::to_string(kMaxTextBytes) + " bytes cut, the first " + engine::logValue(first));
+}
+
 // The attributes of the file's first element. A file that is missing, broken or holds no
 // element leaves the language with no texts of its own, with one log line saying why.
 TextMap Language::readTexts(const std::string& id) const
@@ -94,7 +115,9 @@ TextMap Language::readTexts(const std::string& id) const
         engine::log(langFile(id) + ": no element, the language has no texts");
         return {};
     }
-    return std::move(read.root->properties);
+    TextMap texts = std::move(read.root->properties);
+    cutLongTexts(texts, langFile(id));
+    return texts;
 }
 
 void Language::loadSettings(const std::optional<std::string>& deviceId)

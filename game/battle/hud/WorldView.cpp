@@ -84,27 +84,38 @@ void liftSideClearOfBottomBand(screenGame& b, int side)
 
 // Enough ground for the band at the smallest zoom, or a whole world shown letterboxed.
 constexpr int kGroundBeyondRows = 512;
+// The ground beyond the edges is out of focus anyway: it is made at a quarter of the picture's
+// resolution and drawn four times as large, which costs a sixteenth of the memory and blurring.
+constexpr int kGroundBeyondStep = 4;
 
-// The picture's rows next to its top or bottom edge, mirrored at that edge and darkened, so the
-// ground runs on past the edge without a seam yet reads as lying outside the battlefield. Made
-// when first drawn. (Drawn upright: a flipped picture of this size would go through the
-// renderer's triangle path.)
+// The picture's rows next to its top or bottom edge, mirrored at that edge, darkened and at a
+// quarter of its resolution, so the ground runs on past the edge without a seam yet reads as lying
+// outside the battlefield. Made when first drawn. (Drawn upright: a flipped picture would go
+// through the renderer's triangle path.)
 std::shared_ptr<engine::PixelImage> mirroredStrip(std::shared_ptr<const engine::PixelImage> picture, int rows,
                                                   bool below)
 {
-    rows = std::min(rows, picture->height());
-    const int w = picture->width();
-    return std::make_shared<engine::PixelImage>(
-        w, rows, [picture, rows, below, w](std::vector<std::uint8_t>& out) {
-            for (int y = 0; y < rows; ++y) {
-                const std::uint8_t* from =
-                    picture->pixel(0, below ? picture->height() - 1 - y : rows - 1 - y);
-                std::uint8_t* to = &out[static_cast<std::size_t>(y) * w * 4];
-                for (int i = 0; i < w * 4; ++i)
-                    to[i] = i % 4 == 3 ? from[i] : static_cast<std::uint8_t>(from[i] * 11 / 20);
+    constexpr int n = kGroundBeyondStep;
+    const int w = picture->width() / n, h = std::min(rows, picture->height()) / n;
+    return std::make_shared<engine::PixelImage>(w, h, [picture, below, w, h](std::vector<std::uint8_t>& out) {
+        const int last = picture->height() - 1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int sum[4] = {0, 0, 0, 0};
+                for (int dy = 0; dy < n; ++dy) {
+                    // Row 0 of the strip lies against the edge.
+                    const int from = below ? last - (y * n + dy) : (h - 1 - y) * n + (n - 1 - dy);
+                    for (int dx = 0; dx < n; ++dx) {
+                        const std::uint8_t* p = picture->pixel(x * n + dx, from);
+                        for (int k = 0; k < 4; ++k) sum[k] += p[k];
+                    }
+                }
+                std::uint8_t* to = &out[(static_cast<std::size_t>(y) * w + x) * 4];
+                for (int k = 0; k < 3; ++k) to[k] = static_cast<std::uint8_t>(sum[k] * 11 / (20 * n * n));
+                to[3] = static_cast<std::uint8_t>(sum[3] / (n * n));
             }
-            return true;
-        });
+        return true;
+    });
 }
 
 // The picture a picture holder shows once it has one (the asset loader nests it).
@@ -132,10 +143,11 @@ void addGroundBeyondEdges(screenGame& b)
     const double h = pixels->height();
     for (const bool below : {false, true}) {
         auto strip = std::make_shared<engine::Image>(mirroredStrip(pixels, kGroundBeyondRows, below));
+        strip->xScale = strip->yScale = kGroundBeyondStep;
         // Out of focus, so trees and towers near the edge show as no upside-down copies.
-        strip->fillEffect = engine::makeEffect("blur", {{"radius", 10}});
+        strip->fillEffect = engine::makeEffect("blur", {{"radius", 3}});
         const double edge = b.background->y + (below ? h / 2 : -h / 2);
-        const double half = strip->height() / 2;
+        const double half = strip->height() * kGroundBeyondStep / 2;
         strip->x = b.background->x;
         strip->y = below ? edge + half : edge - half;
         b.gamemc->insert(0, strip);

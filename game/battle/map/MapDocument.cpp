@@ -329,6 +329,29 @@ std::optional<json> decodeFile(const std::filesystem::path& file, std::string_vi
     return decodeDocument(*text, name);
 }
 
+// A designer's copy the battle could not use (not JSON, nested too deep) stands in place until
+// the next save, which first keeps it aside under a name of its own; one that cannot be read
+// is never saved over.
+bool makeWayForSave(const std::filesystem::path& target, const std::string& file, std::string& why)
+{
+    std::error_code error;
+    if (std::filesystem::status(target, error).type() == std::filesystem::file_type::not_found) return true;
+    const std::optional<std::string> text = engine::readWholeFile(target, &why);
+    if (!text) {
+        why = "the stored copy cannot be read (" + why + "), so it is not saved over";
+        return false;
+    }
+    if (engine::parseJson(*text)) return true;
+    const std::optional<std::filesystem::path> aside = engine::keepAside(target, &why);
+    if (!aside) {
+        why = "the stored copy does not decode and cannot be moved aside (" + why + ")";
+        return false;
+    }
+    engine::log("Saving(" + file + "): the stored copy does not decode, kept as " +
+                aside->filename().string());
+    return true;
+}
+
 json idsToJson(const std::vector<std::string>& ids)
 {
     return json(ids);
@@ -473,8 +496,13 @@ bool writeMapDocument(const App& app, std::string_view map_name, const map_obj& 
         engine::log("Saving(" + file + "): fail! not a map name");
         return false;
     }
+    const std::filesystem::path target = app.documentsDir / file;
     std::string why;
-    const bool ok = engine::writeFileAtomic(app.documentsDir / file, encodeMapDocument(doc), &why);
+    if (!makeWayForSave(target, file, why)) {
+        engine::log("Saving(" + file + "): fail! " + why);
+        return false;
+    }
+    const bool ok = engine::writeFileAtomic(target, encodeMapDocument(doc), &why);
     engine::log("Saving(" + file + (ok ? "): ok!" : "): fail! " + why));
     return ok;
 }

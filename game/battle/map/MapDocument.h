@@ -123,7 +123,8 @@ struct FoundMap
 FoundMap findMapDocument(const App& app, std::string_view map_name);
 
 // Writes "<map>.json" to the documents folder atomically, logging "Saving(<map>.json): ok!" or
-// "): fail!". Refuses names that are not map names.
+// "): fail!". Refuses names that are not map names. A stored copy that does not decode is kept
+// aside first ("<map>.json.broken" ...); one that cannot be read is not saved over.
 bool writeMapDocument(const App& app, std::string_view map_name, const map_obj& doc);
 
 } // namespace game

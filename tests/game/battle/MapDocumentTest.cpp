@@ -288,6 +288,15 @@ TEST_F(MapDocumentTest, AMapNestedTooDeepIsABrokenMapAndLogLinesStayShort)
     EXPECT_TRUE(
         log.contains("Loading map error: map74.json is not a JSON object (nested deeper than 64 levels)"));
 
+    // The designer's file is kept aside, whole, when the editor saves in its place.
+    const std::string stored = engine::readWholeFile(app.documentsDir / "map74.json").value_or("");
+    ASSERT_TRUE(battle->saveMap());
+    EXPECT_EQ(engine::readWholeFile(app.documentsDir / "map74.json.broken"), stored);
+    EXPECT_TRUE(
+        log.contains("Saving(map74.json): the stored copy does not decode, kept as map74.json.broken"));
+    EXPECT_EQ(battle->doc.tag,
+              parseMapDocument(*engine::readWholeFile(app.documentsDir / "map74.json"), "s")->tag);
+
     // A bad record within the limit is cut in its log line.
     const std::string long_(5000, 'x');
     storeText("map74", R"({"nodes": [{"id": "1", "utype": "point", "big": ")" + long_ + R"("}]})");

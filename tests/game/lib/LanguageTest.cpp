@@ -195,6 +195,24 @@ TEST_F(LanguageTest, ADeeplyNestedFileIsABrokenFile)
     EXPECT_EQ(txt("hello"), "Hello") << "the language is set with no texts of its own";
 }
 
+TEST_F(LanguageTest, TextsOfMegabytesAreCutOnACharacterBoundaryWithOneLine)
+{
+    // 3-byte characters, so the limit falls inside one.
+    std::string huge;
+    while (huge.size() < (1u << 20)) huge += "люб€";
+    writeLang("ru", "<lang hello=\"" + huge + "\" emptied=\"" + huge + "\" ru_extra=\"short\"/>");
+    start("ru");
+    for (const char* key : {"hello", "emptied"}) {
+        const std::string text = txt(key);
+        EXPECT_LE(text.size(), 1024u);
+        EXPECT_GE(text.size(), 1021u);
+        EXPECT_EQ(text, huge.substr(0, text.size())) << "the start is kept";
+        EXPECT_NE(static_cast<unsigned char>(huge[text.size()]) & 0xC0, 0x80) << "whole characters only";
+    }
+    EXPECT_EQ(txt("ru_extra"), "short");
+    EXPECT_EQ(logs.count("data/lang_ru.xml: 2 texts longer than 1024 bytes cut, the first"), 1u);
+}
+
 TEST_F(LanguageTest, TheChoiceIsWrittenOnlyWhenItChanged)
 {
     start("ru");
