@@ -248,6 +248,19 @@ protected:
         return players;
     }
 
+    // Two games through the lobby, their battle played to its end; the players still stand
+    // between the client and the battle.
+    std::vector<Player> playTwoToTheEnd(std::vector<test::OnlineGame*>& games)
+    {
+        EXPECT_TRUE(relay.started());
+        games = {&add("a"), &add("b")};
+        openBattle(games, "toxic");
+        if (HasFatalFailure()) return {};
+        std::vector<Player> players = play(games, 1, 24 * 600);
+        EXPECT_TRUE(battleEnded(*games[0]->battle()) && battleEnded(*games[1]->battle()));
+        return players;
+    }
+
     // Every state both games took is the same, and so is the end of those that ended.
     void expectOneBattle(const std::vector<Player>& players, unsigned seed)
     {
@@ -302,12 +315,9 @@ TEST_F(OnlineBattleTest, TwoGamesWithJitteredTurnsRunOneBattleForTwentySeeds)
 // they hash after the end may be taken for a desync.
 TEST_F(OnlineBattleTest, TwoGamesRunningOnPastTheirEndReportNoDesync)
 {
-    ASSERT_TRUE(relay.started());
-    std::vector<test::OnlineGame*> games{&add("a"), &add("b")};
-    openBattle(games, "toxic");
-    if (HasFatalFailure()) return;
-    std::vector<Player> players = play(games, 1, 24 * 600);
-    ASSERT_TRUE(battleEnded(*games[0]->battle()) && battleEnded(*games[1]->battle()));
+    std::vector<test::OnlineGame*> games;
+    std::vector<Player> players = playTwoToTheEnd(games);
+    if (HasFailure()) return;
     const long long end = games[0]->battle()->battleFrames;
     EXPECT_TRUE(until([&] {
         for (Player& p : players) p.jitter->deliver();
@@ -321,12 +331,9 @@ TEST_F(OnlineBattleTest, TwoGamesRunningOnPastTheirEndReportNoDesync)
 // A decided battle has nothing more to wait for: losing the relay then keeps the end screen.
 TEST_F(OnlineBattleTest, GamesThatLoseTheRelayAfterTheEndStayOnTheirEndScreens)
 {
-    ASSERT_TRUE(relay.started());
-    std::vector<test::OnlineGame*> games{&add("a"), &add("b")};
-    openBattle(games, "toxic");
-    if (HasFatalFailure()) return;
-    std::vector<Player> players = play(games, 1, 24 * 600);
-    ASSERT_TRUE(battleEnded(*games[0]->battle()) && battleEnded(*games[1]->battle()));
+    std::vector<test::OnlineGame*> games;
+    std::vector<Player> players = playTwoToTheEnd(games);
+    if (HasFailure()) return;
     relayAnswers = false;
     EXPECT_TRUE(until(
         [&] {
