@@ -7,7 +7,8 @@ namespace mapgen {
 namespace {
 
 // Sludge Fields: a fogged spill in the south hides the control hive; the north is open. The
-// player starts on the heavy hive too.
+// player starts on the heavy hive too, and a small squad holds the north hive: without it the
+// enemy takes the room and five hives before a player sending every few seconds has taken two.
 void map6(MapBuilder& b)
 {
     const auto home = b.hive({250, 420});
@@ -26,6 +27,7 @@ void map6(MapBuilder& b)
     b.road(north, ridge);
     b.start(1, home);
     b.start(1, heavy);
+    b.start(1, north, 6);
     b.prop("oilpump", {440, 470});
     const auto top = b.bare({1024, 660});
     b.mirrorX({});
