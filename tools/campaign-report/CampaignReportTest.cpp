@@ -96,7 +96,7 @@ TEST(CampaignReport, WritesTheProfileOfAStageIntoADocumentsFolder)
     expected.erase("energy_date"); // the wall clock of each walk
     seen.erase("energy_date");
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(savedJson(stages[0]).at("maps_stats").size(), 2u) << "map11 and map1 won before it";
+    EXPECT_EQ(expected.at("maps_stats").size(), 2u) << "map11 and map1 won before it";
 
     const std::filesystem::path none = scratch.path() / "none";
     EXPECT_NE(runReport("--write-stage 999 " + none.string()), 0);
