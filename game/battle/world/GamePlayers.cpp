@@ -36,12 +36,13 @@ GamePlayers makeGamePlayers(const App& app, bool ai, int player_gid, bool multip
     for (std::size_t i = 0; i < players.size(); ++i) {
         players[i].ai = ai;
         players[i].skills = computer;
+        if (i >= app.rules.gid_stats.size()) continue;
+        const auto& row = app.rules.gid_stats[i];
         // Each side's pre-made tinted art must be the copy its hives and squads ask for, which
         // is its own colour row unless the domain set-up gives it another.
-        if (i < app.rules.gid_stats.size()) takeTint(players[i], app.rules.gid_stats[i]);
+        takeTint(players[i], row);
         // Online every seat flies its own flag, the same on every player's game; no profile's.
-        if (multiplayer && i < app.rules.gid_stats.size() && app.rules.gid_stats[i].flag)
-            players[i].flag = *app.rules.gid_stats[i].flag;
+        if (multiplayer && row.flag) players[i].flag = *row.flag;
     }
     GamePlayer& player = players.at(static_cast<std::size_t>(player_gid));
     const LoginObj& profile = app.login_obj;
